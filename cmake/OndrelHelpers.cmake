@@ -1,0 +1,76 @@
+# Small helpers so that every folder declares its libraries, tests, fuzz
+# targets and benchmarks the same way.
+
+# Every subfolder of the current folder that has a CMakeLists.txt.
+function(ondrel_add_existing_subdirectories)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# ondrel_add_gtest(name SOURCES a.cpp ... LIBS x y ... [GUI] [XVFB] [LABELS l ...])
+# One GoogleTest program; every test case becomes a ctest entry.
+# GUI and XVFB tests get a main that creates the QApplication first.
+# GUI tests run on the offscreen platform; XVFB tests (screenshots, X11) need
+# the display that test.sh provides.
+function(ondrel_add_gtest name)
+  cmake_parse_arguments(T "GUI;XVFB" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  if(T_GUI OR T_XVFB)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${name} PRIVATE ${T_LIBS} ondrel_qt_test_main)
+  else()
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  endif()
+  target_compile_definitions(${name} PRIVATE
+    ONDREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    ONDREL_BIN_DIR="${ONDREL_BIN_DIR}"
+    ONDREL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  set(env "LC_ALL=C.UTF-8")
+  if(T_GUI)
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  set(labels ${T_LABELS})
+  if(T_XVFB)
+    list(APPEND labels xvfb)
+  endif()
+  set(props ENVIRONMENT "${env}" TIMEOUT 300)
+  if(labels)
+    list(APPEND props LABELS "${labels}")
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ${props})
+endfunction()
+
+# ondrel_add_fuzz_target(name SOURCES a.cpp ... LIBS x y ...)
+# The source defines LLVMFuzzerTestOneInput. With ONDREL_FUZZ (clang) it
+# builds a libFuzzer program; always it builds <name>_replay, which the test
+# run uses to replay every saved input in fuzz/corpus/<name>/.
+function(ondrel_add_fuzz_target name)
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name}_replay ${F_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
+  target_link_libraries(${name}_replay PRIVATE ${F_LIBS})
+  add_test(NAME fuzz_replay.${name}
+           COMMAND ${name}_replay ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
+  set_tests_properties(fuzz_replay.${name} PROPERTIES LABELS fuzz TIMEOUT 300)
+  if(ONDREL_FUZZ)
+    add_executable(${name} ${F_SOURCES})
+    target_link_libraries(${name} PRIVATE ${F_LIBS})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  endif()
+endfunction()
+
+# ondrel_add_benchmark(name SOURCES a.cpp ... LIBS x y ...)
+function(ondrel_add_benchmark name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs one for a while:
+#   ./fuzz.sh TARGET [SECONDS]
+# New crash inputs land in fuzz/corpus/TARGET/ so the test run replays them.
+set -euo pipefail
+cd "$(dirname "$0")"
+./tools/setup-deps.sh
+target=${1:?usage: ./fuzz.sh TARGET [SECONDS]}
+secs=${2:-60}
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DONDREL_FUZZ=ON -DONDREL_BENCH=OFF -DONDREL_GUI=OFF >/dev/null
+cmake --build build/fuzz --target "$target"
+mkdir -p "fuzz/corpus/$target" build/fuzz/work/"$target"
+build/fuzz/fuzz/"$target" -max_total_time="$secs" -artifact_prefix="fuzz/corpus/$target/" \
+  build/fuzz/work/"$target" "fuzz/corpus/$target"

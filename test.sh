@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test twice: once in a Release build and once
+# under AddressSanitizer and UndefinedBehaviorSanitizer. Fails on any failing
+# test or sanitizer report.
+set -euo pipefail
+cd "$(dirname "$0")"
+./tools/setup-deps.sh
+
+jobs=$(nproc)
+export CTEST_OUTPUT_ON_FAILURE=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+# Screenshot and X11 tests need a display; everything else is offscreen.
+xvfb_wrap=()
+if command -v xvfb-run >/dev/null; then
+  xvfb_wrap=(xvfb-run -a -s "-screen 0 1600x1200x24")
+fi
+
+run_suite() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+  "${xvfb_wrap[@]}" ctest --test-dir "$dir" -j "$jobs" --timeout 600
+}
+
+echo "== Release build and tests"
+run_suite build/release -DCMAKE_BUILD_TYPE=Release -DONDREL_BENCH=ON
+echo "== Sanitizer build and tests"
+run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DONDREL_SANITIZE=ON -DONDREL_BENCH=OFF

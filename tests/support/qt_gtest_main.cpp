@@ -1,0 +1,11 @@
+// GoogleTest entry point for tests that need a QApplication (widgets,
+// clipboard, settings). Link it instead of GTest::gtest_main.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
