@@ -133,7 +133,7 @@ void copyText(char* dst, std::string_view text, size_t limit) {
     if (n < text.size()) {
         while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
     }
-    std::memcpy(dst, text.data(), n);
+    if (n > 0) std::memcpy(dst, text.data(), n);
     dst[n] = '\0';
 }
 
