@@ -14,8 +14,7 @@
  * program's) the clipboard refused the text.
  *
  * Paths are NUL-terminated byte strings, passed to the system unchanged.
- * Not reentrant: the expression-list reader and the token reader keep
- * library-wide buffers, as the program calls them from one thread.
+ * Number texts are read and written the same way whatever the locale.
  */
 #ifndef ONDREL_PARDUNE_H
 #define ONDREL_PARDUNE_H

@@ -81,7 +81,7 @@ extern "C" int32_t PasteClipText(intptr_t wave, int32_t first, int32_t replaced,
     if (!tail) return PARDUNE_NO_MEMORY;
     std::memcpy(tail, samples.data() + tailFrom, tailCount * sizeof(int16_t));
 
-    static char token[kTokenChars + 1];
+    char token[kTokenChars + 1];
     const char* p = text;
     int64_t n = 0;
     while (start + n < len && NextNumberToken(p, token)) {

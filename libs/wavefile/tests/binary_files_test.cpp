@@ -220,3 +220,21 @@ TEST(SystemFile, ReadTakesTheRecordAndRefusesShortFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BinaryWaveFile, SaveOverAFolderFailsAndLeavesNoTemporary) {
+    ScratchDir dir;
+    std::filesystem::create_directory(dir.path("a.wdb"));
+    Wave wave(4);
+    const std::string record = recordImage(1);
+    EXPECT_EQ(SaveONDRFile(dir.path("a.wdb").c_str(), bytes(record), wave.handle()), PARDUNE_SYSTEM_WRITE_ERROR);
+    EXPECT_EQ(SaveSystemFile((dir.path("a.wdb") + "/").c_str(), bytes(record)), PARDUNE_SYSTEM_WRITE_ERROR);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path("a.wdb")));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path("a.wdb")));
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path(""))) ++entries;
+    EXPECT_EQ(entries, 1u);
+}
+
+}  // namespace
