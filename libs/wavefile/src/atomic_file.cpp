@@ -108,32 +108,4 @@ bool AtomicFile::commit() {
     return ok;
 }
 
-bool readFilePrefix(const char* path, size_t limit, std::string& out) {
-    out.clear();
-    if (!path) return false;
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    bool ok = true;
-    char buf[65536];
-    while (out.size() < limit) {
-        size_t want = limit - out.size();
-        if (want > sizeof buf) want = sizeof buf;
-        ssize_t n = ::read(fd, buf, want);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        if (n == 0) break;
-        out.append(buf, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return ok;
-}
-
 }  // namespace pardune

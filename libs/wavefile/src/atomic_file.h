@@ -31,7 +31,4 @@ private:
     std::string temp_;
 };
 
-// Reads a whole small file (at most `limit` bytes); false when it cannot be opened or read.
-bool readFilePrefix(const char* path, size_t limit, std::string& out);
-
 }  // namespace pardune
