@@ -1,13 +1,13 @@
 // Saving and loading a full binary wave file (record + 524288 samples)
 // next to copying the same bytes with plain reads and writes, as cp does.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <globalmem.h>
 #include <pardune.h>
+#include <unistd.h>
 
 #include <cstdlib>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {

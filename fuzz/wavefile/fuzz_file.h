@@ -2,11 +2,12 @@
 // memory so a run never touches the disk.
 #pragma once
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <sys/mman.h>
-#include <unistd.h>
 
 class FuzzFile {
 public:

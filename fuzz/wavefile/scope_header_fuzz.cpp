@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         scopeimport::ScopeHeader h;
         if (parse(data, head, size, &h) != 0) continue;
         if (h.pointCount < 0 || h.dataOffset < 0) abort();
-        if (h.pointCount > 0 && static_cast<uint64_t>(h.dataOffset) + 2u * static_cast<uint64_t>(h.pointCount) > size)
+        if (h.pointCount > 0 &&
+            static_cast<uint64_t>(h.dataOffset) + 2u * static_cast<uint64_t>(h.pointCount) > size)
             abort();
     }
     return 0;

@@ -53,7 +53,8 @@ PARDUNE_API int32_t SaveWaveData(const char* path, intptr_t wave, int32_t first,
  * than 127 characters is taken as pieces of 127) into samples first onward,
  * each the low 16 bits of the line's leading decimal integer (no digits: 0).
  * *countRead = lines taken. 0, or 71 with memory and count untouched. */
-PARDUNE_API int32_t LoadWaveData(const char* path, intptr_t wave, int32_t first, int32_t largest, int32_t* countRead);
+PARDUNE_API int32_t LoadWaveData(const char* path, intptr_t wave, int32_t first, int32_t largest,
+                                 int32_t* countRead);
 
 /* System-setup file: exactly the 352-byte record. 0 or 7. */
 PARDUNE_API int32_t SaveSystemFile(const char* path, const uint8_t* record);
@@ -81,8 +82,8 @@ PARDUNE_API int32_t MakeClipText(intptr_t wave, int32_t first, int32_t count, in
  * pasted block, within the first `length` samples. *pasted = numbers stored.
  * replaced < 0 or length <= 0: 0 and nothing happens (*pasted unwritten).
  * 0, 81 when text is NULL, 70 when the scratch copy cannot be made. */
-PARDUNE_API int32_t PasteClipText(intptr_t wave, int32_t first, int32_t replaced, int32_t length, const char* text,
-                      int32_t* pasted);
+PARDUNE_API int32_t PasteClipText(intptr_t wave, int32_t first, int32_t replaced, int32_t length,
+                                  const char* text, int32_t* pasted);
 
 /* Expression-list file, read through a file descriptor that the caller
  * opened and closes; each call leaves the descriptor's position just after
@@ -96,7 +97,7 @@ PARDUNE_API int32_t ReadWaveListHeader(intptr_t fd, double* x0, double* x1, doub
  * PARDUNE_EXPR_TEXT_BYTES bytes. 1 for a complete block; -1 at the end of
  * the file or for a page or type that is no number. */
 PARDUNE_API int32_t ReadOneWaveList(intptr_t fd, int16_t* page, int16_t* waveType, double* start, double* end,
-                        double* params, char* constText, char* expr);
+                                    double* params, char* constText, char* expr);
 
 #ifdef __cplusplus
 }

@@ -1,14 +1,14 @@
 // The system-setup file (the bare record) and the binary wave file (the
 // record followed by the whole sample memory, little-endian).
+#include <fcntl.h>
+#include <globalmem.h>
 #include <pardune.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <globalmem.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "atomic_file.h"

@@ -1,11 +1,11 @@
 // The clipboard text of samples: built from a range, and parsed back into a
 // range that replaces samples and moves the rest of the wave with it.
+#include <globalmem.h>
 #include <pardune.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <globalmem.h>
 #include <new>
 
 #include "sample_range.h"
@@ -62,8 +62,8 @@ extern "C" int32_t MakeClipText(intptr_t wave, int32_t first, int32_t count, int
     return PARDUNE_OK;
 }
 
-extern "C" int32_t PasteClipText(intptr_t wave, int32_t first, int32_t replaced, int32_t length, const char* text,
-                                 int32_t* pasted) {
+extern "C" int32_t PasteClipText(intptr_t wave, int32_t first, int32_t replaced, int32_t length,
+                                 const char* text, int32_t* pasted) {
     if (replaced < 0 || length <= 0) return PARDUNE_OK;
     if (!text) return PARDUNE_NO_CLIP_TEXT;
     GMemLock<int16_t> samples(wave);

@@ -2,6 +2,8 @@
 // and one page block per call. The program writes the file; its lines carry
 // the value first and a label such as 'Page after it.
 #include <pardune.h>
+#include <sys/types.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cfloat>
@@ -10,8 +12,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
-#include <unistd.h>
 
 namespace {
 
@@ -165,11 +165,11 @@ struct KeyName {
 
 // The first key a line contains decides what it gives, in this order.
 constexpr KeyName kKeys[] = {
-    {"'Page", Key::Page, 0},       {"'Type", Key::Type, 0},   {"'Start", Key::Start, 0},
-    {"'End", Key::End, 0},         {"'Offset", Key::Param, 0}, {"'Size", Key::Param, 1},
-    {"'Ampl", Key::Param, 2},      {"'Cycle", Key::Param, 3}, {"'Phase", Key::Param, 4},
-    {"'Symm", Key::Param, 5},      {"'Duty", Key::Param, 6},  {"'Transition", Key::Param, 7},
-    {"'Y=", Key::Expr, 0},         {"'Const", Key::Const, 0},
+    {"'Page", Key::Page, 0},  {"'Type", Key::Type, 0},    {"'Start", Key::Start, 0},
+    {"'End", Key::End, 0},    {"'Offset", Key::Param, 0}, {"'Size", Key::Param, 1},
+    {"'Ampl", Key::Param, 2}, {"'Cycle", Key::Param, 3},  {"'Phase", Key::Param, 4},
+    {"'Symm", Key::Param, 5}, {"'Duty", Key::Param, 6},   {"'Transition", Key::Param, 7},
+    {"'Y=", Key::Expr, 0},    {"'Const", Key::Const, 0},
 };
 
 const KeyName* lineKey(std::string_view line) {
@@ -216,49 +216,49 @@ extern "C" int32_t ReadOneWaveList(intptr_t fd, int16_t* page, int16_t* waveType
         if (!key) continue;
         const std::string_view field = firstField(line);
         switch (key->key) {
-        case Key::Page:
-        case Key::Type: {
-            if (field.empty()) break;
-            int16_t v = 0;
-            if (!pageValue(field, v)) return -1;
-            int16_t* out = key->key == Key::Page ? page : waveType;
-            if (out) *out = v;
-            break;
-        }
-        case Key::Start:
-            if (start) *start = realValue(field);
-            break;
-        case Key::End:
-            if (end) *end = realValue(field);
-            break;
-        case Key::Param:
-            if (params) params[key->param] = realValue(field);
-            break;
-        case Key::Expr: {
-            // The whole line is the expression: expressions hold blanks.
-            if (!reader.next(line)) return -1;
-            const std::string_view text = trimmed(line);
-            if (text.empty()) return -1;
-            copyText(expr, startsWith(text, "None") ? std::string_view() : text, kExprChars);
-            break;
-        }
-        case Key::Const: {
-            std::string constants;
-            copyText(constText, constants, kConstChars);
-            for (;;) {
-                if (!reader.next(line)) return -1;
-                if (startsWith(line, "EndPage")) return 1;
-                // Whole lines, so a constant written as "a = 1" stays whole.
-                const std::string_view text = trimmed(line);
-                if (text.empty()) continue;
-                if (!constants.empty()) constants += "\r\n";
-                if (constants.size() < kConstChars) constants.append(text.substr(0, kConstChars + 1));
-                if (startsWith(constants, "None")) constants.clear();
-                copyText(constText, constants, kConstChars);
+            case Key::Page:
+            case Key::Type: {
+                if (field.empty()) break;
+                int16_t v = 0;
+                if (!pageValue(field, v)) return -1;
+                int16_t* out = key->key == Key::Page ? page : waveType;
+                if (out) *out = v;
+                break;
             }
-        }
-        default:
-            break;
+            case Key::Start:
+                if (start) *start = realValue(field);
+                break;
+            case Key::End:
+                if (end) *end = realValue(field);
+                break;
+            case Key::Param:
+                if (params) params[key->param] = realValue(field);
+                break;
+            case Key::Expr: {
+                // The whole line is the expression: expressions hold blanks.
+                if (!reader.next(line)) return -1;
+                const std::string_view text = trimmed(line);
+                if (text.empty()) return -1;
+                copyText(expr, startsWith(text, "None") ? std::string_view() : text, kExprChars);
+                break;
+            }
+            case Key::Const: {
+                std::string constants;
+                copyText(constText, constants, kConstChars);
+                for (;;) {
+                    if (!reader.next(line)) return -1;
+                    if (startsWith(line, "EndPage")) return 1;
+                    // Whole lines, so a constant written as "a = 1" stays whole.
+                    const std::string_view text = trimmed(line);
+                    if (text.empty()) continue;
+                    if (!constants.empty()) constants += "\r\n";
+                    if (constants.size() < kConstChars) constants.append(text.substr(0, kConstChars + 1));
+                    if (startsWith(constants, "None")) constants.clear();
+                    copyText(constText, constants, kConstChars);
+                }
+            }
+            default:
+                break;
         }
     }
 }

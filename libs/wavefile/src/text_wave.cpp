@@ -1,14 +1,14 @@
 // The integer text wave file: one decimal number per line.
+#include <fcntl.h>
+#include <globalmem.h>
 #include <pardune.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <fcntl.h>
-#include <globalmem.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "atomic_file.h"
 #include "sample_range.h"
@@ -30,7 +30,8 @@ int16_t lineValue(const char* p, const char* end) {
         ++p;
     }
     uint16_t value = 0;
-    for (; p < end && *p >= '0' && *p <= '9'; ++p) value = static_cast<uint16_t>(value * 10u + unsigned(*p - '0'));
+    for (; p < end && *p >= '0' && *p <= '9'; ++p)
+        value = static_cast<uint16_t>(value * 10u + unsigned(*p - '0'));
     if (negative) value = static_cast<uint16_t>(0u - value);
     return static_cast<int16_t>(value);
 }

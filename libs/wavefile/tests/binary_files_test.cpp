@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <pardune.h>
-
 #include <sys/stat.h>
 
 #include "file_limit.h"
@@ -43,7 +42,8 @@ TEST(BinaryWaveFile, FailedSaveKeepsTheOldFileAndLeavesNoTemporary) {
     Wave wave(4096, 5);
     {
         FileSizeLimit limit(1000);
-        EXPECT_EQ(SaveONDRFile(path.c_str(), bytes(recordImage(1)), wave.handle()), PARDUNE_SYSTEM_WRITE_ERROR);
+        EXPECT_EQ(SaveONDRFile(path.c_str(), bytes(recordImage(1)), wave.handle()),
+                  PARDUNE_SYSTEM_WRITE_ERROR);
     }
     EXPECT_EQ(readFile(path), "old contents");
     size_t entries = 0;
@@ -92,7 +92,8 @@ TEST(BinaryWaveFile, SaveRefusesWhatItCannotWrite) {
         Wave wave(4);
         const std::string record = recordImage(0);
         const std::string path = c.validPath ? dir.path("a.wdb") : dir.path("missing/a.wdb");
-        EXPECT_EQ(SaveONDRFile(path.c_str(), c.validRecord ? bytes(record) : nullptr, c.validWave ? wave.handle() : 0),
+        EXPECT_EQ(SaveONDRFile(path.c_str(), c.validRecord ? bytes(record) : nullptr,
+                               c.validWave ? wave.handle() : 0),
                   PARDUNE_SYSTEM_WRITE_ERROR);
         EXPECT_FALSE(std::filesystem::exists(path));
     }
@@ -100,10 +101,10 @@ TEST(BinaryWaveFile, SaveRefusesWhatItCannotWrite) {
 
 struct ReadCase {
     const char* name;
-    size_t fileBytes;        // of a file holding record 9, then sample i with both bytes i + 1
+    size_t fileBytes;  // of a file holding record 9, then sample i with both bytes i + 1
     int32_t result;
     bool recordRead;
-    size_t samplesRead;      // the rest of the 1000-sample memory stays -5
+    size_t samplesRead;  // the rest of the 1000-sample memory stays -5
 };
 
 TEST(BinaryWaveFile, ReadTakesTheRecordAndAsManyWholeSamplesAsTheFileHolds) {
@@ -129,8 +130,9 @@ TEST(BinaryWaveFile, ReadTakesTheRecordAndAsManyWholeSamplesAsTheFileHolds) {
 
         Wave wave(1000, -5);
         std::string record(PARDUNE_RECORD_BYTES, 'k');
-        EXPECT_EQ(ReadONDRFile(dir.path("a.wdb").c_str(), reinterpret_cast<uint8_t*>(record.data()), wave.handle()),
-                  c.result);
+        EXPECT_EQ(
+            ReadONDRFile(dir.path("a.wdb").c_str(), reinterpret_cast<uint8_t*>(record.data()), wave.handle()),
+            c.result);
         EXPECT_EQ(record, c.recordRead ? recordImage(9) : std::string(PARDUNE_RECORD_BYTES, 'k'));
         const auto s = wave.samples();
         for (size_t i = 0; i < s.size(); ++i) {
@@ -164,7 +166,8 @@ TEST(BinaryWaveFile, SaveThenReadGivesBackRecordAndSamples) {
     ASSERT_EQ(SaveONDRFile(dir.path("big.wdb").c_str(), bytes(record), wave.handle()), 0);
     Wave back(524288);
     std::string got(PARDUNE_RECORD_BYTES, '\0');
-    ASSERT_EQ(ReadONDRFile(dir.path("big.wdb").c_str(), reinterpret_cast<uint8_t*>(got.data()), back.handle()), 0);
+    ASSERT_EQ(
+        ReadONDRFile(dir.path("big.wdb").c_str(), reinterpret_cast<uint8_t*>(got.data()), back.handle()), 0);
     EXPECT_EQ(got, record);
     EXPECT_EQ(back.samples(), wave.samples());
 }
@@ -187,7 +190,8 @@ TEST(SystemFile, FailedSaveKeepsTheOldFile) {
         EXPECT_EQ(SaveSystemFile(path.c_str(), bytes(recordImage(5))), PARDUNE_SYSTEM_WRITE_ERROR);
     }
     EXPECT_EQ(readFile(path), "old");
-    EXPECT_EQ(SaveSystemFile(dir.path("no/a.ocb").c_str(), bytes(recordImage(5))), PARDUNE_SYSTEM_WRITE_ERROR);
+    EXPECT_EQ(SaveSystemFile(dir.path("no/a.ocb").c_str(), bytes(recordImage(5))),
+              PARDUNE_SYSTEM_WRITE_ERROR);
 }
 
 struct SystemReadCase {
@@ -211,7 +215,8 @@ TEST(SystemFile, ReadTakesTheRecordAndRefusesShortFiles) {
         file.resize(c.fileBytes);
         writeFile(dir.path("a.ocb"), file);
         std::string record(PARDUNE_RECORD_BYTES, 'k');
-        EXPECT_EQ(ReadSystemFile(dir.path("a.ocb").c_str(), reinterpret_cast<uint8_t*>(record.data())), c.result);
+        EXPECT_EQ(ReadSystemFile(dir.path("a.ocb").c_str(), reinterpret_cast<uint8_t*>(record.data())),
+                  c.result);
         EXPECT_EQ(record, c.result == 0 ? recordImage(11) : std::string(PARDUNE_RECORD_BYTES, 'k'));
     }
     std::string record(PARDUNE_RECORD_BYTES, 'k');
@@ -228,7 +233,8 @@ TEST(BinaryWaveFile, SaveOverAFolderFailsAndLeavesNoTemporary) {
     std::filesystem::create_directory(dir.path("a.wdb"));
     Wave wave(4);
     const std::string record = recordImage(1);
-    EXPECT_EQ(SaveONDRFile(dir.path("a.wdb").c_str(), bytes(record), wave.handle()), PARDUNE_SYSTEM_WRITE_ERROR);
+    EXPECT_EQ(SaveONDRFile(dir.path("a.wdb").c_str(), bytes(record), wave.handle()),
+              PARDUNE_SYSTEM_WRITE_ERROR);
     EXPECT_EQ(SaveSystemFile((dir.path("a.wdb") + "/").c_str(), bytes(record)), PARDUNE_SYSTEM_WRITE_ERROR);
     EXPECT_TRUE(std::filesystem::is_directory(dir.path("a.wdb")));
     EXPECT_TRUE(std::filesystem::is_empty(dir.path("a.wdb")));

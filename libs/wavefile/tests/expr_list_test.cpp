@@ -1,9 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pardune.h>
+#include <unistd.h>
 
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "test_files.h"
 
@@ -20,16 +20,32 @@ std::string withLineEnds(const std::vector<std::string>& lines, const std::strin
 }
 
 const std::vector<std::string> kHead = {
-    "'+++++++++++++++", "'<Unit Setup>", "'[X-Axis Unit]", "'X-Axis Unit\tTime", "'Name\tsec", "'Min to Max\t",
-    "'XX\t0,0.001",     "'[Y-Axis Unit]", "'Y-Axis Unit\tVoltage", "'Name\tV", "'Min to Max\t",
-    "'YY\t-5,5",        "'+++++++++++++++",
+    "'+++++++++++++++", "'<Unit Setup>", "'[X-Axis Unit]",   "'X-Axis Unit\tTime",    "'Name\tsec",
+    "'Min to Max\t",    "'XX\t0,0.001",  "'[Y-Axis Unit]",   "'Y-Axis Unit\tVoltage", "'Name\tV",
+    "'Min to Max\t",    "'YY\t-5,5",     "'+++++++++++++++",
 };
 
 const std::vector<std::string> kPage = {
-    "StartPage",       "3\t\t'Page",       "2\t\t'Type  Square", "1E-05\t\t'Start", "0.0005\t\t'End",
-    "10\t\t'Offset",   "0.0001\t\t'Size",  "2.5\t\t'Ampl",       "1\t\t'Cycle",     "90\t\t'Phase",
-    "50\t\t'Symm",     "25\t\t'Duty",      "-3\t\t'Transition",  "\t\t'Y=",         "sin(x) + 1",
-    "\t\t'Const",      "a = 1",            "b=2",                "EndPage",         "'----------------",
+    "StartPage",
+    "3\t\t'Page",
+    "2\t\t'Type  Square",
+    "1E-05\t\t'Start",
+    "0.0005\t\t'End",
+    "10\t\t'Offset",
+    "0.0001\t\t'Size",
+    "2.5\t\t'Ampl",
+    "1\t\t'Cycle",
+    "90\t\t'Phase",
+    "50\t\t'Symm",
+    "25\t\t'Duty",
+    "-3\t\t'Transition",
+    "\t\t'Y=",
+    "sin(x) + 1",
+    "\t\t'Const",
+    "a = 1",
+    "b=2",
+    "EndPage",
+    "'----------------",
 };
 
 class OpenFile {
@@ -92,16 +108,29 @@ TEST(ExpressionList, PageBlocks) {
     const BlockCase cases[] = {
         {"value first, label after", {"StartPage", "3 'Page", "\t'Const", "EndPage"}, 1, 3, "keep", ""},
         {"label first is no number", {"StartPage", "'Page 3", "\t'Const", "EndPage"}, -1, -1, "keep", "keep"},
-        {"page keeps its low 16 bits", {"StartPage", "65537\t\t'Page", "'Const", "EndPage"}, 1, 1, "keep", ""},
+        {"page keeps its low 16 bits",
+         {"StartPage", "65537\t\t'Page", "'Const", "EndPage"},
+         1,
+         1,
+         "keep",
+         ""},
         {"no StartPage", {"3\t\t'Page", "'Const", "EndPage"}, -1, -1, "keep", "keep"},
         {"expression None is empty", {"StartPage", "'Y=", "None", "'Const", "EndPage"}, 1, -1, "", ""},
         {"empty line after Y=", {"StartPage", "'Y=", "", "'Const", "EndPage"}, -1, -1, "keep", "keep"},
         {"blank line after Y=", {"StartPage", "'Y=", " \t ", "'Const", "EndPage"}, -1, -1, "keep", "keep"},
         {"constants None are empty", {"StartPage", "'Const", "None", "EndPage"}, 1, -1, "keep", ""},
-        {"empty constant lines are skipped", {"StartPage", "'Const", "", "a=1", "  ", "b=2", "EndPage"}, 1, -1, "keep",
+        {"empty constant lines are skipped",
+         {"StartPage", "'Const", "", "a=1", "  ", "b=2", "EndPage"},
+         1,
+         -1,
+         "keep",
          "a=1\r\nb=2"},
         {"EndPage before Const is ignored",
-         {"StartPage", "1 'Page", "EndPage", "StartPage", "2 'Page", "'Const", "EndPage"}, 1, 2, "keep", ""},
+         {"StartPage", "1 'Page", "EndPage", "StartPage", "2 'Page", "'Const", "EndPage"},
+         1,
+         2,
+         "keep",
+         ""},
         {"file ends inside the constants", {"StartPage", "4 'Page", "'Const", "a=1"}, -1, 4, "keep", "a=1"},
         {"file ends before Const", {"StartPage", "4 'Page"}, -1, 4, "keep", "keep"},
         {"a CR alone ends a line", {"StartPage", "5 'Page\r6 'Page", "'Const", "EndPage"}, 1, 6, "keep", ""},
@@ -129,8 +158,12 @@ TEST(ExpressionList, HeadValuesThatAreMissingKeepTheCallers) {
         {"blank separates too", {"'XX\t2 3", "'YY\t4 5"}, 2, 3, 4, 5},
         {"XX without a second value stops", {"'XX\t7", "'YY\t4,5"}, -9, -9, -9, -9},
         {"no head", {"StartPage"}, -9, -9, -9, -9},
-        {"numbers ignore the locale and saturate", {"'XX 1.5e400,-1e999", "'YY 1e-400,abc"}, 1.7976931348623157e308,
-         -1.7976931348623157e308, 0, 0},
+        {"numbers ignore the locale and saturate",
+         {"'XX 1.5e400,-1e999", "'YY 1e-400,abc"},
+         1.7976931348623157e308,
+         -1.7976931348623157e308,
+         0,
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,8 +2,9 @@
 // test can watch a save fail part-way even when it runs as root.
 #pragma once
 
-#include <csignal>
 #include <sys/resource.h>
+
+#include <csignal>
 
 namespace pardune_test {
 

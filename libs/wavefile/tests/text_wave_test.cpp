@@ -69,17 +69,36 @@ TEST(IntegerTextLoad, ReadsLowBitsOfEachLine) {
         {"CR LF", "1\r\n2\r\n3\r\n", 0, 8, 3, {1, 2, 3, 99, 99, 99, 99, 99}},
         {"CR", "1\r2\r3\r", 0, 8, 3, {1, 2, 3, 99, 99, 99, 99, 99}},
         {"last line without line end", "1\r\n2", 0, 8, 2, {1, 2, 99, 99, 99, 99, 99, 99}},
-        {"unsigned and signed forms", "65535\n-1\n32769\n-32767\n", 0, 8, 4, {-1, -1, -32767, -32767, 99, 99, 99, 99}},
-        {"numbers beyond 16 bits keep their low bits", "70000\n65536\n-65537\n123456789012345678901234567\n", 0, 8, 4,
+        {"unsigned and signed forms",
+         "65535\n-1\n32769\n-32767\n",
+         0,
+         8,
+         4,
+         {-1, -1, -32767, -32767, 99, 99, 99, 99}},
+        {"numbers beyond 16 bits keep their low bits",
+         "70000\n65536\n-65537\n123456789012345678901234567\n",
+         0,
+         8,
+         4,
          {4464, 0, -1, 19335, 99, 99, 99, 99}},
-        {"no digits and empty lines read as 0", "abc\n\n\r\n  +12xyz\n", 0, 8, 4, {0, 0, 0, 12, 99, 99, 99, 99}},
+        {"no digits and empty lines read as 0",
+         "abc\n\n\r\n  +12xyz\n",
+         0,
+         8,
+         4,
+         {0, 0, 0, 12, 99, 99, 99, 99}},
         {"empty file", "", 0, 8, 0, {99, 99, 99, 99, 99, 99, 99, 99}},
         {"more lines than the largest count", "1\n2\n3\n4\n", 0, 2, 2, {1, 2, 99, 99, 99, 99, 99, 99}},
         {"from a first sample", "1\n2\n", 5, 3, 2, {99, 99, 99, 99, 99, 1, 2, 99}},
         {"cut at the end of the block", "1\n2\n3\n4\n", 6, 10, 2, {99, 99, 99, 99, 99, 99, 1, 2}},
         {"first beyond the block", "1\n", 9, 10, 0, {99, 99, 99, 99, 99, 99, 99, 99}},
         {"a line of 127 characters is one line", long127 + "\n8\n", 0, 8, 2, {7, 8, 99, 99, 99, 99, 99, 99}},
-        {"a longer line is read in pieces of 127", long130 + "\n8\n", 0, 8, 3, {5, 123, 8, 99, 99, 99, 99, 99}},
+        {"a longer line is read in pieces of 127",
+         long130 + "\n8\n",
+         0,
+         8,
+         3,
+         {5, 123, 8, 99, 99, 99, 99, 99}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,7 +116,8 @@ TEST(IntegerTextLoad, AFileThatCannotBeOpenedGives71AndChangesNothing) {
     ScratchDir dir;
     Wave wave(4, 3);
     int32_t count = -7;
-    EXPECT_EQ(LoadWaveData(dir.path("none.txt").c_str(), wave.handle(), 0, 4, &count), PARDUNE_TEXT_READ_ERROR);
+    EXPECT_EQ(LoadWaveData(dir.path("none.txt").c_str(), wave.handle(), 0, 4, &count),
+              PARDUNE_TEXT_READ_ERROR);
     EXPECT_EQ(LoadWaveData(dir.path("").c_str(), wave.handle(), 0, 4, &count), PARDUNE_TEXT_READ_ERROR);
     EXPECT_EQ(LoadWaveData(nullptr, wave.handle(), 0, 4, &count), PARDUNE_TEXT_READ_ERROR);
     EXPECT_EQ(count, -7);

@@ -34,8 +34,8 @@ typedef struct PluginFileInfo {
     const char* FileName; /* written by the program: the path */
     int32_t PointCount;   /* written by the plug-in: 16-bit samples in the file */
     int16_t Reserved1;
-    int16_t ByteOrder;    /* written by the plug-in: PLUGIN_MSB_FIRST or PLUGIN_LSB_FIRST */
-    int32_t DataOffset;   /* written by the plug-in: byte offset of the first sample */
+    int16_t ByteOrder;  /* written by the plug-in: PLUGIN_MSB_FIRST or PLUGIN_LSB_FIRST */
+    int32_t DataOffset; /* written by the plug-in: byte offset of the first sample */
     int32_t Reserved2;
 } PluginFileInfo;
 

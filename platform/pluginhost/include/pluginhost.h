@@ -4,11 +4,11 @@
 // the plug-in a filter entry names. Results are 16-bit, 0 for success.
 #pragma once
 
+#include <plugin_interface.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include <plugin_interface.h>
 
 namespace ondrel {
 

@@ -1,21 +1,20 @@
 #include "pluginhost.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstring>
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace ondrel {
 
 namespace {
 
 // A text a plug-in wrote into a buffer, up to its NUL or the buffer's end.
-std::string bufferText(const char* buf, size_t bytes) {
-    return std::string(buf, strnlen(buf, bytes));
-}
+std::string bufferText(const char* buf, size_t bytes) { return std::string(buf, strnlen(buf, bytes)); }
 
 template <typename Fn>
 Fn symbol(void* library, const char* name) {
@@ -32,8 +31,8 @@ std::string PluginHost::PluginFolder(const std::string& programFolder) {
     return folder + "PlugIn/";
 }
 
-int16_t PluginHost::OpenPlugin(const std::string& folder, const std::string& pattern, const std::string& appId,
-                               int16_t appVersion, int16_t* count) {
+int16_t PluginHost::OpenPlugin(const std::string& folder, const std::string& pattern,
+                               const std::string& appId, int16_t appVersion, int16_t* count) {
     ClosePlugin();
     appId_ = appId;
     std::vector<std::string> files;
@@ -130,7 +129,8 @@ int16_t PluginHost::BeginPlugin(int16_t index, intptr_t* handle, PluginFileInfo*
     const int64_t offset = std::clamp<int64_t>(info->DataOffset, 0, fileSize);
     const int64_t held = (fileSize - offset) / 2;
     info->DataOffset = static_cast<int32_t>(std::min<int64_t>(offset, INT32_MAX));
-    info->PointCount = static_cast<int32_t>(std::clamp<int64_t>(info->PointCount, 0, std::min<int64_t>(held, INT32_MAX)));
+    info->PointCount =
+        static_cast<int32_t>(std::clamp<int64_t>(info->PointCount, 0, std::min<int64_t>(held, INT32_MAX)));
     info->ByteOrder = info->ByteOrder == PLUGIN_MSB_FIRST ? PLUGIN_MSB_FIRST : PLUGIN_LSB_FIRST;
     if (handle) *handle = h;
     return PLUGIN_OK;
@@ -142,7 +142,8 @@ int16_t PluginHost::SeekPlugin(int16_t index, intptr_t handle, int32_t offset) {
     return p->seek(handle, offset);
 }
 
-int16_t PluginHost::ExecutePlugin(int16_t index, intptr_t handle, int16_t* buffer, int32_t* count, int32_t reserved) {
+int16_t PluginHost::ExecutePlugin(int16_t index, intptr_t handle, int16_t* buffer, int32_t* count,
+                                  int32_t reserved) {
     const Plugin* p = find(index);
     if (!p) return kHostNoSuchPlugin;
     if (!count) return 0;
@@ -206,7 +207,8 @@ int16_t PluginHost::ImportSamples(int16_t index, const char* path, int32_t memor
             if (p >= points) break;
             if (!thinning) {
                 scratch[static_cast<size_t>(p)] = block[j];
-            } else if (kept < memory && static_cast<int64_t>(std::floor(static_cast<double>(p) * ratio)) == kept) {
+            } else if (kept < memory &&
+                       static_cast<int64_t>(std::floor(static_cast<double>(p) * ratio)) == kept) {
                 scratch[static_cast<size_t>(kept++)] = block[j];
             }
         }

@@ -1,7 +1,8 @@
 // Stand-in plug-ins: one that answers correctly but exaggerates its counts,
 // and ones that the host must refuse (foreign id, old version, missing export).
-#include <cstring>
 #include <plugin_interface.h>
+
+#include <cstring>
 
 #define EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -90,8 +90,8 @@ TEST(PluginHost, BoundsWhatAPluginClaims) {
     intptr_t h = 0;
     ASSERT_EQ(host.BeginPlugin(0, &h, &info), 0);
     EXPECT_EQ(h, 77);
-    EXPECT_EQ(info.DataOffset, 1000);  // within the file
-    EXPECT_EQ(info.PointCount, 0);     // nothing after that offset
+    EXPECT_EQ(info.DataOffset, 1000);             // within the file
+    EXPECT_EQ(info.PointCount, 0);                // nothing after that offset
     EXPECT_EQ(info.ByteOrder, PLUGIN_LSB_FIRST);  // only 1 means most significant first
     int16_t buf[501];
     int32_t n = 500;

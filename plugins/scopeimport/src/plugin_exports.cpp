@@ -1,12 +1,13 @@
 // The seven exports every import plug-in offers the host. One file is open
 // from PluginBegin to PluginEnd; the handle the host carries is its
 // descriptor, and the plug-in works on that one file.
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <plugin_interface.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "scope_headers.h"
 
@@ -73,7 +74,8 @@ PLUGIN_EXPORT int16_t PluginBegin(intptr_t* handle, PluginFileInfo* info) {
         return PLUGIN_CANNOT_READ;
     }
     scopeimport::ScopeHeader header;
-    const int16_t result = kScopeFormat.parse(head, static_cast<size_t>(n), static_cast<uint64_t>(st.st_size), &header);
+    const int16_t result =
+        kScopeFormat.parse(head, static_cast<size_t>(n), static_cast<uint64_t>(st.st_size), &header);
     // The samples follow at the offset, whether or not the host seeks there.
     if (result != PLUGIN_OK || ::lseek(fd, header.dataOffset, SEEK_SET) < 0) {
         ::close(fd);

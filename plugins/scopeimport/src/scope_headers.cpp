@@ -1,8 +1,9 @@
 #include "scope_headers.h"
 
+#include <plugin_interface.h>
+
 #include <algorithm>
 #include <cstring>
-#include <plugin_interface.h>
 #include <string_view>
 
 namespace scopeimport {

@@ -19,7 +19,8 @@ protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() / ("scopeimport-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
-        ASSERT_EQ(host_.OpenPlugin(PluginHost::PluginFolder(ONDREL_BIN_DIR), "*.so", "ONDR", 256, &count_), 0);
+        ASSERT_EQ(host_.OpenPlugin(PluginHost::PluginFolder(ONDREL_BIN_DIR), "*.so", "ONDR", 256, &count_),
+                  0);
     }
     void TearDown() override {
         host_.ClosePlugin();
@@ -82,7 +83,8 @@ TEST_F(ScopeImport, ThinsAFileLongerThanTheMemory) {
     ASSERT_EQ(host_.ImportSamples(kIsf, file("long.isf", isfFile(10000, r, true)).c_str(), 4096, got), 0);
     ASSERT_EQ(got.samples.size(), 10000u);  // the kept samples, then zeros
     const size_t firstKept[] = {0, 3, 5, 8, 10, 13, 15, 18, 20, 22};
-    for (size_t k = 0; k < std::size(firstKept); ++k) EXPECT_EQ(got.samples[k], r[firstKept[k]]) << "kept " << k;
+    for (size_t k = 0; k < std::size(firstKept); ++k)
+        EXPECT_EQ(got.samples[k], r[firstKept[k]]) << "kept " << k;
     // Every output position k holds the first file sample whose p * r has whole part k.
     const double ratio = 4096.0 / 10000.0;
     size_t k = 0;

@@ -25,7 +25,8 @@ inline std::string isfFile(int32_t announcedPoints, const std::vector<int16_t>& 
     const std::string length = std::to_string(data.size());
     return ":WFMPRE:BYT_NR 2;BIT_NR 16;ENCDG BIN;BN_FMT RI;BYT_OR " + std::string(msbFirst ? "MSB" : "LSB") +
            ";NR_PT " + std::to_string(announcedPoints) + ";" + extra + "WFID \"Ch1, DC coupling\";PT_FMT Y;" +
-           "XUNIT \"s\";XINCR 4.0000E-6;YMULT 1.5625E-4;:CURVE #" + std::to_string(length.size()) + length + data + "\n";
+           "XUNIT \"s\";XINCR 4.0000E-6;YMULT 1.5625E-4;:CURVE #" + std::to_string(length.size()) + length +
+           data + "\n";
 }
 
 // A WFM file: "LLWFM" text, the point count 90 bytes after that text (most

@@ -1,10 +1,11 @@
+#include "scope_headers.h"
+
 #include <gtest/gtest.h>
 #include <plugin_interface.h>
 
 #include <algorithm>
 
 #include "scope_fixtures.h"
-#include "scope_headers.h"
 
 using namespace scope_fixtures;
 using scopeimport::ScopeHeader;
@@ -44,8 +45,8 @@ TEST(IsfHeader, FindsCountOrderAndTheCurveBlock) {
         {"least significant byte first", isfFile(500, ramp(500), false), 0, 500, 0, -1},
         {"a # earlier in the header", isfFile(10, ramp(10), true, "COMMENT \"#9 pass\";"), 0, 10, 1, -1},
         {"count beyond the data is bounded", isfFile(90000, ramp(100), true), 0, 100, 1, -1},
-        {"count beyond 32 bits", isfFile(0, ramp(3), true, "") .replace(msb.find("NR_PT") + 6, 1, "99999999999999"), 0, 3,
-         1, -1},
+        {"count beyond 32 bits",
+         isfFile(0, ramp(3), true, "").replace(msb.find("NR_PT") + 6, 1, "99999999999999"), 0, 3, 1, -1},
         {"no :WFMPRE:", missingWfmpre, 13, 0, 0, 0},
         {"no BIN;", ":WFMPRE:NR_PT 5;CURVE #14abcd", 13, 0, 0, 0},
         {"no NR_PT", ":WFMPRE:ENCDG BIN;CURVE #14abcd", 13, 0, 0, 0},
