@@ -125,14 +125,46 @@ bool pageValue(std::string_view field, int16_t& out) {
     return true;
 }
 
-// Copies a text into a caller's buffer of limit + 1 bytes. A cut never
-// splits a UTF-8 character of a text that is UTF-8.
+bool isValidUtf8(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const size_t len = c < 0x80           ? 1
+                           : (c >> 5) == 0x6  ? 2
+                           : (c >> 4) == 0xE  ? 3
+                           : (c >> 3) == 0x1E ? 4
+                                              : 0;
+        if (len == 0 || i + len > s.size()) return false;
+        for (size_t k = 1; k < len; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += len;
+    }
+    return true;
+}
+
+// Where a text must be cut to keep at most `limit` bytes without splitting
+// a character: texts are UTF-8 when valid, else the Japanese code page, in
+// which 0x81-0x9F and 0xE0-0xFC lead a two-byte character.
+size_t cutPoint(std::string_view text, size_t limit) {
+    if (text.size() <= limit) return text.size();
+    size_t n = 0;
+    if (isValidUtf8(text)) {
+        n = limit;
+        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+        return n;
+    }
+    for (;;) {
+        const unsigned char c = static_cast<unsigned char>(text[n]);
+        const size_t len = ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) ? 2 : 1;
+        if (n + len > limit) return n;
+        n += len;
+    }
+}
+
+// Copies a text into a caller's buffer of limit + 1 bytes.
 void copyText(char* dst, std::string_view text, size_t limit) {
     if (!dst) return;
-    size_t n = text.size() < limit ? text.size() : limit;
-    if (n < text.size()) {
-        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-    }
+    const size_t n = cutPoint(text, limit);
     if (n > 0) std::memcpy(dst, text.data(), n);
     dst[n] = '\0';
 }

@@ -203,6 +203,32 @@ TEST(ExpressionList, LongTextsAreCutToTheBuffers) {
     EXPECT_EQ(std::string(p.constText).substr(0, 10), "c0=1\r\nc1=1");
 }
 
+TEST(ExpressionList, ACutNeverSplitsACharacter) {
+    struct Case {
+        const char* name;
+        std::string unit;  // one character, repeated past the buffer
+        size_t kept;       // bytes of the expression kept
+    };
+    const Case cases[] = {
+        {"UTF-8 of three bytes", "\xE6\xB3\xA2", 1023},       // 341 characters
+        {"Japanese code page, two bytes", "\x94\x67", 1024},  // 512 characters
+        {"code page, lead byte at the cut",
+         "\x94\x67"
+         "a",
+         1023},  // 341 units
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        std::string expr;
+        while (expr.size() < 2000) expr += c.unit;
+        OpenFile f(dir, withLineEnds({"StartPage", "'Y=", expr, "'Const", "EndPage"}, "\r\n"));
+        Page p;
+        ASSERT_EQ(p.read(f.fd), 1);
+        EXPECT_EQ(std::string(p.expr), expr.substr(0, c.kept));
+    }
+}
+
 TEST(ExpressionList, ABadDescriptorReadsNothing) {
     Page p;
     EXPECT_EQ(p.read(-1), -1);
