@@ -1,64 +1,57 @@
-// The sibling-program check on a real X display (run under Xvfb): a window
-// with the sibling's caption is found; a hidden one is not. Other programs may
-// show windows on the same display, so the captions carry this process's id.
+// The sibling-program check on a real X display (test.sh runs it under Xvfb;
+// without a display it is skipped): a window of another program whose caption
+// carries the sibling's title is found; a hidden one is not. Other tests may
+// show windows on the same display, so each caption carries this process's id.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QTest>
-#include <QWidget>
+#include <QString>
+#include <QStringList>
+#include <string>
 
 #include "core/SiblingCheck.h"
+// After GoogleTest and Qt: Xlib defines plain-word macros.
+#include "test_windows.h"
+
+using namespace ondrel::x11windows::testing;
 
 namespace {
 
-bool titlesContain(const QString& title) {
+bool titlesContain(const std::string& title) {
     QStringList titles;
-    return Get_WindowTitles(titles) && titles.contains(title);
-}
-
-// The window system applies a show or hide a moment after Qt sends it.
-bool eventually(const std::function<bool()>& condition) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 5000) {
-        QApplication::processEvents();
-        if (condition()) return true;
-        QTest::qWait(20);
-    }
-    return condition();
+    return Get_WindowTitles(titles) && titles.contains(QString::fromStdString(title));
 }
 
 TEST(SiblingX11Test, ShownSiblingWindowIsFoundAndHiddenOneIsNot) {
-    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X display";
-    const QString id = QString::number(::getpid());
-    const QString shownTitle = siblingProgramTitle() + " <wave" + id + ".wdb>";
-    const QString hiddenTitle = siblingProgramTitle() + " <hidden" + id + ".wdb>";
-    const QString japaneseTitle = QString::fromUtf8("\xe6\xb3\xa2\xe5\xbd\xa2\xe7\xb7\xa8\xe9\x9b\x86 ") + id;
+    TestWindows windows;
+    if (!windows.display()) GTEST_SKIP() << "no X display";
+    const std::string id = std::to_string(::getpid());
+    const std::string sibling = siblingProgramTitle().toStdString();
+    const std::string shown = sibling + " <wave" + id + ".wdb>";
+    const std::string hidden = sibling + " <hidden" + id + ".wdb>";
+    const std::string minimised = sibling + " <minimised" + id + ".wdb>";
+    const std::string japanese = "\xe6\xb3\xa2\xe5\xbd\xa2\xe7\xb7\xa8\xe9\x9b\x86 " + id;
 
-    QWidget hidden;
-    hidden.setWindowTitle(hiddenTitle);
-    hidden.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&hidden));
-    hidden.hide();
-    EXPECT_TRUE(eventually([&] { return !titlesContain(hiddenTitle); })) << "a hidden window does not count";
+    Window hiddenWindow = windows.make(hidden, Shown::Mapped);
+    EXPECT_TRUE(titlesContain(hidden));
+    windows.hide(hiddenWindow);
+    EXPECT_FALSE(titlesContain(hidden)) << "a hidden window does not count";
 
-    QWidget japanese;
-    japanese.setWindowTitle(japaneseTitle);
-    japanese.show();
-    EXPECT_TRUE(eventually([&] { return titlesContain(japaneseTitle); })) << "read whole, nothing stray";
+    windows.make(japanese, Shown::Mapped);
+    EXPECT_TRUE(titlesContain(japanese)) << "read whole, nothing stray";
 
-    QWidget shown;
-    shown.setWindowTitle(shownTitle);
-    shown.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
-    EXPECT_TRUE(eventually([&] { return titlesContain(shownTitle); }));
+    windows.make(minimised, Shown::Iconic);
+    EXPECT_TRUE(titlesContain(minimised)) << "a minimised window counts";
+
+    Window shownWindow = windows.make(shown, Shown::Mapped);
+    EXPECT_TRUE(titlesContain(shown));
     EXPECT_TRUE(Is_Pelmar_Running());
-    EXPECT_FALSE(titlesContain(hiddenTitle));
+    QStringList titles;
+    ASSERT_TRUE(Get_WindowTitles(titles));
+    EXPECT_EQ(titles.value(0), "") << "entry 0 is always empty";
 
-    shown.hide();
-    EXPECT_TRUE(eventually([&] { return !titlesContain(shownTitle); }));
+    windows.hide(shownWindow);
+    EXPECT_FALSE(titlesContain(shown));
 }
 
 }  // namespace
