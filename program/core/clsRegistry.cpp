@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <limits>
 
@@ -560,7 +561,16 @@ clsRegistry* theRegistry = nullptr;
 }
 
 void Init_Registry() {
-    if (!theRegistry) theRegistry = new clsRegistry();
+    if (theRegistry) return;
+    theRegistry = new clsRegistry();
+    // A start-up that ends the program with exit() still counts this copy
+    // down and gives the bus back. Registered after the object has used the
+    // settings machinery, so it runs before that machinery is torn down.
+    static bool releaseAtExit = false;
+    if (!releaseAtExit) {
+        releaseAtExit = true;
+        std::atexit([] { Release_Registry(); });
+    }
 }
 
 clsRegistry* Registry() { return theRegistry; }

@@ -13,12 +13,12 @@ namespace {
 
 class Copy {
 public:
-    explicit Copy(const QString& configHome) {
+    explicit Copy(const QString& configHome, const QStringList& arguments = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", configHome);
         process_.setProcessEnvironment(env);
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(SETTINGS_COPY_HELPER, QStringList{});
+        process_.start(SETTINGS_COPY_HELPER, arguments);
     }
     ~Copy() {
         if (process_.state() != QProcess::NotRunning) {
@@ -46,6 +46,8 @@ public:
         if (ask("quit") != "bye") return false;
         return process_.waitForFinished(20000) && process_.exitCode() == 0;
     }
+    // Ended by itself with this exit code.
+    bool endedWith(int code) { return process_.waitForFinished(20000) && process_.exitCode() == code; }
     void killHard() {
         process_.kill();  // SIGKILL: no clean-up code of the copy runs
         process_.waitForFinished(5000);
@@ -148,6 +150,21 @@ TEST_F(CopiesTest, CopyKilledBesideAnotherGivesUpItsBusAndItsCount) {
     EXPECT_EQ(stored("System/WinCount"), "0");
     EXPECT_EQ(stored("GPIB0/Busy"), "False");
     EXPECT_EQ(stored("FormProperty/MainWindow"), "500,600,0,0") << "the last copy still saves";
+}
+
+TEST_F(CopiesTest, FatalExitRestoresTheCountAndGivesTheBusBack) {
+    Copy a(configHome());
+    ASSERT_EQ(a.ready().value(0), "ready");
+    Copy b(configHome(), {"--run-object"});
+    ASSERT_EQ(b.ready(), (QStringList{"ready", "2", "2"}));
+    ASSERT_EQ(b.ask("take 6"), "take 1");
+    b.send("exit");
+    ASSERT_TRUE(b.endedWith(2));
+    EXPECT_EQ(stored("System/WinCount").toStdString() + "/" + stored("GPIB0/Busy").toStdString(), "1/False")
+        << "the store is right at once, before any other copy looks";
+    EXPECT_EQ(a.ask("count"), "count 1");
+    EXPECT_EQ(a.ask("busy"), "busy 0");
+    EXPECT_TRUE(a.quit());
 }
 
 TEST_F(CopiesTest, ProcessAndObjectInOneStoreCountTogether) {

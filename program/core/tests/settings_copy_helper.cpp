@@ -6,10 +6,15 @@
 //   give              "give"      (bus given back)
 //   form NAME TOP LEFT "form"     (a window position handed back)
 //   quit              "bye", then the object is released and the copy ends
-// At start it prints "ready WINH COUNT".
+//   exit              the copy ends at once through exit(), as a fatal
+//                     start-up error does, without releasing by hand
+// At start it prints "ready WINH COUNT". With the argument --run-object it
+// uses the run's object (Init_Registry) instead of one of its own.
 #include <QCoreApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -17,7 +22,13 @@
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    clsRegistry registry;
+    std::unique_ptr<clsRegistry> own;
+    if (argc > 1 && std::string(argv[1]) == "--run-object") {
+        Init_Registry();
+    } else {
+        own = std::make_unique<clsRegistry>();
+    }
+    clsRegistry& registry = own ? *own : *Registry();
     std::cout << "ready " << registry.WinH() << ' ' << registry.WinCount() << std::endl;
     std::string line;
     while (std::getline(std::cin, line)) {
@@ -42,6 +53,8 @@ int main(int argc, char** argv) {
             registry.FormTop(QString::fromStdString(name), top);
             registry.FormLeft(QString::fromStdString(name), left);
             std::cout << "form" << std::endl;
+        } else if (command == "exit") {
+            std::exit(2);
         } else if (command == "quit") {
             std::cout << "bye" << std::endl;
             break;

@@ -347,6 +347,31 @@ TEST_F(SettingsTest, FirstCopyClearsLocksAndCountersLeftBehind) {
     EXPECT_FALSE(reg.GpibBusy());
 }
 
+TEST_F(SettingsTest, UnusableConfigFolderGivesDefaultsAndNoCrash) {
+    QString blocker = configHome() + "/notafolder";
+    {
+        QFile f(blocker);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    clsRegistry reg(blocker + "/Ondrel");
+    reg.GpibBoard(1);
+    reg.Setting("Sysinfo", "sys_no", "4");
+    EXPECT_EQ(reg.GpibBoard(), 3);
+    EXPECT_EQ(reg.Setting("Sysinfo", "sys_no"), "False");
+    EXPECT_FALSE(reg.TakeGpibBus(1));
+    EXPECT_FALSE(reg.GpibBusy());
+    EXPECT_EQ(reg.WinCount(), 0);
+    reg.release();
+}
+
+TEST_F(SettingsTest, EmptyKeysAreNeitherReadNorWritten) {
+    clsRegistry reg;
+    reg.Setting("System", "", "x");
+    EXPECT_EQ(reg.Setting("System", ""), "False");
+    reg.Setting("", "Loose", "y");
+    EXPECT_EQ(reg.Setting("", "Loose"), "y");
+}
+
 TEST_F(SettingsTest, StoredNumbers) {
     struct Case {
         const char* text;
