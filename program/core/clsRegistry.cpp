@@ -419,33 +419,34 @@ int16_t clsRegistry::GpibPad(int16_t board) {
 
 // ---------------------------------------------------------------- window positions
 
-int clsRegistry::formSlot(const QString& window) {
+// The entry of a window; a window not found takes the first free slot, or
+// slot 10, as a new entry.
+FormEntry& clsRegistry::formEntry(const QString& window, bool& isNew) {
     for (int slot = 0; slot < kFormSlots; ++slot) {
         FormEntry& entry = forms_[slot];
         if (entry.Name.isEmpty() || slot == kFormSlots - 1) {
             entry = FormEntry{};
             entry.Name = window;
-            return -1 - slot;  // new entry in this slot
+            isNew = true;
+            return entry;
         }
-        if (entry.Name == window) return slot;
+        if (entry.Name == window) {
+            isNew = false;
+            return entry;
+        }
     }
-    return -kFormSlots;  // not reached
+    return forms_[kFormSlots - 1];  // not reached
 }
 
-int64_t clsRegistry::screenHeightTwips() const {
-    if (screenHeight_ >= 0) return screenHeight_;
+// Screen width or height in twips; no limit without a screen.
+int64_t clsRegistry::screenTwips(bool height) const {
+    int32_t fixed = height ? screenHeight_ : screenWidth_;
+    if (fixed >= 0) return fixed;
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     QScreen* screen = app ? QGuiApplication::primaryScreen() : nullptr;
     if (!screen) return std::numeric_limits<int64_t>::max() / 2;
-    return pixelsToTwips(screen->geometry().height(), static_cast<int>(screen->logicalDotsPerInchX()));
-}
-
-int64_t clsRegistry::screenWidthTwips() const {
-    if (screenWidth_ >= 0) return screenWidth_;
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    QScreen* screen = app ? QGuiApplication::primaryScreen() : nullptr;
-    if (!screen) return std::numeric_limits<int64_t>::max() / 2;
-    return pixelsToTwips(screen->geometry().width(), static_cast<int>(screen->logicalDotsPerInchX()));
+    QSize size = screen->geometry().size();
+    return pixelsToTwips(height ? size.height() : size.width(), static_cast<int>(screen->logicalDotsPerInchX()));
 }
 
 void clsRegistry::setScreenSizeTwips(int32_t width, int32_t height) {
@@ -453,30 +454,26 @@ void clsRegistry::setScreenSizeTwips(int32_t width, int32_t height) {
     screenHeight_ = height;
 }
 
-int32_t clsRegistry::FormTop(const QString& window) {
-    int found = formSlot(window);
-    FormEntry& entry = forms_[found >= 0 ? found : -1 - found];
-    if (found < 0) entry.Top = 0;
-    if (static_cast<int64_t>(entry.Top) + kOffScreenMargin > screenHeightTwips()) entry.Top = 0;
-    return entry.Top;
+int32_t clsRegistry::readPosition(const QString& window, int32_t FormEntry::*field, bool vertical) {
+    bool isNew = false;
+    FormEntry& entry = formEntry(window, isNew);
+    if (isNew) entry.*field = 0;
+    if (static_cast<int64_t>(entry.*field) + kOffScreenMargin > screenTwips(vertical)) entry.*field = 0;
+    return entry.*field;
 }
+
+int32_t clsRegistry::FormTop(const QString& window) { return readPosition(window, &FormEntry::Top, true); }
 
 void clsRegistry::FormTop(const QString& window, int32_t top) {
-    int found = formSlot(window);
-    forms_[found >= 0 ? found : -1 - found].Top = top;
+    bool isNew = false;
+    formEntry(window, isNew).Top = top;
 }
 
-int32_t clsRegistry::FormLeft(const QString& window) {
-    int found = formSlot(window);
-    FormEntry& entry = forms_[found >= 0 ? found : -1 - found];
-    if (found < 0) entry.Left = 0;
-    if (static_cast<int64_t>(entry.Left) + kOffScreenMargin > screenWidthTwips()) entry.Left = 0;
-    return entry.Left;
-}
+int32_t clsRegistry::FormLeft(const QString& window) { return readPosition(window, &FormEntry::Left, false); }
 
 void clsRegistry::FormLeft(const QString& window, int32_t left) {
-    int found = formSlot(window);
-    forms_[found >= 0 ? found : -1 - found].Left = left;
+    bool isNew = false;
+    formEntry(window, isNew).Left = left;
 }
 
 int32_t clsRegistry::FormTop(const QWidget* window) { return FormTop(window ? window->objectName() : QString()); }

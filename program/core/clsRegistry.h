@@ -147,11 +147,11 @@ private:
     QString boardSection() const;
     bool takeBus(bool recordAddress, int16_t address);
     void giveBusBack();
-    int formSlot(const QString& window);
+    FormEntry& formEntry(const QString& window, bool& isNew);
+    int32_t readPosition(const QString& window, int32_t FormEntry::*field, bool vertical);
     void loadForms();
     void saveForms();
-    int64_t screenHeightTwips() const;
-    int64_t screenWidthTwips() const;
+    int64_t screenTwips(bool height) const;
 
     QString folder_;
     std::unique_ptr<QSettings> settings_;

@@ -138,45 +138,6 @@ TEST_F(SettingsTest, ValuesWrittenByHandReadAsTheProgramExpects) {
              EXPECT_FALSE(r.DebugMode());
              EXPECT_FALSE(r.LoopTest());
          }},
-        {"one number is every field", "[FormProperty]\nMainWindow=300\n",
-         [](clsRegistry& r) {
-             EXPECT_EQ(r.FormTop("MainWindow"), 300);
-             EXPECT_EQ(r.FormLeft("MainWindow"), 300);
-             const FormEntry& e = r.formTable()[0];
-             EXPECT_EQ(e.Extra1, 300);
-             EXPECT_EQ(e.Extra2, 300);
-         }},
-        {"four numbers unquoted", "[FormProperty]\nSystemDialog=1200,900,7,8\n",
-         [](clsRegistry& r) {
-             const FormEntry& e = r.formTable()[0];
-             EXPECT_EQ(e.Name, "SystemDialog");
-             EXPECT_EQ(e.Top, 1200);
-             EXPECT_EQ(e.Left, 900);
-             EXPECT_EQ(e.Extra2, 7);
-             EXPECT_EQ(e.Extra1, 8);
-         }},
-        {"two numbers", "[FormProperty]\nCreateDialog=\"1200,900\"\n",
-         [](clsRegistry& r) {
-             const FormEntry& e = r.formTable()[0];
-             EXPECT_EQ(e.Top, 1200);
-             EXPECT_EQ(e.Left, 900);
-             EXPECT_EQ(e.Extra2, 1200);
-             EXPECT_EQ(e.Extra1, 1200);
-         }},
-        {"fractions and junk", "[FormProperty]\nPrintDialog=\"12.5xy,13.5, abc,-2e2\"\n",
-         [](clsRegistry& r) {
-             const FormEntry& e = r.formTable()[0];
-             EXPECT_EQ(e.Top, 12);
-             EXPECT_EQ(e.Left, 14);
-             EXPECT_EQ(e.Extra2, 0);
-             EXPECT_EQ(e.Extra1, -200);
-         }},
-        {"huge numbers saturate", "[FormProperty]\nMainWindow=\"1e300,-1e300\"\n",
-         [](clsRegistry& r) {
-             const FormEntry& e = r.formTable()[0];
-             EXPECT_EQ(e.Top, 2147483647);
-             EXPECT_EQ(e.Left, -2147483647 - 1);
-         }},
         {"model index text", "[Sysinfo]\nsys_no=1\nGpib_Address=8\n",
          [](clsRegistry& r) {
              EXPECT_EQ(r.Setting("Sysinfo", "sys_no"), "1");
@@ -200,6 +161,39 @@ TEST_F(SettingsTest, ValuesWrittenByHandReadAsTheProgramExpects) {
         c.check(second);
         second.release();
         first.release();
+    }
+}
+
+// "Top,Left,Extra2,Extra1" as a person may have written it.
+TEST_F(SettingsTest, SavedPositionTextsAreSplitIntoFourNumbers) {
+    struct Case {
+        const char* name;
+        const char* line;
+        int32_t top, left, extra2, extra1;
+    };
+    const Case cases[] = {
+        {"one number is every field", "W=300", 300, 300, 300, 300},
+        {"four numbers unquoted", "W=1200,900,7,8", 1200, 900, 7, 8},
+        {"two numbers", "W=\"1200,900\"", 1200, 900, 1200, 1200},
+        {"fractions halve to even, junk reads 0", "W=\"12.5xy,13.5, abc,-2e2\"", 12, 14, 0, -200},
+        {"huge numbers saturate", "W=\"1e300,-1e300\"", 2147483647, -2147483647 - 1, 2147483647, 2147483647},
+        {"empty value", "W=", 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        writeIniByHand(QString("[FormProperty]\n") + c.line + "\n");
+        clsRegistry reg;
+        const FormEntry& e = reg.formTable()[0];
+        EXPECT_EQ(e.Name, "W") << c.name;
+        EXPECT_EQ(e.Top, c.top) << c.name;
+        EXPECT_EQ(e.Left, c.left) << c.name;
+        EXPECT_EQ(e.Extra2, c.extra2) << c.name;
+        EXPECT_EQ(e.Extra1, c.extra1) << c.name;
+        reg.setScreenSizeTwips(100000, 100000);
+        if (c.top < 100000 && c.left < 100000) {
+            EXPECT_EQ(reg.FormTop("W"), c.top) << c.name;
+            EXPECT_EQ(reg.FormLeft("W"), c.left) << c.name;
+        }
+        reg.release();
     }
 }
 
