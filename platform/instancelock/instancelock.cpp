@@ -66,7 +66,8 @@ std::string readSmallFile(const std::string& path) {
     ::close(fd);
     if (n <= 0) return {};
     std::string text(buf, static_cast<size_t>(n));
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+        text.pop_back();
     return text;
 }
 
@@ -96,7 +97,9 @@ Coordinator::~Coordinator() { leave(); }
 
 std::string Coordinator::copiesDir() const { return folder_ + "/" + name_ + ".copies"; }
 
-std::string Coordinator::busFile(int board) const { return folder_ + "/" + name_ + ".bus" + std::to_string(board); }
+std::string Coordinator::busFile(int board) const {
+    return folder_ + "/" + name_ + ".bus" + std::to_string(board);
+}
 
 StoreLock Coordinator::lockStore(std::chrono::milliseconds timeout) {
     std::string path = folder_ + "/" + name_ + ".lock";

@@ -113,7 +113,8 @@ Window clientBelow(Display* d, Window w, int depth) {
     unsigned int count = 0;
     Window found = None;
     if (XQueryTree(d, w, &root, &parent, &children, &count)) {
-        for (unsigned int i = 0; i < count && found == None; ++i) found = clientBelow(d, children[i], depth - 1);
+        for (unsigned int i = 0; i < count && found == None; ++i)
+            found = clientBelow(d, children[i], depth - 1);
     }
     if (children) XFree(children);
     return found;

@@ -20,7 +20,8 @@ WindowTitleProvider& provider() {
 bool desktopWindowTitles(QStringList& titles) {
     std::vector<std::string> raw;
     ondrel::x11windows::visibleWindowTitles(raw);  // no display: no windows
-    for (const std::string& title : raw) titles.append(QString::fromUtf8(title.data(), qsizetype(title.size())));
+    for (const std::string& title : raw)
+        titles.append(QString::fromUtf8(title.data(), qsizetype(title.size())));
     return true;
 }
 

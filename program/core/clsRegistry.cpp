@@ -10,8 +10,8 @@
 #include <QStringList>
 #include <QWidget>
 #include <charconv>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "instancelock.h"
@@ -180,9 +180,9 @@ QString clsRegistry::fileName() const { return settings_->fileName(); }
 
 clsRegistry::clsRegistry(const QString& folder) : folder_(folder.isEmpty() ? defaultFolder() : folder) {
     QDir().mkpath(folder_);
-    settings_ = std::make_unique<QSettings>(folder_ + QLatin1Char('/') + QLatin1String(kApplication) +
-                                                QStringLiteral(".ini"),
-                                            QSettings::IniFormat);
+    settings_ = std::make_unique<QSettings>(
+        folder_ + QLatin1Char('/') + QLatin1String(kApplication) + QStringLiteral(".ini"),
+        QSettings::IniFormat);
     copies_ = std::make_unique<ondrel::instancelock::Coordinator>(QFile::encodeName(folder_).toStdString(),
                                                                   kApplication);
     gpibId_ = 0;
@@ -329,36 +329,10 @@ void clsRegistry::GpibBusy(bool busy) {
         giveBusBack();
 }
 
-int16_t clsRegistry::GpibAddress() {
-    int16_t address = -1;
-    const QString section = boardSection();
-    withStore([&] {
-        bool present = false;
-        QString text = readText(section, QStringLiteral("Address"), present);
-        if (!present || !storedNumber(text, address)) address = -1;
-    });
-    return address;
-}
-
-void clsRegistry::GpibAddress(int16_t address) {
-    const QString section = boardSection();
-    withStore([&] { writeText(section, QStringLiteral("Address"), decimal(address)); });
-}
-
 // ---------------------------------------------------------------- plain values
 
-int16_t clsRegistry::WinCount() {
-    int16_t count = 0;
-    withStore([&] {
-        bool present = false;
-        QString text = readText(QStringLiteral("System"), QStringLiteral("WinCount"), present);
-        if (!present || !storedNumber(text, count)) count = 0;
-    });
-    return count;
-}
-
-QString clsRegistry::Setting(const QString& section, const QString& key) {
-    QString value = QStringLiteral("False");
+QString clsRegistry::storedText(const QString& section, const QString& key, const QString& absent) {
+    QString value = absent;
     withStore([&] {
         bool present = false;
         QString text = readText(section, key, present);
@@ -367,44 +341,52 @@ QString clsRegistry::Setting(const QString& section, const QString& key) {
     return value;
 }
 
-void clsRegistry::Setting(const QString& section, const QString& key, const QString& value) {
+int16_t clsRegistry::storedNumber(const QString& section, const QString& key, int16_t absent) {
+    int16_t value = absent;
+    withStore([&] {
+        bool present = false;
+        QString text = readText(section, key, present);
+        if (!present || !storedNumber(text, value)) value = absent;
+    });
+    return value;
+}
+
+void clsRegistry::store(const QString& section, const QString& key, const QString& value) {
     withStore([&] { writeText(section, key, value); });
 }
 
-int16_t clsRegistry::GpibBoard() {
-    int16_t kind = 3;
-    withStore([&] {
-        bool present = false;
-        QString text = readText(QStringLiteral("System"), QStringLiteral("GpibBoard"), present);
-        if (!present || !storedNumber(text, kind)) kind = 3;
-    });
-    return kind;
+int16_t clsRegistry::GpibAddress() { return storedNumber(boardSection(), QStringLiteral("Address"), -1); }
+void clsRegistry::GpibAddress(int16_t address) {
+    store(boardSection(), QStringLiteral("Address"), decimal(address));
 }
 
+int16_t clsRegistry::WinCount() {
+    return storedNumber(QStringLiteral("System"), QStringLiteral("WinCount"), 0);
+}
+
+QString clsRegistry::Setting(const QString& section, const QString& key) {
+    return storedText(section, key, QStringLiteral("False"));
+}
+void clsRegistry::Setting(const QString& section, const QString& key, const QString& value) {
+    store(section, key, value);
+}
+
+int16_t clsRegistry::GpibBoard() {
+    return storedNumber(QStringLiteral("System"), QStringLiteral("GpibBoard"), 3);
+}
 void clsRegistry::GpibBoard(int16_t kind) {
-    withStore([&] { writeText(QStringLiteral("System"), QStringLiteral("GpibBoard"), decimal(kind)); });
+    store(QStringLiteral("System"), QStringLiteral("GpibBoard"), decimal(kind));
 }
 
 QString clsRegistry::SerialNum() {
-    QString serial;
-    withStore([&] {
-        bool present = false;
-        serial = readText(QStringLiteral("System"), QStringLiteral("SerialNum"), present);
-    });
-    return serial;
+    return storedText(QStringLiteral("System"), QStringLiteral("SerialNum"), {});
 }
-
 void clsRegistry::SerialNum(const QString& serial) {
-    withStore([&] { writeText(QStringLiteral("System"), QStringLiteral("SerialNum"), serial); });
+    store(QStringLiteral("System"), QStringLiteral("SerialNum"), serial);
 }
 
 QString clsRegistry::IntfcSetupExtra() {
-    QString extra;
-    withStore([&] {
-        bool present = false;
-        extra = readText(QStringLiteral("System"), QStringLiteral("IntfcSetupExtra"), present);
-    });
-    return extra;
+    return storedText(QStringLiteral("System"), QStringLiteral("IntfcSetupExtra"), {});
 }
 
 int16_t clsRegistry::GpibPad(int16_t board) {
@@ -446,7 +428,8 @@ int64_t clsRegistry::screenTwips(bool height) const {
     QScreen* screen = app ? QGuiApplication::primaryScreen() : nullptr;
     if (!screen) return std::numeric_limits<int64_t>::max() / 2;
     QSize size = screen->geometry().size();
-    return pixelsToTwips(height ? size.height() : size.width(), static_cast<int>(screen->logicalDotsPerInchX()));
+    return pixelsToTwips(height ? size.height() : size.width(),
+                         static_cast<int>(screen->logicalDotsPerInchX()));
 }
 
 void clsRegistry::setScreenSizeTwips(int32_t width, int32_t height) {
@@ -476,7 +459,9 @@ void clsRegistry::FormLeft(const QString& window, int32_t left) {
     formEntry(window, isNew).Left = left;
 }
 
-int32_t clsRegistry::FormTop(const QWidget* window) { return FormTop(window ? window->objectName() : QString()); }
+int32_t clsRegistry::FormTop(const QWidget* window) {
+    return FormTop(window ? window->objectName() : QString());
+}
 void clsRegistry::FormTop(const QWidget* window, int32_t top) {
     FormTop(window ? window->objectName() : QString(), top);
 }

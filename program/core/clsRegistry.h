@@ -144,6 +144,10 @@ private:
     bool withStore(F&& work);
     QString readText(const QString& section, const QString& key, bool& present);
     void writeText(const QString& section, const QString& key, const QString& value);
+    // One value read or written in one access of its own.
+    QString storedText(const QString& section, const QString& key, const QString& absent);
+    int16_t storedNumber(const QString& section, const QString& key, int16_t absent);
+    void store(const QString& section, const QString& key, const QString& value);
     QString boardSection() const;
     bool takeBus(bool recordAddress, int16_t address);
     void giveBusBack();

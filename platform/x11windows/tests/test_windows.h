@@ -36,7 +36,8 @@ public:
             Atom net = XInternAtom(display_, "_NET_WM_NAME", False);
             Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
             XChangeProperty(display_, w, net, utf8, 8, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+                            reinterpret_cast<const unsigned char*>(title.data()),
+                            static_cast<int>(title.size()));
         } else {
             std::string latin1;
             for (size_t i = 0; i < title.size(); ++i) {
@@ -73,8 +74,8 @@ public:
         if (state >= 0) {
             Atom wmState = XInternAtom(display_, "WM_STATE", False);
             long data[2] = {state, None};
-            XChangeProperty(display_, w, wmState, wmState, 32, PropModeReplace, reinterpret_cast<unsigned char*>(data),
-                            2);
+            XChangeProperty(display_, w, wmState, wmState, 32, PropModeReplace,
+                            reinterpret_cast<unsigned char*>(data), 2);
         }
         XSync(display_, False);
         return w;

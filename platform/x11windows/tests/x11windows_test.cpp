@@ -1,6 +1,8 @@
 // Needs a real X display (test.sh runs the tests under Xvfb; without one they
 // are skipped). Other tests may show windows on the same display at the same
 // time, so every title carries this process's id.
+#include "x11windows.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,8 +10,6 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include "x11windows.h"
 // After GoogleTest and the standard headers: Xlib defines plain-word macros.
 #include "test_windows.h"
 
@@ -31,7 +31,8 @@ std::string unique(const std::string& text) { return text + " #" + std::to_strin
 
 const std::vector<Case>& cases() {
     static const std::vector<Case> list = {
-        {"shown window", unique("Trevan Pelmar for QM5510/20 <a.wav>"), Shown::Mapped, Naming::NetWmName, true},
+        {"shown window", unique("Trevan Pelmar for QM5510/20 <a.wav>"), Shown::Mapped, Naming::NetWmName,
+         true},
         {"never shown", unique("ondrel hidden"), Shown::NeverMapped, Naming::NetWmName, false},
         {"minimised", unique("ondrel minimised"), Shown::Iconic, Naming::NetWmName, true},
         {"hidden again", unique("ondrel withdrawn"), Shown::Withdrawn, Naming::NetWmName, false},
@@ -65,7 +66,8 @@ TEST_F(X11WindowsTest, GivenWindowsKeepTheirOrder) {
     Window first = windows_.make(all[2].title, all[2].shown);
     Window hidden = windows_.make(all[1].title, all[1].shown);
     Window last = windows_.make(all[0].title, all[0].shown);
-    std::vector<std::string> titles = visibleTitlesOf(windows_.display(), {last, hidden, first, 0x7ffffff0UL});
+    std::vector<std::string> titles =
+        visibleTitlesOf(windows_.display(), {last, hidden, first, 0x7ffffff0UL});
     EXPECT_EQ(titles, (std::vector<std::string>{all[0].title, all[2].title}))
         << "hidden and vanished windows are left out, the rest keep the order asked for";
 }

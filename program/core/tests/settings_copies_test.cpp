@@ -78,7 +78,8 @@ TEST_F(CopiesTest, TwoProcessesCountUpAndDown) {
     EXPECT_EQ(b.ask("form MainWindow 3000 3000"), "form");
     ASSERT_TRUE(b.quit());
     EXPECT_EQ(a.ask("count"), "count 1");
-    EXPECT_EQ(stored("FormProperty/MainWindow"), "<absent>") << "a copy that is not the last saves no positions";
+    EXPECT_EQ(stored("FormProperty/MainWindow"), "<absent>")
+        << "a copy that is not the last saves no positions";
     ASSERT_TRUE(a.quit());
     EXPECT_EQ(stored("System/WinCount"), "0");
     EXPECT_EQ(stored("FormProperty/MainWindow"), "1200,900,0,0") << "the last copy saves its positions";

@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
         } else if (command == "take") {
             int address = 0;
             in >> address;
-            std::cout << "take " << (registry.TakeGpibBus(static_cast<int16_t>(address)) ? 1 : 0) << std::endl;
+            std::cout << "take " << (registry.TakeGpibBus(static_cast<int16_t>(address)) ? 1 : 0)
+                      << std::endl;
         } else if (command == "busy") {
             std::cout << "busy " << (registry.GpibBusy() ? 1 : 0) << std::endl;
         } else if (command == "give") {

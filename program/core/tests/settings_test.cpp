@@ -50,10 +50,12 @@ TEST_F(SettingsTest, ValuesRoundTripToTheNextRun) {
         std::function<void(clsRegistry&)> check;
     };
     const std::vector<Case> cases = {
-        {"interface kind", [](clsRegistry& r) { r.GpibBoard(1); }, [](clsRegistry& r) { EXPECT_EQ(r.GpibBoard(), 1); }},
+        {"interface kind", [](clsRegistry& r) { r.GpibBoard(1); },
+         [](clsRegistry& r) { EXPECT_EQ(r.GpibBoard(), 1); }},
         {"USB serial", [](clsRegistry& r) { r.SerialNum("MY47000123"); },
          [](clsRegistry& r) { EXPECT_EQ(r.SerialNum(), "MY47000123"); }},
-        {"serial with comma and non-ASCII", [](clsRegistry& r) { r.SerialNum(QString::fromUtf8("A,B \xc2\xb5 \xe6\xb3\xa2")); },
+        {"serial with comma and non-ASCII",
+         [](clsRegistry& r) { r.SerialNum(QString::fromUtf8("A,B \xc2\xb5 \xe6\xb3\xa2")); },
          [](clsRegistry& r) { EXPECT_EQ(r.SerialNum(), QString::fromUtf8("A,B \xc2\xb5 \xe6\xb3\xa2")); }},
         {"controller address", [](clsRegistry& r) { r.GpibAddress(21); },
          [](clsRegistry& r) { EXPECT_EQ(r.GpibAddress(), 21); }},
@@ -61,8 +63,13 @@ TEST_F(SettingsTest, ValuesRoundTripToTheNextRun) {
          [](clsRegistry& r) { EXPECT_EQ(r.Setting("Sysinfo", "sys_no"), "2"); }},
         {"memory-size index", [](clsRegistry& r) { r.Setting("Sysinfo", "memory_width_no", "5"); },
          [](clsRegistry& r) { EXPECT_EQ(r.Setting("Sysinfo", "memory_width_no"), "5"); }},
-        {"text that looks like a list", [](clsRegistry& r) { r.Setting("System", "IntfcSetupExtra", "LOG_FILE = /tmp/bus.log, VIEW_ERR_DIALOG = 1"); },
-         [](clsRegistry& r) { EXPECT_EQ(r.IntfcSetupExtra(), "LOG_FILE = /tmp/bus.log, VIEW_ERR_DIALOG = 1"); }},
+        {"text that looks like a list",
+         [](clsRegistry& r) {
+             r.Setting("System", "IntfcSetupExtra", "LOG_FILE = /tmp/bus.log, VIEW_ERR_DIALOG = 1");
+         },
+         [](clsRegistry& r) {
+             EXPECT_EQ(r.IntfcSetupExtra(), "LOG_FILE = /tmp/bus.log, VIEW_ERR_DIALOG = 1");
+         }},
         {"window position of the last copy",
          [](clsRegistry& r) {
              r.FormTop("MainWindow", 1200);
@@ -121,13 +128,16 @@ TEST_F(SettingsTest, ValuesWrittenByHandReadAsTheProgramExpects) {
              EXPECT_TRUE(r.GpibBusy());
          }},
         {"address", "[GPIB0]\nAddress=12\n", [](clsRegistry& r) { EXPECT_EQ(r.GpibAddress(), 12); }},
-        {"address no number", "[GPIB0]\nAddress=abc\n", [](clsRegistry& r) { EXPECT_EQ(r.GpibAddress(), -1); }},
+        {"address no number", "[GPIB0]\nAddress=abc\n",
+         [](clsRegistry& r) { EXPECT_EQ(r.GpibAddress(), -1); }},
         {"address too large saturates", "[GPIB0]\nAddress=99999\n",
          [](clsRegistry& r) { EXPECT_EQ(r.GpibAddress(), 32767); }},
-        {"interface kind with blanks", "[System]\nGpibBoard=\" 2 \"\n", [](clsRegistry& r) { EXPECT_EQ(r.GpibBoard(), 2); }},
+        {"interface kind with blanks", "[System]\nGpibBoard=\" 2 \"\n",
+         [](clsRegistry& r) { EXPECT_EQ(r.GpibBoard(), 2); }},
         {"interface kind 2.5 halves to even", "[System]\nGpibBoard=2.5\n",
          [](clsRegistry& r) { EXPECT_EQ(r.GpibBoard(), 2); }},
-        {"interface kind no number", "[System]\nGpibBoard=USB\n", [](clsRegistry& r) { EXPECT_EQ(r.GpibBoard(), 3); }},
+        {"interface kind no number", "[System]\nGpibBoard=USB\n",
+         [](clsRegistry& r) { EXPECT_EQ(r.GpibBoard(), 3); }},
         {"switches in any case", "[System]\nDebugMode=TRUE\nLoopTest=tRuE\n",
          [](clsRegistry& r) {
              EXPECT_TRUE(r.DebugMode());
@@ -144,7 +154,8 @@ TEST_F(SettingsTest, ValuesWrittenByHandReadAsTheProgramExpects) {
              EXPECT_EQ(r.Setting("Sysinfo", "Gpib_Address"), "8");
              EXPECT_EQ(r.Setting("Sysinfo", "memory_width_no"), "False");
          }},
-        {"set-up extras keep their commas", "[System]\nIntfcSetupExtra=LOG_FILE = /tmp/Bus.log,INI_FILE = /tmp/Answers.ini\n",
+        {"set-up extras keep their commas",
+         "[System]\nIntfcSetupExtra=LOG_FILE = /tmp/Bus.log,INI_FILE = /tmp/Answers.ini\n",
          [](clsRegistry& r) {
              EXPECT_EQ(r.IntfcSetupExtra(), "LOG_FILE = /tmp/Bus.log,INI_FILE = /tmp/Answers.ini");
          }},
@@ -228,10 +239,8 @@ TEST_F(SettingsTest, OffScreenPositionReadsAsZeroAndStaysZero) {
         int32_t wantTop, wantLeft;
     };
     const Case cases[] = {
-        {"inside", 10999, 14999, 10999, 14999},
-        {"top below the screen", 14000, 100, 0, 100},
-        {"left beyond the width", 100, 15001, 100, 0},
-        {"negative kept", -500, -20, -500, -20},
+        {"inside", 10999, 14999, 10999, 14999},           {"top below the screen", 14000, 100, 0, 100},
+        {"left beyond the width", 100, 15001, 100, 0},    {"negative kept", -500, -20, -500, -20},
         {"largest values", 2147483647, 2147483647, 0, 0},
     };
     for (const Case& c : cases) {
@@ -331,8 +340,7 @@ TEST_F(SettingsTest, WritingBusyFollowsTheHolder) {
 }
 
 TEST_F(SettingsTest, FirstCopyClearsLocksAndCountersLeftBehind) {
-    writeIniByHand(
-        "[GPIB0]\nBusy=True\n[GPIB3]\nBusy=TRUE\n[System]\nWinHandle=41\nWinCount=7\n");
+    writeIniByHand("[GPIB0]\nBusy=True\n[GPIB3]\nBusy=TRUE\n[System]\nWinHandle=41\nWinCount=7\n");
     clsRegistry reg;
     EXPECT_EQ(reg.WinH(), 1);
     EXPECT_EQ(reg.WinCount(), 1);
@@ -373,7 +381,7 @@ TEST_F(SettingsTest, StoredNumbers) {
         int16_t value;
     };
     const Case cases[] = {
-        {"12", true, 12},   {" -3 ", true, -3},      {"2.5", true, 2},       {"3.5", true, 4},
+        {"12", true, 12},   {" -3 ", true, -3},     {"2.5", true, 2},         {"3.5", true, 4},
         {"1e2", true, 100}, {"40000", true, 32767}, {"-40000", true, -32768}, {"abc", false, 0},
         {"", false, 0},     {"12abc", false, 0},    {"nan", false, 0},        {"1e999", true, 32767},
         {"1,5", false, 0},
@@ -393,8 +401,8 @@ TEST_F(SettingsTest, LeadingNumbers) {
         double value;
     };
     const Case cases[] = {
-        {"300", 300},  {"  12x", 12}, {"-7.25,3", -7.25}, {"abc", 0},  {"", 0},
-        {"1e3", 1000}, {"1e", 1},     {"+.5", 0.5},       {".", 0},    {"1,5", 1},
+        {"300", 300},  {"  12x", 12}, {"-7.25,3", -7.25}, {"abc", 0}, {"", 0},
+        {"1e3", 1000}, {"1e", 1},     {"+.5", 0.5},       {".", 0},   {"1,5", 1},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(clsRegistry::leadingNumber(c.text), c.value) << c.text;
 }

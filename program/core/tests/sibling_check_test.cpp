@@ -65,7 +65,10 @@ TEST_F(SiblingCheckTest, FindInListIsCaseSensitiveContainment) {
         bool found;
     };
     const Case cases[] = {
-        {{"", "abc"}, "b", true}, {{"", "abc"}, "B", false}, {{}, "a", false}, {{"x"}, "", true},
+        {{"", "abc"}, "b", true},
+        {{"", "abc"}, "B", false},
+        {{}, "a", false},
+        {{"x"}, "", true},
     };
     for (const Case& c : cases) EXPECT_EQ(Find_InList(c.list, c.text), c.found) << c.text;
 }
