@@ -151,7 +151,8 @@ bool clsRegistry::withStore(F&& work) {
         ondrel::instancelock::stampLaterThan(path, before);
         changed_ = false;
     }
-    return settings_->status() == QSettings::NoError;
+    // A file with lines the reader skipped (FormatError) still works.
+    return settings_->status() != QSettings::AccessError;
 }
 
 QString clsRegistry::readText(const QString& section, const QString& key, bool& present) {
@@ -287,6 +288,7 @@ bool clsRegistry::GpibBusy() {
 
 bool clsRegistry::takeBus(bool recordAddress, int16_t address) {
     using ondrel::instancelock::BusHolder;
+    if (released_) return false;  // nobody would give it back
     const QString section = boardSection();
     bool taken = false;
     withStore([&] {
@@ -294,7 +296,7 @@ bool clsRegistry::takeBus(bool recordAddress, int16_t address) {
         bool present = false;
         bool busy = isTrueText(readText(section, QStringLiteral("Busy"), present));
         if (holder == BusHolder::This && gpibHost_) {
-            taken = true;  // taking it again changes nothing but the address
+            // Taking it again changes nothing but the address.
         } else if (holder == BusHolder::OtherLive || (busy && holder != BusHolder::Dead)) {
             return;
         }

@@ -208,6 +208,26 @@ TEST_F(SettingsTest, SavedPositionTextsAreSplitIntoFourNumbers) {
     }
 }
 
+TEST_F(SettingsTest, LastCopySavesPositionsAlsoIntoAFileWithBrokenLines) {
+    writeIniByHand("[System\nGpibBoard=0\n\xff\xfe junk\n[System]\nSerialNum=X1\n");
+    {
+        clsRegistry reg;
+        EXPECT_EQ(reg.SerialNum(), "X1");
+        reg.FormTop("MainWindow", 450);
+    }
+    EXPECT_EQ(stored(iniPath(), "FormProperty/MainWindow"), "450,0,0,0");
+    EXPECT_EQ(stored(iniPath(), "System/WinCount"), "0");
+}
+
+TEST_F(SettingsTest, ReleasedObjectTakesNoBus) {
+    clsRegistry reg;
+    reg.release();
+    EXPECT_FALSE(reg.TakeGpibBus(1));
+    EXPECT_FALSE(reg.GpibHost());
+    clsRegistry next;
+    EXPECT_FALSE(next.GpibBusy());
+}
+
 TEST_F(SettingsTest, CecBoardAddressComesFromTheGpibApplication) {
     writeIniByHand("[GPIB0]\npad=21\n[GPIB1]\npad=x\n", "Gpib.ini");
     clsRegistry reg;
