@@ -120,8 +120,11 @@ Window clientBelow(Display* d, Window w, int depth) {
     return found;
 }
 
-std::vector<unsigned long> topLevelWindows(Display* d) {
-    Window root = DefaultRootWindow(d);
+}  // namespace
+
+std::vector<unsigned long> topLevelWindowsBelow(_XDisplay* d, unsigned long root) {
+    if (!d) return {};
+    ErrorHandlerScope errors;
     Atom clientListAtom = XInternAtom(d, "_NET_CLIENT_LIST", True);
     Property clients = readProperty(d, root, clientListAtom, XA_WINDOW);
     std::vector<unsigned long> windows;
@@ -143,8 +146,6 @@ std::vector<unsigned long> topLevelWindows(Display* d) {
     return windows;
 }
 
-}  // namespace
-
 std::vector<std::string> visibleTitlesOf(_XDisplay* display, const std::vector<unsigned long>& windows) {
     std::vector<std::string> titles;
     if (!display) return titles;
@@ -162,7 +163,7 @@ bool visibleWindowTitles(std::vector<std::string>& titles) {
     if (!d) return false;
     {
         ErrorHandlerScope errors;
-        std::vector<unsigned long> windows = topLevelWindows(d);
+        std::vector<unsigned long> windows = topLevelWindowsBelow(d, DefaultRootWindow(d));
         titles = visibleTitlesOf(d, windows);
         XSync(d, False);
     }

@@ -22,6 +22,11 @@ namespace ondrel::x11windows {
 // X display can be opened.
 bool visibleWindowTitles(std::vector<std::string>& titles);
 
+// The candidate top-level windows below `root` (the screen's root window, or
+// any window standing in for it): its _NET_CLIENT_LIST when it has one, else
+// its children, each replaced by the first window below it with WM_STATE.
+std::vector<unsigned long> topLevelWindowsBelow(_XDisplay* display, unsigned long root);
+
 // The same rule for the given windows of an open display, in the given order.
 std::vector<std::string> visibleTitlesOf(_XDisplay* display, const std::vector<unsigned long>& windows);
 

@@ -20,7 +20,8 @@ public:
     TestWindows() : display_(XOpenDisplay(nullptr)) {}
     ~TestWindows() {
         if (!display_) return;
-        for (Window w : windows_) XDestroyWindow(display_, w);
+        // Children first: destroying a parent destroys them with it.
+        for (auto w = windows_.rbegin(); w != windows_.rend(); ++w) XDestroyWindow(display_, *w);
         XCloseDisplay(display_);
     }
     TestWindows(const TestWindows&) = delete;
@@ -29,8 +30,10 @@ public:
     Display* display() const { return display_; }
 
     // `title` is UTF-8; for WM_NAME it may use only U+0000..U+00FF.
-    Window make(const std::string& title, Shown shown, Naming naming = Naming::NetWmName) {
-        Window w = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 10, 10, 120, 40, 0, 0, 0);
+    Window make(const std::string& title, Shown shown, Naming naming = Naming::NetWmName,
+                Window parent = None) {
+        if (parent == None) parent = DefaultRootWindow(display_);
+        Window w = XCreateSimpleWindow(display_, parent, 10, 10, 120, 40, 0, 0, 0);
         windows_.push_back(w);
         if (naming == Naming::NetWmName) {
             Atom net = XInternAtom(display_, "_NET_WM_NAME", False);
@@ -71,14 +74,27 @@ public:
                 state = WithdrawnState;
                 break;
         }
-        if (state >= 0) {
-            Atom wmState = XInternAtom(display_, "WM_STATE", False);
-            long data[2] = {state, None};
-            XChangeProperty(display_, w, wmState, wmState, 32, PropModeReplace,
-                            reinterpret_cast<unsigned char*>(data), 2);
-        }
+        if (state >= 0) setWmState(w, state);
         XSync(display_, False);
         return w;
+    }
+
+    // As a window manager marks the windows it manages.
+    void setWmState(Window w, long state) {
+        Atom wmState = XInternAtom(display_, "WM_STATE", False);
+        long data[2] = {state, None};
+        XChangeProperty(display_, w, wmState, wmState, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(data), 2);
+        XSync(display_, False);
+    }
+
+    // As a window manager lists its clients on the root window.
+    void setClientList(Window root, const std::vector<Window>& clients) {
+        Atom list = XInternAtom(display_, "_NET_CLIENT_LIST", False);
+        std::vector<long> data(clients.begin(), clients.end());
+        XChangeProperty(display_, root, list, XA_WINDOW, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(data.data()), static_cast<int>(data.size()));
+        XSync(display_, False);
     }
 
     void hide(Window w) {

@@ -72,6 +72,27 @@ TEST_F(X11WindowsTest, GivenWindowsKeepTheirOrder) {
         << "hidden and vanished windows are left out, the rest keep the order asked for";
 }
 
+// A plain window stands in for the root, so the real desktop is left alone.
+TEST_F(X11WindowsTest, WindowManagersClientListGivesWindowsAndOrder) {
+    Window root = windows_.make(unique("stand-in root"), Shown::NeverMapped);
+    Window a = windows_.make(unique("a"), Shown::Mapped, Naming::NetWmName, root);
+    Window b = windows_.make(unique("b"), Shown::Mapped, Naming::NetWmName, root);
+    windows_.make(unique("not listed"), Shown::Mapped, Naming::NetWmName, root);
+    windows_.setClientList(root, {b, a});
+    EXPECT_EQ(ondrel::x11windows::topLevelWindowsBelow(windows_.display(), root),
+              (std::vector<unsigned long>{b, a}));
+}
+
+TEST_F(X11WindowsTest, WithoutClientListFramesLeadToTheirClients) {
+    Window root = windows_.make(unique("stand-in root"), Shown::NeverMapped);
+    Window plain = windows_.make(unique("plain"), Shown::Mapped, Naming::NetWmName, root);
+    Window frame = windows_.make("", Shown::Mapped, Naming::NetWmName, root);
+    Window client = windows_.make(unique("client"), Shown::Mapped, Naming::NetWmName, frame);
+    windows_.setWmState(client, NormalState);
+    EXPECT_EQ(ondrel::x11windows::topLevelWindowsBelow(windows_.display(), root),
+              (std::vector<unsigned long>{plain, client}));
+}
+
 TEST(X11WindowsNoDisplayTest, NoDisplayGivesNoTitles) {
     const char* old = std::getenv("DISPLAY");
     std::string saved = old ? old : "";
