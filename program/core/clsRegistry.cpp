@@ -226,15 +226,9 @@ clsRegistry::~clsRegistry() { release(); }
 void clsRegistry::release() {
     if (released_) return;
     released_ = true;
-    const QString system = QStringLiteral("System");
-    bool counted = true;
-    if (counted_) {
-        counted = withStore([&] {
-            winCount_ = roundSaturated<int16_t>(copies_->liveOthers());
-            writeText(system, QStringLiteral("WinCount"), decimal(winCount_));
-        });
-    }
-    // The bus is given back on every way out, also when counting failed.
+    // The bus goes back first, on every way out, while this copy still counts
+    // as running: no other copy can mistake it for a lock left by a dead one
+    // and take the bus while the instrument is being returned to local.
     if (gpibHost_) {
         try {
             if (localCall()) localCall()();
@@ -243,11 +237,23 @@ void clsRegistry::release() {
         }
         giveBusBack();
     }
-    {
+    // Counting down and leaving the running copies is one step, so two
+    // copies that end together cannot both count the other as running (and
+    // neither save the positions).
+    const QString system = QStringLiteral("System");
+    bool counted = true;
+    if (counted_) {
+        counted = withStore([&] {
+            winCount_ = roundSaturated<int16_t>(copies_->liveOthers());
+            writeText(system, QStringLiteral("WinCount"), decimal(winCount_));
+            copies_->leave();
+        });
+        counted_ = false;
+    }
+    if (copies_->joined()) {
         auto lock = copies_->lockStore();
         copies_->leave();
     }
-    counted_ = false;
     if (!counted) return;
     bool last = false;
     withStore([&] {

@@ -85,6 +85,25 @@ TEST_F(CopiesTest, TwoProcessesCountUpAndDown) {
     EXPECT_EQ(stored("FormProperty/MainWindow"), "1200,900,0,0") << "the last copy saves its positions";
 }
 
+TEST_F(CopiesTest, CopiesEndingTogetherStillSaveThePositions) {
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        Copy a(configHome());
+        Copy b(configHome());
+        ASSERT_EQ(a.ready().value(0), "ready");
+        ASSERT_EQ(b.ready().value(0), "ready");
+        const QByteArray top = QByteArray::number(100 + round);
+        ASSERT_EQ(a.ask("form MainWindow " + top + " 1"), "form");
+        ASSERT_EQ(b.ask("form MainWindow " + top + " 2"), "form");
+        a.send("quit");
+        b.send("quit");
+        ASSERT_TRUE(a.endedWith(0));
+        ASSERT_TRUE(b.endedWith(0));
+        EXPECT_EQ(stored("System/WinCount"), "0");
+        EXPECT_TRUE(stored("FormProperty/MainWindow").startsWith(top + ",")) << "one of them was the last";
+    }
+}
+
 TEST_F(CopiesTest, RacingCopiesTakeTheBusExactlyOnce) {
     constexpr int kCopies = 4;
     constexpr int kRounds = 5;
