@@ -88,8 +88,10 @@ DRAVIK_API int32_t SysChangeRange(int32_t model, int32_t channel, int32_t range,
 DRAVIK_API int32_t SysChangeFrequency(int32_t model, int32_t channel, double frequency, uint8_t* record);
 DRAVIK_API int32_t SysChangeAmplitude(int32_t model, int32_t channel, int32_t range, double amplitude,
                                       uint8_t* record);
-DRAVIK_API int32_t SysChangeOffset(int32_t model, int32_t channel, int32_t range, double offset, uint8_t* record);
-DRAVIK_API int32_t SysChangeCycle(int32_t model, int32_t channel, int32_t range, double period, uint8_t* record);
+DRAVIK_API int32_t SysChangeOffset(int32_t model, int32_t channel, int32_t range, double offset,
+                                   uint8_t* record);
+DRAVIK_API int32_t SysChangeCycle(int32_t model, int32_t channel, int32_t range, double period,
+                                  uint8_t* record);
 
 /* 1 and the warning (English when `english` is nonzero, else Japanese, as the
  * file's bytes) when one of the channel's frequency warnings applies; else 0. */

@@ -84,7 +84,7 @@ struct DeviceModel {
     std::string longName;
     std::string shortName;
     int16_t slot = 0;
-    ValueBlock usb;   // an absent block answers -1 as its limits and initial value
+    ValueBlock usb;  // an absent block answers -1 as its limits and initial value
     ValueBlock gpib;
     int16_t memoryNameEditable = 0;
     int32_t memorySelection = kSelectNone;
@@ -106,6 +106,14 @@ struct DeviceModel {
 struct Catalogue {
     std::vector<DeviceModel> models;  // only the completely read ones
 };
+
+// Results of a load.
+constexpr int32_t kLoadOk = 0;
+constexpr int32_t kLoadSyntaxError = -1;
+constexpr int32_t kLoadScriptError = -2;
+constexpr int32_t kLoadNoMemory = -10;
+constexpr int32_t kLoadOpenFailed = -20;
+constexpr int32_t kLoadNoFile = -30;
 
 // Outcome of a load: the code, and where it stopped.
 struct LoadReport {

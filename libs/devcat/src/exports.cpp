@@ -72,7 +72,9 @@ int32_t SysGetDeviceCnt(void) {
     return library().state == kLoaded ? static_cast<int32_t>(catalogue().models.size()) : 0;
 }
 
-int32_t SysGetDeviceName(int32_t model, char* buffer) { return dravik::deviceName(catalogue(), model, buffer); }
+int32_t SysGetDeviceName(int32_t model, char* buffer) {
+    return dravik::deviceName(catalogue(), model, buffer);
+}
 
 int32_t SysGetInterfaceInfo(int32_t model) { return dravik::interfaceInfo(catalogue(), model); }
 
@@ -88,7 +90,9 @@ int32_t SysGetChannelName(int32_t model, int32_t index, char* buffer) {
     return dravik::channelName(catalogue(), model, index, buffer);
 }
 
-int32_t SysGetRangeCnt(int32_t model, int32_t channel) { return dravik::rangeCount(catalogue(), model, channel); }
+int32_t SysGetRangeCnt(int32_t model, int32_t channel) {
+    return dravik::rangeCount(catalogue(), model, channel);
+}
 
 int32_t SysGetRangeName(int32_t model, int32_t channel, int32_t index, char* buffer) {
     return dravik::rangeName(catalogue(), model, channel, index, buffer);
@@ -103,25 +107,29 @@ int32_t SysGetDeviceInfo(int32_t model, uint8_t* record) {
 }
 
 int32_t SysChangeInterface(int32_t model, int32_t kind, uint8_t* record) {
-    return onRecord(record, [&](DeviceRecord& r) { return dravik::changeInterface(catalogue(), model, kind, r); });
+    return onRecord(record,
+                    [&](DeviceRecord& r) { return dravik::changeInterface(catalogue(), model, kind, r); });
 }
 
 int32_t SysChangeMemorySize(int32_t model, int32_t index, uint8_t* record) {
-    return onRecord(record, [&](DeviceRecord& r) { return dravik::changeMemorySize(catalogue(), model, index, r); });
+    return onRecord(record,
+                    [&](DeviceRecord& r) { return dravik::changeMemorySize(catalogue(), model, index, r); });
 }
 
 int32_t SysChangeChannel(int32_t model, int32_t channel, uint8_t* record) {
-    return onRecord(record, [&](DeviceRecord& r) { return dravik::changeChannel(catalogue(), model, channel, r); });
+    return onRecord(record,
+                    [&](DeviceRecord& r) { return dravik::changeChannel(catalogue(), model, channel, r); });
 }
 
 int32_t SysChangeRange(int32_t model, int32_t channel, int32_t range, uint8_t* record) {
-    return onRecord(record,
-                    [&](DeviceRecord& r) { return dravik::changeRange(catalogue(), model, channel, range, r); });
+    return onRecord(
+        record, [&](DeviceRecord& r) { return dravik::changeRange(catalogue(), model, channel, range, r); });
 }
 
 int32_t SysChangeFrequency(int32_t model, int32_t channel, double frequency, uint8_t* record) {
-    return onRecord(record,
-                    [&](DeviceRecord& r) { return dravik::changeFrequency(catalogue(), model, channel, frequency, r); });
+    return onRecord(record, [&](DeviceRecord& r) {
+        return dravik::changeFrequency(catalogue(), model, channel, frequency, r);
+    });
 }
 
 int32_t SysChangeAmplitude(int32_t model, int32_t channel, int32_t range, double amplitude, uint8_t* record) {

@@ -26,8 +26,10 @@ std::vector<std::string> splitModelLines(std::string_view bytes) {
 std::string_view cutComment(std::string_view line) {
     bool quoted = false;
     for (size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '"') quoted = !quoted;
-        else if (line[i] == '\'' && !quoted) return line.substr(0, i);
+        if (line[i] == '"')
+            quoted = !quoted;
+        else if (line[i] == '\'' && !quoted)
+            return line.substr(0, i);
     }
     return line;
 }
@@ -81,10 +83,14 @@ ModelLine parseModelLine(std::string_view line) {
     }
     LineKind blockKind = LineKind::Key;
     size_t required = 0;
-    if (first == "begin") blockKind = LineKind::Begin, required = 1;
-    else if (first == "reference") blockKind = LineKind::Reference, required = 2;
-    else if (first == "beginglobal") blockKind = LineKind::BeginGlobal, required = 2;
-    else if (first == "beginscript") blockKind = LineKind::BeginScript, required = 2;
+    if (first == "begin")
+        blockKind = LineKind::Begin, required = 1;
+    else if (first == "reference")
+        blockKind = LineKind::Reference, required = 2;
+    else if (first == "beginglobal")
+        blockKind = LineKind::BeginGlobal, required = 2;
+    else if (first == "beginscript")
+        blockKind = LineKind::BeginScript, required = 2;
     if (blockKind != LineKind::Key) {
         if (t.size() < 1 + required) {
             out.kind = LineKind::Malformed;

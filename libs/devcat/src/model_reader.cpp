@@ -1,11 +1,9 @@
+// The model-file reader: blocks, keys, references and command scripts.
 #include "model_reader.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <new>
-#include <sys/stat.h>
 
 #include "model_lines.h"
 #include "numbers.h"
@@ -13,20 +11,9 @@
 namespace dravik {
 namespace {
 
-constexpr int32_t kOk = 0;
-constexpr int32_t kSyntaxError = -1;
-constexpr int32_t kScriptError = -2;
-constexpr int32_t kNoMemory = -10;
-constexpr int32_t kOpenFailed = -20;
-constexpr int32_t kNoFile = -30;
-
-// Global blocks may reference further global blocks; a chain this deep can
-// only be a loop, which would otherwise never end.
+// Block kinds nest at most four deep through references; the bound keeps any
+// chain of global blocks from recursing without end.
 constexpr int kMaxReferenceDepth = 16;
-
-std::string limitText(std::string_view value, size_t width) {
-    return std::string(value.substr(0, std::min(value.size(), width - 1)));
-}
 
 template <size_t N>
 void putSlot(std::array<char, N>& slot, std::string_view value) {
@@ -35,7 +22,8 @@ void putSlot(std::array<char, N>& slot, std::string_view value) {
 }
 
 int scriptKind(std::string_view label) {
-    static const char* const kKinds[kScriptKinds] = {"gpib_init", "gpib_end", "system_transfer", "wave_transfer"};
+    static const char* const kKinds[kScriptKinds] = {"gpib_init", "gpib_end", "system_transfer",
+                                                     "wave_transfer"};
     for (int k = 0; k < kScriptKinds; ++k)
         if (equalsNoCase(label, kKinds[k])) return k;
     return -1;
@@ -51,21 +39,21 @@ public:
         ModelLine l;
         while (next(c, l)) {
             switch (l.kind) {
-            case LineKind::Malformed:
-                return kSyntaxError;
-            case LineKind::Begin:
-                if (equalsNoCase(l.name, "system")) {
-                    DeviceModel model;
-                    model.id = static_cast<int32_t>(catalogue_.models.size());
-                    if (int32_t r = readSystem(c, model); r < 0) return r;
-                    catalogue_.models.push_back(std::move(model));
-                }
-                break;
-            default:
-                break;  // everything else at the top level, global blocks included, is passed over
+                case LineKind::Malformed:
+                    return kLoadSyntaxError;
+                case LineKind::Begin:
+                    if (equalsNoCase(l.name, "system")) {
+                        DeviceModel model;
+                        model.id = static_cast<int32_t>(catalogue_.models.size());
+                        if (int32_t r = readSystem(c, model); r < 0) return r;
+                        catalogue_.models.push_back(std::move(model));
+                    }
+                    break;
+                default:
+                    break;  // everything else at the top level, global blocks included, is passed over
             }
         }
-        return kOk;
+        return kLoadOk;
     }
 
 private:
@@ -96,7 +84,7 @@ private:
     // reference: a second pass over the same file, counting from its top.
     template <typename ReadBody>
     int32_t readReference(const ModelLine& ref, ReadBody&& readBody) {
-        if (depth_ >= kMaxReferenceDepth) return kOpenFailed;
+        if (depth_ >= kMaxReferenceDepth) return kLoadOpenFailed;
         const int32_t saved = line_;
         line_ = 0;
         Cursor c;
@@ -112,57 +100,35 @@ private:
             }
         }
         line_ = saved;
-        return kOpenFailed;
+        return kLoadOpenFailed;
     }
 
-    int32_t readSystem(Cursor& c, DeviceModel& m) {
+    // The loop every block shares: "end" closes it (as does the end of the
+    // file), blank lines are skipped, keys go to onKey, begin and reference
+    // lines to onSubBlock (and script lines too where scripts belong); any
+    // other line is an error.
+    template <typename OnKey, typename OnSubBlock>
+    int32_t readBlock(Cursor& c, OnKey&& onKey, OnSubBlock&& onSubBlock, bool takesScripts = false) {
         ModelLine l;
         while (next(c, l)) {
             switch (l.kind) {
-            case LineKind::End:
-                return kOk;
-            case LineKind::Key:
-                if (l.key == "name_s") m.longName = limitText(l.value, kLongNameWidth);
-                else if (l.key == "sname_s") m.shortName = limitText(l.value, kNameWidth);
-                else if (l.key == "slot_b") m.slot = parseBoolean(l.value);
-                else if (l.key == "data_bit") {
-                    m.dataBitMask = parseHex(l.value);
-                    const int bits = __builtin_popcount(m.dataBitMask & 0xFFFFu);
-                    m.maxCode = bits == 0 ? 0 : static_cast<int32_t>((1u << bits) - 1);
-                } else if (l.key == "sp_bit") m.spBitMask = parseHex(l.value);
-                else if (l.key == "status_bit") m.statusBit = parseDecimal(l.value);
-                break;
-            case LineKind::Begin:
-            case LineKind::Reference: {
-                int32_t r = kSyntaxError;
-                auto valueBlock = [&](ValueBlock& target) {
-                    return withCursor(c, l, [&](Cursor& body) {
-                        ValueBlock b;
-                        b.text = limitText(l.label, kNameWidth);
-                        int32_t rr = readValueBlock(body, b);
-                        if (rr >= 0) target = std::move(b);
-                        return rr;
-                    });
-                };
-                if (equalsNoCase(l.name, "usb_id")) r = valueBlock(m.usb);
-                else if (equalsNoCase(l.name, "gpib_address")) r = valueBlock(m.gpib);
-                else if (equalsNoCase(l.name, "wavememory"))
-                    r = withCursor(c, l, [&](Cursor& body) { return readWaveMemory(body, m); });
-                else if (equalsNoCase(l.name, "systemparameter"))
-                    r = withCursor(c, l, [&](Cursor& body) { return readSystemParameter(body, m); });
-                if (r < 0) return r;
-                break;
-            }
-            case LineKind::BeginScript:
-                if (int32_t r = readScript(c, l, m); r < 0) return r;
-                break;
-            case LineKind::BeginGlobal:
-            case LineKind::Malformed:
-            default:
-                return kSyntaxError;
+                case LineKind::End:
+                    return kLoadOk;
+                case LineKind::Key:
+                    onKey(l);
+                    break;
+                case LineKind::BeginScript:
+                    if (!takesScripts) return kLoadSyntaxError;
+                    [[fallthrough]];
+                case LineKind::Begin:
+                case LineKind::Reference:
+                    if (int32_t r = onSubBlock(l); r < 0) return r;
+                    break;
+                default:
+                    return kLoadSyntaxError;
             }
         }
-        return kOk;
+        return kLoadOk;
     }
 
     // Runs `body` on the lines that follow a begin line, or on the global
@@ -173,227 +139,213 @@ private:
         return body(c);
     }
 
-    int32_t readValueBlock(Cursor& c, ValueBlock& b) {
-        ModelLine l;
-        while (next(c, l)) {
-            switch (l.kind) {
-            case LineKind::End:
-                return kOk;
-            case LineKind::Key:
-                if (l.key == "min_i") b.min = parseDecimal(l.value);
-                else if (l.key == "max_i") b.max = parseDecimal(l.value);
-                else if (l.key == "init_i") b.init = parseDecimal(l.value);
-                else if (l.key == "size_i") {
-                    b.size = parseDecimal(l.value);
-                    b.text = limitText(l.value, kNameWidth);
-                } else if (l.key == "i_val") b.value = parseDecimal(l.value);
-                else if (l.key == "i_reso") b.resolution = parseDecimal(l.value);
-                else if (l.key == "s_val") b.text = limitText(l.value, kNameWidth);
-                else if (l.key == "s_opt_val") b.option = l.value.substr(0, std::min(l.value.size(), kOptionWidth));
-                break;
-            default:
-                return kSyntaxError;  // no block line belongs here
+    // Reads a sub-block into `item` and, when that succeeds, appends it.
+    template <typename T, typename Read>
+    int32_t appendBlock(Cursor& c, const ModelLine& l, std::vector<T>& list, T item, Read read) {
+        return withCursor(c, l, [&](Cursor& body) {
+            const int32_t r = read(body, item);
+            if (r >= 0) list.push_back(std::move(item));
+            return r;
+        });
+    }
+
+    static int32_t noSubBlocks(const ModelLine&) { return kLoadSyntaxError; }
+
+    int32_t readSystem(Cursor& c, DeviceModel& m) {
+        auto onKey = [&](const ModelLine& l) {
+            if (l.key == "name_s") {
+                m.longName = cutToField(l.value, kLongNameWidth);
+            } else if (l.key == "sname_s") {
+                m.shortName = cutToField(l.value, kNameWidth);
+            } else if (l.key == "slot_b") {
+                m.slot = parseBoolean(l.value);
+            } else if (l.key == "data_bit") {
+                m.dataBitMask = parseHex(l.value);
+                // The largest code has as many bits as the mask sets among 0..15.
+                const int bits = __builtin_popcount(m.dataBitMask & 0xFFFFu);
+                m.maxCode = bits == 0 ? 0 : static_cast<int32_t>((1u << bits) - 1);
+            } else if (l.key == "sp_bit") {
+                m.spBitMask = parseHex(l.value);
+            } else if (l.key == "status_bit") {
+                m.statusBit = parseDecimal(l.value);
             }
-        }
-        return kOk;
+        };
+        auto onSubBlock = [&](const ModelLine& l) -> int32_t {
+            if (l.kind == LineKind::BeginScript) return readScript(c, l, m);
+            auto valueBlock = [&](ValueBlock& target) {
+                return withCursor(c, l, [&](Cursor& body) {
+                    ValueBlock b;  // a block starts zero-filled, labelled by its line
+                    b.text = cutToField(l.label, kNameWidth);
+                    const int32_t r = readValueBlock(body, b);
+                    if (r >= 0) target = std::move(b);
+                    return r;
+                });
+            };
+            if (equalsNoCase(l.name, "usb_id")) return valueBlock(m.usb);
+            if (equalsNoCase(l.name, "gpib_address")) return valueBlock(m.gpib);
+            if (equalsNoCase(l.name, "wavememory"))
+                return withCursor(c, l, [&](Cursor& body) { return readWaveMemory(body, m); });
+            if (equalsNoCase(l.name, "systemparameter"))
+                return withCursor(c, l, [&](Cursor& body) { return readSystemParameter(body, m); });
+            return kLoadSyntaxError;
+        };
+        return readBlock(c, onKey, onSubBlock, true);
+    }
+
+    int32_t readValueBlock(Cursor& c, ValueBlock& b) {
+        auto onKey = [&](const ModelLine& l) {
+            if (l.key == "min_i") {
+                b.min = parseDecimal(l.value);
+            } else if (l.key == "max_i") {
+                b.max = parseDecimal(l.value);
+            } else if (l.key == "init_i") {
+                b.init = parseDecimal(l.value);
+            } else if (l.key == "size_i") {
+                b.size = parseDecimal(l.value);
+                b.text = cutToField(l.value, kNameWidth);
+            } else if (l.key == "i_val") {
+                b.value = parseDecimal(l.value);
+            } else if (l.key == "i_reso") {
+                b.resolution = parseDecimal(l.value);
+            } else if (l.key == "s_val") {
+                b.text = cutToField(l.value, kNameWidth);
+            } else if (l.key == "s_opt_val") {
+                b.option = l.value.substr(0, std::min(l.value.size(), kOptionWidth));
+            }
+        };
+        return readBlock(c, onKey, noSubBlocks);
     }
 
     int32_t readWaveMemory(Cursor& c, DeviceModel& m) {
-        ModelLine l;
-        while (next(c, l)) {
-            switch (l.kind) {
-            case LineKind::End:
-                return kOk;
-            case LineKind::Key:
-                if (l.key == "mem_name_b") m.memoryNameEditable = parseBoolean(l.value);
-                else if (l.key == "sel_s") {
-                    const std::string v = toLowerAscii(l.value);
-                    if (v == "none") m.memorySelection = kSelectNone;
-                    else if (v == "fix") m.memorySelection = kSelectFix;
-                    else if (v == "select") m.memorySelection = kSelectList;
-                    else if (v == "variable") m.memorySelection = kSelectVariable;
-                }
-                break;
-            case LineKind::Begin:
-            case LineKind::Reference:
-                if (equalsNoCase(l.name, "memorysize")) {
-                    int32_t r = withCursor(c, l, [&](Cursor& body) {
-                        ValueBlock b;
-                        b.text = limitText(l.label, kNameWidth);
-                        int32_t rr = readValueBlock(body, b);
-                        if (rr >= 0) {
-                            b.text = std::to_string(b.size);  // the size is the entry's name
-                            m.memorySizes.push_back(std::move(b));
-                        }
-                        return rr;
-                    });
-                    if (r < 0) return r;
-                }
-                break;  // another name: the line is passed over
-            default:
-                return kSyntaxError;
+        auto onKey = [&](const ModelLine& l) {
+            if (l.key == "mem_name_b") {
+                m.memoryNameEditable = parseBoolean(l.value);
+            } else if (l.key == "sel_s") {
+                const std::string v = toLowerAscii(l.value);
+                if (v == "none")
+                    m.memorySelection = kSelectNone;
+                else if (v == "fix")
+                    m.memorySelection = kSelectFix;
+                else if (v == "select")
+                    m.memorySelection = kSelectList;
+                else if (v == "variable")
+                    m.memorySelection = kSelectVariable;
             }
-        }
-        return kOk;
+        };
+        auto onSubBlock = [&](const ModelLine& l) -> int32_t {
+            if (!equalsNoCase(l.name, "memorysize")) return kLoadOk;  // passed over
+            ValueBlock b;
+            b.text = cutToField(l.label, kNameWidth);
+            return appendBlock(c, l, m.memorySizes, std::move(b), [&](Cursor& body, ValueBlock& item) {
+                const int32_t r = readValueBlock(body, item);
+                item.text = std::to_string(item.size);  // a memory size is named by its size
+                return r;
+            });
+        };
+        return readBlock(c, onKey, onSubBlock);
     }
 
     int32_t readSystemParameter(Cursor& c, DeviceModel& m) {
-        ModelLine l;
-        while (next(c, l)) {
-            switch (l.kind) {
-            case LineKind::End:
-                return kOk;
-            case LineKind::Key:
-                if (l.key == "channel_b") m.channelSelectable = parseBoolean(l.value);
-                break;
-            case LineKind::Begin:
-            case LineKind::Reference:
-                if (equalsNoCase(l.name, "channel")) {
-                    int32_t r = withCursor(c, l, [&](Cursor& body) {
-                        Channel ch;
-                        int32_t rr = readChannel(body, ch);
-                        if (rr >= 0) m.channels.push_back(std::move(ch));
-                        return rr;
-                    });
-                    if (r < 0) return r;
-                }
-                break;
-            default:
-                return kSyntaxError;
-            }
-        }
-        return kOk;
+        auto onKey = [&](const ModelLine& l) {
+            if (l.key == "channel_b") m.channelSelectable = parseBoolean(l.value);
+        };
+        auto onSubBlock = [&](const ModelLine& l) -> int32_t {
+            if (!equalsNoCase(l.name, "channel")) return kLoadOk;
+            return appendBlock(c, l, m.channels, Channel{},
+                               [&](Cursor& body, Channel& item) { return readChannel(body, item); });
+        };
+        return readBlock(c, onKey, onSubBlock);
     }
 
     int32_t readChannel(Cursor& c, Channel& ch) {
-        ModelLine l;
-        while (next(c, l)) {
-            switch (l.kind) {
-            case LineKind::End:
-                return kOk;
-            case LineKind::Key:
-                if (l.key == "name_s") ch.name = limitText(l.value, kNameWidth);
-                else if (l.key == "offs_switch_b") ch.offsetSwitch = parseBoolean(l.value);
-                else if (l.key == "x_exp_i") ch.xExp = parseDecimal(l.value);
-                break;
-            case LineKind::Begin:
-            case LineKind::Reference: {
-                int32_t r = kOk;
-                if (equalsNoCase(l.name, "frequency")) {
-                    r = withCursor(c, l, [&](Cursor& body) {
-                        LimitBlock b;
-                        int32_t rr = readLimitBlock(body, b);
-                        if (rr >= 0) ch.frequency.push_back(std::move(b));
-                        return rr;
-                    });
-                } else if (equalsNoCase(l.name, "voltrange")) {
-                    r = withCursor(c, l, [&](Cursor& body) {
-                        VoltRange v;
-                        int32_t rr = readVoltRange(body, v);
-                        if (rr >= 0) ch.ranges.push_back(std::move(v));
-                        return rr;
-                    });
-                }
-                if (r < 0) return r;
-                break;
-            }
-            default:
-                return kSyntaxError;
-            }
-        }
-        return kOk;
+        auto onKey = [&](const ModelLine& l) {
+            if (l.key == "name_s")
+                ch.name = cutToField(l.value, kNameWidth);
+            else if (l.key == "offs_switch_b")
+                ch.offsetSwitch = parseBoolean(l.value);
+            else if (l.key == "x_exp_i")
+                ch.xExp = parseDecimal(l.value);
+        };
+        auto onSubBlock = [&](const ModelLine& l) -> int32_t {
+            if (equalsNoCase(l.name, "frequency"))
+                return appendBlock(c, l, ch.frequency, LimitBlock{}, [&](Cursor& body, LimitBlock& item) {
+                    return readLimitBlock(body, item);
+                });
+            if (equalsNoCase(l.name, "voltrange"))
+                return appendBlock(c, l, ch.ranges, VoltRange{},
+                                   [&](Cursor& body, VoltRange& item) { return readVoltRange(body, item); });
+            return kLoadOk;
+        };
+        return readBlock(c, onKey, onSubBlock);
     }
 
     int32_t readVoltRange(Cursor& c, VoltRange& v) {
-        ModelLine l;
-        while (next(c, l)) {
-            switch (l.kind) {
-            case LineKind::End:
-                return kOk;
-            case LineKind::Key:
-                if (l.key == "range_s") v.name = limitText(l.value, kNameWidth);
-                break;
-            case LineKind::Begin:
-            case LineKind::Reference: {
-                std::vector<LimitBlock>* target = nullptr;
-                if (equalsNoCase(l.name, "amplitude")) target = &v.amplitude;
-                else if (equalsNoCase(l.name, "offset")) target = &v.offset;
-                if (target) {
-                    int32_t r = withCursor(c, l, [&](Cursor& body) {
-                        LimitBlock b;
-                        int32_t rr = readLimitBlock(body, b);
-                        if (rr >= 0) target->push_back(std::move(b));
-                        return rr;
-                    });
-                    if (r < 0) return r;
-                }
-                break;
-            }
-            default:
-                return kSyntaxError;
-            }
-        }
-        return kOk;
+        auto onKey = [&](const ModelLine& l) {
+            if (l.key == "range_s") v.name = cutToField(l.value, kNameWidth);
+        };
+        auto onSubBlock = [&](const ModelLine& l) -> int32_t {
+            std::vector<LimitBlock>* target = nullptr;
+            if (equalsNoCase(l.name, "amplitude"))
+                target = &v.amplitude;
+            else if (equalsNoCase(l.name, "offset"))
+                target = &v.offset;
+            if (!target) return kLoadOk;
+            return appendBlock(c, l, *target, LimitBlock{},
+                               [&](Cursor& body, LimitBlock& item) { return readLimitBlock(body, item); });
+        };
+        return readBlock(c, onKey, onSubBlock);
     }
 
+    // Limit blocks take no references and no sub-block of another name.
     int32_t readLimitBlock(Cursor& c, LimitBlock& b) {
-        ModelLine l;
-        while (next(c, l)) {
-            switch (l.kind) {
-            case LineKind::End:
-                return kOk;
-            case LineKind::Key:
-                if (l.key == "min_d") b.min = parseReal(l.value);
-                else if (l.key == "max_d") b.max = parseReal(l.value);
-                else if (l.key == "init_d") b.init = parseReal(l.value);
-                else if (l.key == "reso_d") b.resolution = parseReal(l.value);
-                break;
-            case LineKind::Begin:
-                if (equalsNoCase(l.name, "condition")) {
-                    ResolutionCondition cond;
-                    if (int32_t r = readCondition(c, &cond, nullptr); r < 0) return r;
-                    b.conditions.push_back(std::move(cond));
-                } else if (equalsNoCase(l.name, "conditionwarning")) {
-                    ConditionWarning w;
-                    if (int32_t r = readCondition(c, nullptr, &w); r < 0) return r;
-                    b.warnings.push_back(std::move(w));
-                } else {
-                    return kSyntaxError;
-                }
-                break;
-            default:
-                return kSyntaxError;  // references included
-            }
-        }
-        return kOk;
-    }
-
-    int32_t readCondition(Cursor& c, ResolutionCondition* cond, ConditionWarning* warn) {
-        ModelLine l;
-        while (next(c, l)) {
-            switch (l.kind) {
-            case LineKind::End:
-                return kOk;
-            case LineKind::Key:
-                if (cond) {
-                    if (l.key == "cond_s") cond->condition = limitText(l.value, kConditionWidth);
-                    else if (l.key == "reso_d") cond->resolution = parseReal(l.value);
-                } else {
-                    if (l.key == "cond_s") warn->condition = limitText(l.value, kConditionWidth);
-                    else if (l.key == "warn_j_s") warn->japanese = limitText(l.value, kWarningWidth);
-                    else if (l.key == "warn_e_s") warn->english = limitText(l.value, kWarningWidth);
-                }
-                break;
-            default:
-                return kSyntaxError;
-            }
-        }
-        return kOk;
+        auto onKey = [&](const ModelLine& l) {
+            if (l.key == "min_d")
+                b.min = parseReal(l.value);
+            else if (l.key == "max_d")
+                b.max = parseReal(l.value);
+            else if (l.key == "init_d")
+                b.init = parseReal(l.value);
+            else if (l.key == "reso_d")
+                b.resolution = parseReal(l.value);
+        };
+        auto onSubBlock = [&](const ModelLine& l) -> int32_t {
+            if (l.kind != LineKind::Begin) return kLoadSyntaxError;
+            if (equalsNoCase(l.name, "condition"))
+                return appendBlock(c, l, b.conditions, ResolutionCondition{},
+                                   [&](Cursor& body, ResolutionCondition& item) {
+                                       return readBlock(
+                                           body,
+                                           [&](const ModelLine& k) {
+                                               if (k.key == "cond_s")
+                                                   item.condition = cutToField(k.value, kConditionWidth);
+                                               else if (k.key == "reso_d")
+                                                   item.resolution = parseReal(k.value);
+                                           },
+                                           noSubBlocks);
+                                   });
+            if (equalsNoCase(l.name, "conditionwarning"))
+                return appendBlock(c, l, b.warnings, ConditionWarning{},
+                                   [&](Cursor& body, ConditionWarning& item) {
+                                       return readBlock(
+                                           body,
+                                           [&](const ModelLine& k) {
+                                               if (k.key == "cond_s")
+                                                   item.condition = cutToField(k.value, kConditionWidth);
+                                               else if (k.key == "warn_j_s")
+                                                   item.japanese = cutToField(k.value, kWarningWidth);
+                                               else if (k.key == "warn_e_s")
+                                                   item.english = cutToField(k.value, kWarningWidth);
+                                           },
+                                           noSubBlocks);
+                                   });
+            return kLoadSyntaxError;
+        };
+        return readBlock(c, onKey, onSubBlock);
     }
 
     // A command script: "key = text" rows up to a line that is only a word.
     int32_t readScript(Cursor& c, const ModelLine& begin, DeviceModel& m) {
-        if (!equalsNoCase(begin.name, "gpib_command")) return kScriptError;
+        if (!equalsNoCase(begin.name, "gpib_command")) return kLoadScriptError;
         const int kind = scriptKind(begin.label);
         std::string_view raw;
         while (nextRaw(c, raw)) {
@@ -409,10 +361,10 @@ private:
             const size_t eqBegin = i;
             while (i < raw.size() && raw[i] != ' ' && raw[i] != '\t') ++i;
             if (raw.substr(eqBegin, i - eqBegin) != "=") {
-                if (equalsNoCase(key, "end")) return kOk;
-                return kScriptError;
+                if (equalsNoCase(key, "end")) return kLoadOk;
+                return kLoadScriptError;
             }
-            if (kind < 0) return kSyntaxError;
+            if (kind < 0) return kLoadSyntaxError;
             const std::string text = '"' + takeQuotedField(raw, i + 1) + '"';
             ScriptTable& table = m.scripts[static_cast<size_t>(kind)];
             if (table.count < kScriptRows) {
@@ -421,7 +373,7 @@ private:
                 ++table.count;
             }
         }
-        return kOk;  // a script left open at the end of the file ends there
+        return kLoadOk;  // a script left open at the end of the file ends there
     }
 
     std::vector<std::string> lines_;
@@ -430,23 +382,6 @@ private:
     int depth_ = 0;
 };
 
-bool readWholeFile(const std::string& path, std::string& bytes) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    char buffer[65536];
-    size_t n;
-    bool ok = true;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-    if (std::ferror(f)) ok = false;
-    std::fclose(f);
-    return ok;
-}
-
-std::string baseName(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
 
 int32_t readModelText(std::string_view bytes, Catalogue& catalogue, int32_t& lineCounter) {
@@ -454,59 +389,8 @@ int32_t readModelText(std::string_view bytes, Catalogue& catalogue, int32_t& lin
         Reader reader(splitModelLines(bytes), catalogue, lineCounter);
         return reader.readFile();
     } catch (const std::bad_alloc&) {
-        return kNoMemory;
+        return kLoadNoMemory;
     }
-}
-
-std::vector<std::string> findModelFiles(const std::string& folder) {
-    std::vector<std::string> names;
-    const std::string dir = folder.empty() ? std::string(".") : folder;
-    DIR* d = opendir(dir.c_str());
-    if (!d) return names;
-    while (dirent* e = readdir(d)) {
-        const std::string name = e->d_name;
-        if (name.size() < 4 || !equalsNoCase(std::string_view(name).substr(name.size() - 4), ".sys")) continue;
-        const std::string path = folder.empty() ? name : dir + "/" + name;
-        struct stat st;
-        if (stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
-        names.push_back(name);
-    }
-    closedir(d);
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return lessNoCase(a, b); });
-    std::vector<std::string> paths;
-    for (const std::string& n : names) paths.push_back(folder.empty() ? n : dir + "/" + n);
-    return paths;
-}
-
-LoadReport loadCatalogue(Catalogue& catalogue, const std::vector<std::string>& folders) {
-    LoadReport report;
-    catalogue.models.clear();
-    std::vector<std::string> files;
-    for (const std::string& folder : folders) {
-        files = findModelFiles(folder);
-        if (!files.empty()) break;
-    }
-    if (files.empty()) {
-        report.result = kNoFile;
-        return report;
-    }
-    try {
-        for (const std::string& path : files) {
-            report.lineNumber = 0;
-            std::string bytes;
-            int32_t r = readWholeFile(path, bytes) ? readModelText(bytes, catalogue, report.lineNumber) : kOpenFailed;
-            if (r < 0) {
-                report.result = r;
-                report.errorFileName = limitText(baseName(path), kErrorFileNameWidth);
-                return report;
-            }
-        }
-    } catch (const std::bad_alloc&) {
-        report.result = kNoMemory;
-        return report;
-    }
-    report.lineNumber = 0;
-    return report;
 }
 
 }  // namespace dravik

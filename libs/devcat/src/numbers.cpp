@@ -39,8 +39,8 @@ int32_t parseDecimal(std::string_view text) {
         if (v > int64_t{1} << 32) v = int64_t{1} << 32;  // far beyond either limit: stop growing
     }
     if (negative) v = -v;
-    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                   std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 uint32_t parseHex(std::string_view text) {
@@ -126,9 +126,13 @@ bool lessNoCase(std::string_view a, std::string_view b) {
     return a < b;
 }
 
+std::string cutToField(std::string_view text, size_t width) {
+    return std::string(text.substr(0, std::min(text.size(), width - 1)));
+}
+
 int16_t saturateInt16(int64_t v) {
-    return static_cast<int16_t>(std::clamp<int64_t>(v, std::numeric_limits<int16_t>::min(),
-                                                   std::numeric_limits<int16_t>::max()));
+    return static_cast<int16_t>(
+        std::clamp<int64_t>(v, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
 }
 
 }  // namespace dravik

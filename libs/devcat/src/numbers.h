@@ -25,6 +25,9 @@ bool equalsNoCase(std::string_view a, std::string_view b);
 // ASCII case-insensitive order, ties broken by the bytes.
 bool lessNoCase(std::string_view a, std::string_view b);
 
+// A text as a field of `width` bytes keeps it: at most width - 1 bytes.
+std::string cutToField(std::string_view text, size_t width);
+
 // Saturating narrowings used when catalogue values enter the record.
 int16_t saturateInt16(int64_t v);
 

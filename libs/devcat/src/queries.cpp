@@ -14,7 +14,9 @@ namespace {
 // answers empty lists and zero limits instead of reading past its records.
 const LimitBlock kNoLimits{};
 
-const LimitBlock& firstOf(const std::vector<LimitBlock>& blocks) { return blocks.empty() ? kNoLimits : blocks[0]; }
+const LimitBlock& firstOf(const std::vector<LimitBlock>& blocks) {
+    return blocks.empty() ? kNoLimits : blocks[0];
+}
 
 // 1 / v, or 0 for 0.
 double reciprocal(double v) { return v == 0.0 ? 0.0 : 1.0 / v; }
@@ -128,30 +130,32 @@ int32_t channelName(const Catalogue& c, int32_t model, int32_t index, char* buff
 }
 
 int32_t rangeName(const Catalogue& c, int32_t model, int32_t channel, int32_t index, char* buffer) {
-    if (const VoltRange* v = findRange(findChannel(c, model, channel), index); v && buffer) copyName(v->name, buffer);
+    if (const VoltRange* v = findRange(findChannel(c, model, channel), index); v && buffer)
+        copyName(v->name, buffer);
     return 1;
 }
 
-double lookupResolution(const Catalogue& c, int kind, int32_t model, int32_t channel, int32_t range, double v) {
+double lookupResolution(const Catalogue& c, int kind, int32_t model, int32_t channel, int32_t range,
+                        double v) {
     const Channel* ch = findChannel(c, model, channel);
     const VoltRange* vr = findRange(ch, range);
     const LimitBlock* block = &kNoLimits;
     switch (kind) {
-    case kAmplitudeResolution:
-        if (vr) block = &firstOf(vr->amplitude);
-        break;
-    case kOffsetResolution:
-        if (vr) block = &firstOf(vr->offset);
-        break;
-    case kFrequencyResolution:
-        if (ch) block = &firstOf(ch->frequency);
-        break;
-    case kPeriodResolution:
-        if (ch) block = &firstOf(ch->frequency);
-        v = reciprocal(v);
-        break;
-    default:
-        return 0.0;
+        case kAmplitudeResolution:
+            if (vr) block = &firstOf(vr->amplitude);
+            break;
+        case kOffsetResolution:
+            if (vr) block = &firstOf(vr->offset);
+            break;
+        case kFrequencyResolution:
+            if (ch) block = &firstOf(ch->frequency);
+            break;
+        case kPeriodResolution:
+            if (ch) block = &firstOf(ch->frequency);
+            v = reciprocal(v);
+            break;
+        default:
+            return 0.0;
     }
     double resolution = block->resolution;
     for (const ResolutionCondition& cond : block->conditions) {
@@ -263,8 +267,10 @@ int32_t changeMemorySize(const Catalogue& c, int32_t model, int32_t index, Devic
     r.MemorySize = e.size;
     r.MemoryNumberMin = saturateInt16(e.min);
     r.MemoryNumberMax = saturateInt16(e.max);
-    if (r.MemoryNumber > r.MemoryNumberMax) r.MemoryNumber = r.MemoryNumberMax;
-    else if (r.MemoryNumber < r.MemoryNumberMin) r.MemoryNumber = r.MemoryNumberMin;
+    if (r.MemoryNumber > r.MemoryNumberMax)
+        r.MemoryNumber = r.MemoryNumberMax;
+    else if (r.MemoryNumber < r.MemoryNumberMin)
+        r.MemoryNumber = r.MemoryNumberMin;
     putField(r.MemorySizeOption, e.option);
     return 1;
 }
@@ -278,7 +284,8 @@ int32_t changeChannel(const Catalogue& c, int32_t model, int32_t channel, Device
     const LimitBlock& freq = firstOf(ch->frequency);
     r.FrequencyMin = freq.min;
     r.FrequencyMax = freq.max;
-    if (!within(r.Frequency, r.FrequencyMin, r.FrequencyMax)) r.Frequency = clampInto(freq.init, freq.min, freq.max);
+    if (!within(r.Frequency, r.FrequencyMin, r.FrequencyMax))
+        r.Frequency = clampInto(freq.init, freq.min, freq.max);
     changeFrequency(c, model, channel, r.Frequency, r);
     changeRange(c, model, channel, r.RangeIndex, r);
     return 1;
@@ -313,7 +320,8 @@ int32_t changeFrequency(const Catalogue& c, int32_t model, int32_t channel, doub
 
 int32_t changeAmplitude(const Catalogue& c, int32_t model, int32_t channel, int32_t range, double a,
                         DeviceRecord& r) {
-    if (!findRange(findChannel(c, model, channel), range) || !within(a, r.AmplitudeMin, r.AmplitudeMax)) return 0;
+    if (!findRange(findChannel(c, model, channel), range) || !within(a, r.AmplitudeMin, r.AmplitudeMax))
+        return 0;
     // With the peak switch the resolution follows the highest output voltage.
     const double v = r.XExp == 1 ? std::fabs(r.Offset) + a / 2 : a;
     r.AmplitudeReso = lookupResolution(c, kAmplitudeResolution, model, channel, range, v);
@@ -321,7 +329,8 @@ int32_t changeAmplitude(const Catalogue& c, int32_t model, int32_t channel, int3
     return 1;
 }
 
-int32_t changeOffset(const Catalogue& c, int32_t model, int32_t channel, int32_t range, double o, DeviceRecord& r) {
+int32_t changeOffset(const Catalogue& c, int32_t model, int32_t channel, int32_t range, double o,
+                     DeviceRecord& r) {
     if (!findRange(findChannel(c, model, channel), range) || !within(o, r.OffsetMin, r.OffsetMax)) return 0;
     const double v = r.XExp == 1 ? std::fabs(o) + r.Amplitude / 2 : o;
     r.OffsetReso = lookupResolution(c, kOffsetResolution, model, channel, range, v);
@@ -329,14 +338,16 @@ int32_t changeOffset(const Catalogue& c, int32_t model, int32_t channel, int32_t
     return 1;
 }
 
-int32_t changeCycle(const Catalogue& c, int32_t model, int32_t channel, int32_t range, double p, DeviceRecord& r) {
+int32_t changeCycle(const Catalogue& c, int32_t model, int32_t channel, int32_t range, double p,
+                    DeviceRecord& r) {
     if (!findChannel(c, model, channel) || !within(p, r.PeriodMin, r.PeriodMax)) return 0;
     r.Period = p;
     r.PeriodReso = lookupResolution(c, kPeriodResolution, model, channel, range, p);
     return 1;
 }
 
-int32_t checkFrequency(const Catalogue& c, int32_t model, int32_t channel, int32_t english, double f, char* buffer) {
+int32_t checkFrequency(const Catalogue& c, int32_t model, int32_t channel, int32_t english, double f,
+                       char* buffer) {
     const Channel* ch = findChannel(c, model, channel);
     if (!ch || !buffer) return 0;
     for (const ConditionWarning& w : firstOf(ch->frequency).warnings) {
@@ -359,8 +370,8 @@ int32_t scriptImage(const Catalogue& c, int32_t model, int32_t kind, uint8_t* im
     for (int32_t i = 0; i < t.count; ++i) {
         std::memcpy(image + kScriptKeySize * static_cast<size_t>(i), t.keys[static_cast<size_t>(i)].data(),
                     kScriptKeySize);
-        std::memcpy(image + 400 + kScriptTextSize * static_cast<size_t>(i), t.texts[static_cast<size_t>(i)].data(),
-                    kScriptTextSize);
+        std::memcpy(image + 400 + kScriptTextSize * static_cast<size_t>(i),
+                    t.texts[static_cast<size_t>(i)].data(), kScriptTextSize);
     }
     return t.count;
 }

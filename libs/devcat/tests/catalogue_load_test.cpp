@@ -1,8 +1,8 @@
 // Finding the model files and loading them in order.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 #include "model_reader.h"
 #include "test_support.h"
@@ -23,9 +23,11 @@ std::vector<std::string> names(const std::vector<std::string>& paths) {
 
 TEST(ModelFiles, MatchedAndOrderedWithoutRegardToCase) {
     fs::path dir = freshFolder("order");
-    for (const char* n : {"b.sys", "A.SYS", "c.Sys", "notes.txt", "x.sysx", "sys"}) writeFile(dir / n, model("M"));
+    for (const char* n : {"b.sys", "A.SYS", "c.Sys", "notes.txt", "x.sysx", "sys"})
+        writeFile(dir / n, model("M"));
     fs::create_directory(dir / "d.SYS");
-    EXPECT_EQ(names(dravik::findModelFiles(dir.string())), (std::vector<std::string>{"A.SYS", "b.sys", "c.Sys"}));
+    EXPECT_EQ(names(dravik::findModelFiles(dir.string())),
+              (std::vector<std::string>{"A.SYS", "b.sys", "c.Sys"}));
     EXPECT_TRUE(dravik::findModelFiles((dir / "missing").string()).empty());
     fs::remove_all(dir);
 }

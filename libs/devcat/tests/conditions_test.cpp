@@ -1,7 +1,7 @@
 // Condition texts of resolution rules and frequency warnings.
-#include <gtest/gtest.h>
-
 #include "conditions.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The 352-byte model record image: every member at its offset, little-endian.
+#include "device_record.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <random>
 #include <vector>
-
-#include "device_record.h"
 
 namespace {
 
@@ -51,10 +51,10 @@ DeviceRecord sampleRecord() {
     r.ChannelSelectable = 0x2324;
     r.ChannelIndex = 0x2526;
     double d = 1.0;
-    double* doubles[] = {&r.Frequency, &r.FrequencyMin, &r.FrequencyMax, &r.FrequencyReso, &r.Period,
-                         &r.PeriodMax, &r.PeriodMin, &r.PeriodReso, &r.Amplitude, &r.AmplitudeMin,
-                         &r.AmplitudeMax, &r.AmplitudeReso, &r.Offset, &r.OffsetMin, &r.OffsetMax,
-                         &r.OffsetReso};
+    double* doubles[] = {&r.Frequency, &r.FrequencyMin, &r.FrequencyMax, &r.FrequencyReso,
+                         &r.Period,    &r.PeriodMax,    &r.PeriodMin,    &r.PeriodReso,
+                         &r.Amplitude, &r.AmplitudeMin, &r.AmplitudeMax, &r.AmplitudeReso,
+                         &r.Offset,    &r.OffsetMin,    &r.OffsetMax,    &r.OffsetReso};
     for (double* p : doubles) *p = (d += 0.5);
     r.OffsetSwitch = 0x2728;
     r.OffsetOn = 0x2930;

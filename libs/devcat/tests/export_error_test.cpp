@@ -1,10 +1,10 @@
 // The load's error report through the exports: a malformed line in the
 // second model file of the current directory.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
-#include <unistd.h>
 
 #include "dravik.h"
 #include "test_support.h"
@@ -14,7 +14,8 @@ namespace {
 TEST(ExportErrors, FailedLoadReportsFileAndLineOnce) {
     const auto dir = dravik_test::freshFolder("export_error");
     dravik_test::writeFile(dir / "a_good.sys", "begin system\nsname_s = GOOD\nend\n");
-    dravik_test::writeFile(dir / "Broken Model.SYS", "' remark\n\nbegin system\nsname_s = B\nbegin nothing\nend\n");
+    dravik_test::writeFile(dir / "Broken Model.SYS",
+                           "' remark\n\nbegin system\nsname_s = B\nbegin nothing\nend\n");
     ASSERT_EQ(::chdir(dir.c_str()), 0);
 
     EXPECT_EQ(SysInitDeviceInfo(), SYS_LOAD_SYNTAX_ERROR);

@@ -1,11 +1,11 @@
 // The exports as the program calls them: one load from the program folder
 // (the current directory holds no model file), then queries on the image.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "dravik.h"
 #include "test_support.h"

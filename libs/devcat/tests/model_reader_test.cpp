@@ -49,9 +49,12 @@ const ValueCase kValueCases[] = {
          EXPECT_EQ(m.maxCode, 65535);
          EXPECT_EQ(m.spBitMask, 0xABCu);
      }},
-    {"HexSaturates", "data_bit = FFFFFFFFFF\n", [](const DeviceModel& m) { EXPECT_EQ(m.dataBitMask, 0xFFFFFFFFu); }},
-    {"DecimalStopsAtOtherCharacter", "status_bit = -12abc\n", [](const DeviceModel& m) { EXPECT_EQ(m.statusBit, -12); }},
-    {"DecimalWithoutDigitIsZero", "status_bit = x\n", [](const DeviceModel& m) { EXPECT_EQ(m.statusBit, 0); }},
+    {"HexSaturates", "data_bit = FFFFFFFFFF\n",
+     [](const DeviceModel& m) { EXPECT_EQ(m.dataBitMask, 0xFFFFFFFFu); }},
+    {"DecimalStopsAtOtherCharacter", "status_bit = -12abc\n",
+     [](const DeviceModel& m) { EXPECT_EQ(m.statusBit, -12); }},
+    {"DecimalWithoutDigitIsZero", "status_bit = x\n",
+     [](const DeviceModel& m) { EXPECT_EQ(m.statusBit, 0); }},
     {"DecimalSaturates", "status_bit = 99999999999\n",
      [](const DeviceModel& m) { EXPECT_EQ(m.statusBit, 2147483647); }},
     {"BooleanTrueAnyCase", "slot_b = True\n", [](const DeviceModel& m) { EXPECT_EQ(m.slot, 1); }},
@@ -67,12 +70,15 @@ const ValueCase kValueCases[] = {
          EXPECT_EQ(m.longName, "Long  name");
          EXPECT_EQ(m.shortName, "S");
      }},
-    {"TextRunsToTabOrQuote", "sname_s = AB CD\tEF\n", [](const DeviceModel& m) { EXPECT_EQ(m.shortName, "AB CD"); }},
+    {"TextRunsToTabOrQuote", "sname_s = AB CD\tEF\n",
+     [](const DeviceModel& m) { EXPECT_EQ(m.shortName, "AB CD"); }},
     {"TextLongerThanFieldIsCut", "sname_s = " + std::string(40, 'n') + "\n",
      [](const DeviceModel& m) { EXPECT_EQ(m.shortName, std::string(31, 'n')); }},
     {"KeysMatchWithoutCase", "SNAME_S = Up\n", [](const DeviceModel& m) { EXPECT_EQ(m.shortName, "Up"); }},
-    {"UnknownKeyIgnored", "colour = blue\nsname_s = K\n", [](const DeviceModel& m) { EXPECT_EQ(m.shortName, "K"); }},
-    {"ValueBlockLabelThenSval", "begin usb_id \"USB TMC\"\ninit_i = 2\nend\nbegin gpib_address G\ns_val = Bus\nend\n",
+    {"UnknownKeyIgnored", "colour = blue\nsname_s = K\n",
+     [](const DeviceModel& m) { EXPECT_EQ(m.shortName, "K"); }},
+    {"ValueBlockLabelThenSval",
+     "begin usb_id \"USB TMC\"\ninit_i = 2\nend\nbegin gpib_address G\ns_val = Bus\nend\n",
      [](const DeviceModel& m) {
          EXPECT_EQ(m.usb.text, "USB TMC");
          EXPECT_EQ(m.usb.init, 2);
@@ -80,7 +86,8 @@ const ValueCase kValueCases[] = {
          EXPECT_EQ(m.gpib.text, "Bus");
      }},
     {"ValueBlockEveryKey",
-     "begin gpib_address\nmin_i = 1\nmax_i = 30\ninit_i = 7\ni_val = 9\ni_reso = 2\ns_opt_val = \"a,b\"\nend\n",
+     "begin gpib_address\nmin_i = 1\nmax_i = 30\ninit_i = 7\ni_val = 9\ni_reso = 2\ns_opt_val = "
+     "\"a,b\"\nend\n",
      [](const DeviceModel& m) {
          EXPECT_EQ(m.gpib.min, 1);
          EXPECT_EQ(m.gpib.max, 30);
@@ -112,8 +119,10 @@ const ValueCase kValueCases[] = {
          EXPECT_DOUBLE_EQ(f.resolution, 0.0);
      }},
     {"ChannelKeysAndLists",
-     "begin systemparameter\nchannel_b = true\nbegin channel\nname_s = C1\noffs_switch_b = TRUE\nx_exp_i = 1\n"
-     "begin voltrange\nrange_s = \"1 V\"\nbegin amplitude\nmax_d = 2\nend\nbegin offset\nmin_d = -1\nend\nend\n"
+     "begin systemparameter\nchannel_b = true\nbegin channel\nname_s = C1\noffs_switch_b = TRUE\nx_exp_i = "
+     "1\n"
+     "begin voltrange\nrange_s = \"1 V\"\nbegin amplitude\nmax_d = 2\nend\nbegin offset\nmin_d = "
+     "-1\nend\nend\n"
      "end\nbegin channel\nname_s = C2\nend\nend\n",
      [](const DeviceModel& m) {
          EXPECT_EQ(m.channelSelectable, 1);
@@ -128,7 +137,8 @@ const ValueCase kValueCases[] = {
          EXPECT_EQ(m.channels[1].name, "C2");
      }},
     {"ConditionsAndWarningsInFileOrder",
-     "begin systemparameter\nbegin channel\nbegin frequency\nbegin condition\ncond_s = \"x < 1\"\nreso_d = 0.1\nend\n"
+     "begin systemparameter\nbegin channel\nbegin frequency\nbegin condition\ncond_s = \"x < 1\"\nreso_d = "
+     "0.1\nend\n"
      "begin conditionwarning\ncond_s = \"x > 9\"\nwarn_j_s = J1\nwarn_e_s = E1\nend\n"
      "begin condition\ncond_s = \"x >= 1\"\nreso_d = 0.2\nend\nend\nend\nend\n",
      [](const DeviceModel& m) {
@@ -143,7 +153,9 @@ const ValueCase kValueCases[] = {
     {"ApostropheInsideQuotesStays",
      "begin systemparameter\nbegin channel\nbegin frequency\nbegin conditionwarning\n"
      "warn_e_s = \"Don't go\" ' a remark with \"quotes\"\nend\nend\nend\nend\n",
-     [](const DeviceModel& m) { EXPECT_EQ(m.channels.at(0).frequency.at(0).warnings.at(0).english, "Don't go"); }},
+     [](const DeviceModel& m) {
+         EXPECT_EQ(m.channels.at(0).frequency.at(0).warnings.at(0).english, "Don't go");
+     }},
     {"WarningKeptAsFileBytes",
      "begin systemparameter\nbegin channel\nbegin frequency\nbegin conditionwarning\n"
      "warn_j_s = \"\xE5\x91\xA8\xE6\xB3\xA2\x95\x5C\x81\x40\"\nend\nend\nend\nend\n",
@@ -198,7 +210,8 @@ TEST(Reader, ModelsNumberedInFileOrder) {
 TEST(Reader, LineEndsOfEveryKind) {
     for (const char* eol : {"\n", "\r\n", "\r"}) {
         SCOPED_TRACE(testing::PrintToString(eol));
-        std::string text = std::string("begin system") + eol + "sname_s = A" + eol + "end" + eol + "bad" + eol;
+        std::string text =
+            std::string("begin system") + eol + "sname_s = A" + eol + "end" + eol + "bad" + eol;
         auto l = readText(text);
         EXPECT_EQ(l.result, -1);
         EXPECT_EQ(l.line, 4);
@@ -245,10 +258,12 @@ const ErrorCase kErrorCases[] = {
     {"BeginWithoutName", "begin system\nbegin\nend\n", -1, 2, 0},
     {"ReferenceWithoutLabel", "begin system\nreference usb_id\nend\n", -1, 2, 0},
     {"UnknownBlockInSystem", "begin system\nbegin channel\nend\n", -1, 2, 0},
-    {"UnknownReferenceInSystem", "begin system\nreference channel C\nend\nbeginglobal channel C\nend\n", -1, 2, 0},
+    {"UnknownReferenceInSystem", "begin system\nreference channel C\nend\nbeginglobal channel C\nend\n", -1,
+     2, 0},
     {"GlobalInsideBlock", "begin system\nbegin wavememory\nbeginglobal memorysize A\nend\nend\n", -1, 3, 0},
     {"GlobalInsideSystem", "begin system\nbeginglobal usb_id A\nend\n", -1, 2, 0},
-    {"ScriptOutsideSystem", "begin system\nbegin systemparameter\nbeginscript gpib_command gpib_init\n", -1, 3, 0},
+    {"ScriptOutsideSystem", "begin system\nbegin systemparameter\nbeginscript gpib_command gpib_init\n", -1,
+     3, 0},
     {"BlockLineInValueBlock", "begin system\nbegin usb_id\nbegin x\nend\nend\n", -1, 3, 0},
     {"UnknownBlockInFrequency",
      "begin system\nbegin systemparameter\nbegin channel\nbegin frequency\nbegin limit\n", -1, 5, 0},
@@ -257,15 +272,18 @@ const ErrorCase kErrorCases[] = {
      "beginglobal condition C\nend\n",
      -1, 5, 0},
     {"BlockLineInCondition",
-     "begin system\nbegin systemparameter\nbegin channel\nbegin frequency\nbegin condition\nbegin x\n", -1, 6, 0},
+     "begin system\nbegin systemparameter\nbegin channel\nbegin frequency\nbegin condition\nbegin x\n", -1, 6,
+     0},
     {"ScriptWithWrongName", "begin system\nbeginscript gpib gpib_init\nend\n", -2, 2, 0},
-    {"ScriptLineWithoutEquals", "begin system\nbeginscript gpib_command gpib_init\nmodel *IDN?\nend\nend\n", -2, 3, 0},
+    {"ScriptLineWithoutEquals", "begin system\nbeginscript gpib_command gpib_init\nmodel *IDN?\nend\nend\n",
+     -2, 3, 0},
     {"ScriptWordAloneOtherThanEnd", "begin system\nbeginscript gpib_command gpib_init\nstop\n", -2, 3, 0},
     {"UnknownScriptKindAtFirstRow",
      "begin system\nbeginscript gpib_command gpib_other\n\n' remark\nmodel = x\nend\nend\n", -1, 5, 0},
-    {"MissingGlobalBlock", "begin system\nsname_s = A\nend\nbegin system\n\nreference usb_id NOPE\nend\n", -20, 6, 1},
-    {"GlobalLabelMatchesCase",
-     "begin system\nreference usb_id Usb\nend\nbeginglobal usb_id USB\nend\n", -20, 2, 0},
+    {"MissingGlobalBlock", "begin system\nsname_s = A\nend\nbegin system\n\nreference usb_id NOPE\nend\n",
+     -20, 6, 1},
+    {"GlobalLabelMatchesCase", "begin system\nreference usb_id Usb\nend\nbeginglobal usb_id USB\nend\n", -20,
+     2, 0},
     {"MalformedLineMetWhileSearching",
      "begin system\nreference usb_id U\nend\nbroken\nbeginglobal usb_id U\nend\n", -20, 2, 0},
     {"ErrorInsideGlobalReportsItsOwnLine",
@@ -319,15 +337,19 @@ TEST(Reader, ReferenceRestoresLineCounterAfterwards) {
 
 // Script rows: keys of 8 bytes and quoted texts of 64, zero-padded or full.
 TEST(Scripts, RowsStoredInFixedSlots) {
-    auto l = readText(systemBlock(
-        "beginscript gpib_command GPIB_INIT\n"
-        "  model = \"*IDN?,1,5,ALPHA\" ' remark\n"
-        "\tgetsts\t=\t*ESR?\n"
-        "\"quoted\" = text\n"
-        "longkey12 = " + std::string(70, 't') + "\n"
-        "exact62 = " + std::string(62, 'e') + "\n"
-        "empty =\n"
-        "END\n"));
+    auto l =
+        readText(systemBlock("beginscript gpib_command GPIB_INIT\n"
+                             "  model = \"*IDN?,1,5,ALPHA\" ' remark\n"
+                             "\tgetsts\t=\t*ESR?\n"
+                             "\"quoted\" = text\n"
+                             "longkey12 = " +
+                             std::string(70, 't') +
+                             "\n"
+                             "exact62 = " +
+                             std::string(62, 'e') +
+                             "\n"
+                             "empty =\n"
+                             "END\n"));
     ASSERT_EQ(l.result, 0) << l.line;
     const auto& t = l.catalogue.models.at(0).scripts[0];
     ASSERT_EQ(t.count, 6);
@@ -346,11 +368,11 @@ TEST(Scripts, RowsStoredInFixedSlots) {
 }
 
 TEST(Scripts, KindsGoToTheirTablesAndSecondScriptAppends) {
-    auto l = readText(systemBlock(
-        "beginscript gpib_command wave_transfer\na = 1\nend\n"
-        "beginscript gpib_command gpib_end\nb = 2\nend\n"
-        "beginscript gpib_command system_transfer\nc = 3\nend\n"
-        "beginscript gpib_command wave_transfer\nd = 4\nend\n"));
+    auto l =
+        readText(systemBlock("beginscript gpib_command wave_transfer\na = 1\nend\n"
+                             "beginscript gpib_command gpib_end\nb = 2\nend\n"
+                             "beginscript gpib_command system_transfer\nc = 3\nend\n"
+                             "beginscript gpib_command wave_transfer\nd = 4\nend\n"));
     ASSERT_EQ(l.result, 0);
     const auto& s = l.catalogue.models.at(0).scripts;
     EXPECT_EQ(s[0].count, 0);

@@ -1,4 +1,6 @@
 // Number readers: their rules, and that no locale changes them.
+#include "numbers.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -6,7 +8,6 @@
 #include <string>
 
 #include "conditions.h"
-#include "numbers.h"
 #include "test_support.h"
 
 namespace {
@@ -18,10 +19,24 @@ struct RealCase {
 
 TEST(Numbers, RealPrefixes) {
     const RealCase cases[] = {
-        {"1.5", 1.5},       {"-2.25e3", -2250.0}, {"+7", 7.0},     {".5", 0.5},        {"5.", 5.0},
-        {"1e", 1.0},        {"1e+", 1.0},         {"2E-2x", 0.02}, {"abc", 0.0},       {"", 0.0},
-        {"  3.5", 3.5},     {"1,5", 1.0},         {"-", 0.0},      {"1e999", DBL_MAX}, {"-1e999", -DBL_MAX},
-        {"1e-999", 0.0},    {"0.0000000000000000000001e-400", 0.0}, {"12345678901234567890", 12345678901234567890.0},
+        {"1.5", 1.5},
+        {"-2.25e3", -2250.0},
+        {"+7", 7.0},
+        {".5", 0.5},
+        {"5.", 5.0},
+        {"1e", 1.0},
+        {"1e+", 1.0},
+        {"2E-2x", 0.02},
+        {"abc", 0.0},
+        {"", 0.0},
+        {"  3.5", 3.5},
+        {"1,5", 1.0},
+        {"-", 0.0},
+        {"1e999", DBL_MAX},
+        {"-1e999", -DBL_MAX},
+        {"1e-999", 0.0},
+        {"0.0000000000000000000001e-400", 0.0},
+        {"12345678901234567890", 12345678901234567890.0},
     };
     for (const RealCase& c : cases) EXPECT_EQ(dravik::parseReal(c.text), c.value) << '"' << c.text << '"';
 }
@@ -39,10 +54,17 @@ struct IntCase {
 };
 
 TEST(Numbers, DecimalPrefixes) {
-    const IntCase cases[] = {{"42", 42},         {"-7x", -7},          {"+3", 3},      {"", 0},
-                             {"x1", 0},          {"2147483647", 2147483647},           {"2147483648", 2147483647},
-                             {"-2147483648", -2147483647 - 1},         {"-99999999999999999999", -2147483647 - 1},
-                             {" 12", 12},        {"1.9", 1}};
+    const IntCase cases[] = {{"42", 42},
+                             {"-7x", -7},
+                             {"+3", 3},
+                             {"", 0},
+                             {"x1", 0},
+                             {"2147483647", 2147483647},
+                             {"2147483648", 2147483647},
+                             {"-2147483648", -2147483647 - 1},
+                             {"-99999999999999999999", -2147483647 - 1},
+                             {" 12", 12},
+                             {"1.9", 1}};
     for (const IntCase& c : cases) EXPECT_EQ(dravik::parseDecimal(c.text), c.value) << '"' << c.text << '"';
 }
 
@@ -60,8 +82,8 @@ class CommaLocale : public ::testing::Test {
 protected:
     void SetUp() override {
         previous_ = std::setlocale(LC_ALL, nullptr);
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8",
-                                 "ru_RU.UTF-8", "es_ES.UTF-8", "it_IT.UTF-8"}) {
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8",
+                                 "nl_NL.UTF-8", "ru_RU.UTF-8", "es_ES.UTF-8", "it_IT.UTF-8"}) {
             if (std::setlocale(LC_ALL, name) && std::localeconv()->decimal_point[0] == ',') return;
         }
         std::setlocale(LC_ALL, previous_.c_str());
@@ -76,8 +98,9 @@ TEST_F(CommaLocale, ModelNumbersIgnoreTheLocale) {
     EXPECT_EQ(dravik::parseReal("0.001"), 0.001);
     EXPECT_EQ(dravik::parseReal("2,5"), 2.0);
     EXPECT_TRUE(dravik::checkCondition("x < 0.5", 0.25));
-    auto l = dravik_test::readText(dravik_test::systemBlock(
-        "begin systemparameter\nbegin channel\nbegin frequency\nmin_d = 0.125\nmax_d = 1.5e6\nend\nend\nend\n"));
+    auto l = dravik_test::readText(
+        dravik_test::systemBlock("begin systemparameter\nbegin channel\nbegin frequency\nmin_d = "
+                                 "0.125\nmax_d = 1.5e6\nend\nend\nend\n"));
     ASSERT_EQ(l.result, 0);
     EXPECT_EQ(l.catalogue.models.at(0).channels.at(0).frequency.at(0).min, 0.125);
     EXPECT_EQ(l.catalogue.models.at(0).channels.at(0).frequency.at(0).max, 1.5e6);

@@ -1,6 +1,8 @@
 // Catalogue queries and limit rules, over the fixture models:
 // 0 ALPHA (everything), 1 BARE (no lists), 2 FIXED (fixed size and channel),
 // 3 a name of 31 characters, 4 a name of 40.
+#include "queries.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 #include <limits>
 #include <string>
 
-#include "queries.h"
 #include "test_support.h"
 
 using namespace dravik;
@@ -99,7 +100,8 @@ TEST_F(Queries, NamesAreCopiedWithTerminator) {
         std::string text;
     } cases[] = {
         {"model", [&](char* b) { return deviceName(c(), kAlpha, b); }, 0, "ALPHA"},
-        {"name of 31", [&](char* b) { return deviceName(c(), kName31, b); }, 0, "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234"},
+        {"name of 31", [&](char* b) { return deviceName(c(), kName31, b); }, 0,
+         "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234"},
         {"name of 40 cut to 31", [&](char* b) { return deviceName(c(), kName40, b); }, 0,
          "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234"},
         {"memory size", [&](char* b) { return memorySizeName(c(), kAlpha, 1, b); }, 1, "2000"},
@@ -523,7 +525,9 @@ TEST_F(Queries, ScriptImageByteExact) {
     uint8_t image[3600];
     std::memset(image, 0xAA, sizeof image);
     ASSERT_EQ(scriptImage(c(), kAlpha, 0, image), 3);
-    auto at = [&](size_t offset, size_t n) { return std::string(reinterpret_cast<char*>(image) + offset, n); };
+    auto at = [&](size_t offset, size_t n) {
+        return std::string(reinterpret_cast<char*>(image) + offset, n);
+    };
     EXPECT_EQ(at(0, 8), std::string("model\0\0\0", 8));
     EXPECT_EQ(at(8, 8), std::string("getsts\0\0", 8));
     EXPECT_EQ(at(16, 8), "longkey1");
@@ -583,7 +587,8 @@ TEST_F(Queries, ResolutionLookupKinds) {
     EXPECT_EQ(lookupResolution(c(), kOffsetResolution, kAlpha, 0, 0, 2.0), 0.01);
     EXPECT_EQ(lookupResolution(c(), kFrequencyResolution, kAlpha, 0, 0, 5.0), 0.01);
     EXPECT_EQ(lookupResolution(c(), kPeriodResolution, kAlpha, 0, 0, 0.2), 100.0);
-    EXPECT_EQ(lookupResolution(c(), kPeriodResolution, kAlpha, 0, 0, 0.0), 100.0) << "period 0 reads as frequency 0";
+    EXPECT_EQ(lookupResolution(c(), kPeriodResolution, kAlpha, 0, 0, 0.0), 100.0)
+        << "period 0 reads as frequency 0";
     EXPECT_EQ(lookupResolution(c(), 7, kAlpha, 0, 0, 1.0), 0.0);
 }
 

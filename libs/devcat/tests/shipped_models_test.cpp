@@ -158,7 +158,8 @@ TEST_F(ShippedModels, ScriptsHoldTheRowsTheTransfersUse) {
     for (int32_t m = 0; m < static_cast<int32_t>(c().models.size()); ++m) {
         const std::string name = c().models[m].shortName;
         SCOPED_TRACE(name);
-        for (int kind = 0; kind < 4; ++kind) EXPECT_GT(scriptImage(c(), m, kind, nullptr), 0) << "kind " << kind;
+        for (int kind = 0; kind < 4; ++kind)
+            EXPECT_GT(scriptImage(c(), m, kind, nullptr), 0) << "kind " << kind;
 
         auto init = rows(m, 0);
         ASSERT_TRUE(init.count("model"));

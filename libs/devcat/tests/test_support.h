@@ -2,11 +2,12 @@
 #ifndef DRAVIK_TEST_SUPPORT_H
 #define DRAVIK_TEST_SUPPORT_H
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "catalogue.h"
 #include "model_reader.h"
@@ -41,8 +42,8 @@ inline dravik::Catalogue loadFixture(const std::string& folder) {
 
 // A fresh empty folder under the test's temporary directory.
 inline std::filesystem::path freshFolder(const std::string& name) {
-    std::filesystem::path p = std::filesystem::temp_directory_path() /
-                              ("dravik_" + name + "_" + std::to_string(::getpid()));
+    std::filesystem::path p =
+        std::filesystem::temp_directory_path() / ("dravik_" + name + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(p);
     std::filesystem::create_directories(p);
     return p;
