@@ -25,15 +25,29 @@ LibraryState& library() {
 
 const dravik::Catalogue& catalogue() { return library().catalogue; }
 
-// Runs a record operation on the caller's 352-byte image, field by field.
+// No exception leaves the library: a query that cannot finish answers as a
+// refusal would.
+template <typename Fn>
+int32_t guarded(int32_t failure, Fn&& fn) noexcept {
+    try {
+        return fn();
+    } catch (...) {
+        return failure;
+    }
+}
+
+// Runs a record operation on the caller's 352-byte image, field by field; a
+// refused operation leaves the image as it was.
 template <typename Op>
-int32_t onRecord(uint8_t* image, Op&& op) {
+int32_t onRecord(uint8_t* image, Op&& op) noexcept {
     if (!image) return 0;
-    DeviceRecord r;
-    DeviceRecord_Unpack(&r, image);
-    const int32_t result = op(r);
-    if (result == 1) DeviceRecord_Pack(&r, image);
-    return result;
+    return guarded(0, [&] {
+        DeviceRecord r;
+        DeviceRecord_Unpack(&r, image);
+        const int32_t result = op(r);
+        if (result == 1) DeviceRecord_Pack(&r, image);
+        return result;
+    });
 }
 
 }  // namespace
@@ -151,7 +165,8 @@ int32_t SysChangeCycle(int32_t model, int32_t channel, int32_t range, double per
 }
 
 int32_t SysCheckFrequency(int32_t model, int32_t channel, int32_t english, double frequency, char* buffer) {
-    return dravik::checkFrequency(catalogue(), model, channel, english, frequency, buffer);
+    return guarded(
+        0, [&] { return dravik::checkFrequency(catalogue(), model, channel, english, frequency, buffer); });
 }
 
 int32_t SysGetGPIBInfo(int32_t model, int32_t kind, uint8_t* image) {
