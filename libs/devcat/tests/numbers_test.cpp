@@ -5,6 +5,8 @@
 
 #include <cfloat>
 #include <clocale>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "conditions.h"
@@ -80,17 +82,35 @@ TEST(Numbers, NamesOrderWithoutCase) {
 // must read them the same way.
 class CommaLocale : public ::testing::Test {
 protected:
+    static bool useCommaLocale(const char* name) {
+        return std::setlocale(LC_ALL, name) && std::localeconv()->decimal_point[0] == ',';
+    }
     void SetUp() override {
         previous_ = std::setlocale(LC_ALL, nullptr);
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8",
-                                 "nl_NL.UTF-8", "ru_RU.UTF-8", "es_ES.UTF-8", "it_IT.UTF-8"}) {
-            if (std::setlocale(LC_ALL, name) && std::localeconv()->decimal_point[0] == ',') return;
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8",
+                                 "ru_RU.UTF-8", "es_ES.UTF-8", "it_IT.UTF-8"}) {
+            if (useCommaLocale(name)) return;
         }
+        // None installed: build one in a private folder from the system's
+        // locale sources, when it has them.
+        folder_ = dravik_test::freshFolder("locales");
+        const std::string command =
+            "localedef -i de_DE -f UTF-8 '" + (folder_ / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+        [[maybe_unused]] int status = std::system(command.c_str());  // warnings give a nonzero status
+        ::setenv("LOCPATH", folder_.c_str(), 1);
+        if (useCommaLocale("de_DE.UTF-8")) return;
         std::setlocale(LC_ALL, previous_.c_str());
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
+        GTEST_SKIP() << "no locale with a decimal comma is available";
     }
-    void TearDown() override { std::setlocale(LC_ALL, previous_.c_str()); }
+    void TearDown() override {
+        std::setlocale(LC_ALL, previous_.c_str());
+        if (!folder_.empty()) {
+            ::unsetenv("LOCPATH");
+            std::filesystem::remove_all(folder_);
+        }
+    }
     std::string previous_;
+    std::filesystem::path folder_;
 };
 
 TEST_F(CommaLocale, ModelNumbersIgnoreTheLocale) {
