@@ -54,8 +54,9 @@ extern "C" {
 #define SYS_SCRIPT_IMAGE_SIZE 3600
 
 /* Loads the catalogue on the first call: the model files of the current
- * directory, or, when it holds none, those of `programFolder` (may be NULL or
- * empty: the current directory only). Files match *.SYS without regard to
+ * directory, or, when it holds none, those of `programFolder` (the path as
+ * the file system names it, e.g. QFile::encodeName of the application
+ * folder; NULL or empty: the current directory only). Files match *.SYS without regard to
  * letter case and are read in case-insensitive name order. Returns 0 or one of
  * the SYS_LOAD_ codes; every later call returns 0 and loads nothing. */
 DRAVIK_API int32_t SysInitDeviceInfoFrom(const char* programFolder);

@@ -42,7 +42,9 @@ std::vector<std::string> findModelFiles(const std::string& folder) {
             continue;
         const std::string path = folder.empty() ? name : dir + "/" + name;
         struct stat st;
-        if (stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
+        // Folders are no model files; a name that cannot be opened (a broken
+        // link) stays in the list, so that the load reports it.
+        if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
         names.push_back(name);
     }
     closedir(d);

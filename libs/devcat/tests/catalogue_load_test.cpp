@@ -91,6 +91,19 @@ TEST(ModelFiles, SecondFolderOnlyWhenFirstHasNone) {
     fs::remove_all(program);
 }
 
+TEST(ModelFiles, FileThatCannotBeOpenedGivesMinus20) {
+    fs::path dir = freshFolder("broken_link");
+    writeFile(dir / "a.sys", model("FIRST"));
+    fs::create_symlink(dir / "missing-target", dir / "Gone.SYS");
+    dravik::Catalogue c;
+    dravik::LoadReport r = dravik::loadCatalogue(c, {dir.string()});
+    EXPECT_EQ(r.result, -20);
+    EXPECT_EQ(r.errorFileName, "Gone.SYS");
+    EXPECT_EQ(r.lineNumber, 0);
+    EXPECT_EQ(c.models.size(), 1u);
+    fs::remove_all(dir);
+}
+
 TEST(ModelFiles, UnreadableFileGivesMinus20) {
     if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not stop root";
     fs::path dir = freshFolder("unreadable");
