@@ -1,5 +1,7 @@
+// Catalogue queries and the limit rules over the model record.
 #include "queries.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
