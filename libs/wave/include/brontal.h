@@ -19,6 +19,8 @@
 
 #include <stdint.h>
 
+#include "drawctx.h"
+
 #if defined(BRONTAL_BUILDING)
 #define BRONTAL_API __attribute__((visibility("default")))
 #else
@@ -101,6 +103,41 @@ BRONTAL_API int32_t W_CompYAmpOff(intptr_t handle, double start, double count, d
  * On return *count holds the number of points; 0 on success, -1 (count 0)
  * when the wave needs more points or the arguments are unusable. */
 BRONTAL_API int32_t ConvCPdata(intptr_t wave, intptr_t indexArray, intptr_t valueArray, int32_t* count);
+
+/* ---- Drawing into a device context --------------------------------------
+ * View codes run from 0 (code +32767, the top) to 65534 (code -32767); a
+ * zoomed view is given by the view code at its top row and the number of
+ * view codes over its height (span). Width and height are in pixels. The
+ * wave exports return the wave handle after drawing, 0 when there was
+ * nothing to draw; the grid exports return 0. */
+
+/* Min/max per pixel column of samples ceil(start).., clipped to the area. */
+BRONTAL_API intptr_t W_DrawWave2(const DrawCtx* dc, intptr_t wave, double start, double top, double count,
+                                 double span, int32_t width, int32_t height);
+/* As W_DrawWave2 in a layout: 1 upper half, 2 lower half, 3 upside down,
+ * 4 upper half upside down, 5 lower half upside down, other whole area. */
+BRONTAL_API intptr_t W_DrawWave3(const DrawCtx* dc, intptr_t wave, double start, double top, double count,
+                                 double span, int32_t width, int32_t height, int32_t layout);
+/* Full scale as one polyline. */
+BRONTAL_API intptr_t W_DrawWave(const DrawCtx* dc, intptr_t wave, double start, double count, int32_t width,
+                                int32_t height);
+/* A centre line and samples 0.. as one polyline, shifted by the offsets. */
+BRONTAL_API intptr_t W_DrawWaveForPrint(const DrawCtx* dc, intptr_t wave, double count, int32_t width,
+                                        int32_t height, int32_t xOffset, int32_t yOffset);
+/* The centre line of full scale. */
+BRONTAL_API int32_t W_DrawGrid(const DrawCtx* dc, int32_t width, int32_t height);
+/* The row of code 0 in a zoomed view. */
+BRONTAL_API int32_t W_DrawGrid2(const DrawCtx* dc, double top, double span, int32_t width, int32_t height);
+/* One logic lane per bit from the mask's highest bit (of 15..0) down to 0. */
+BRONTAL_API intptr_t W_DrawDigital(const DrawCtx* dc, intptr_t wave, double start, double count,
+                                   int32_t bitMask, int32_t width, int32_t height);
+/* 16 logic lanes, bit 15 at the top: colour 1 for the lanes in the data mask,
+ * colour 2 for the others, colours 3 and 4 for them inside the marked range
+ * of the lanes in the mark mask. Colours 0x00BBGGRR. */
+BRONTAL_API intptr_t W_DrawDigitalPattern(const DrawCtx* dc, intptr_t wave, double start, double count,
+                                          int32_t dataMask, int32_t markMask, double markStart, double markEnd,
+                                          int32_t width, int32_t height, uint32_t colour1, uint32_t colour2,
+                                          uint32_t colour3, uint32_t colour4);
 
 #ifdef __cplusplus
 }
