@@ -1,12 +1,12 @@
 // Filling a 524288-sample memory through 10000 control points.
-#include "globalmem.h"
-#include "quenor.h"
-
 #include <benchmark/benchmark.h>
 #include <gsl/gsl_interp.h>
 
 #include <cmath>
 #include <vector>
+
+#include "globalmem.h"
+#include "quenor.h"
 
 namespace {
 
@@ -56,7 +56,8 @@ void BM_SplineContinued(benchmark::State& state) {
 void BM_Linear(benchmark::State& state) {
     Points p;
     Memory m;
-    for (auto _ : state) Spline_Hokan_Line(m.h, 0, kSamples, p.x.data(), p.y.data(), kPoints, kSamples, 32767);
+    for (auto _ : state)
+        Spline_Hokan_Line(m.h, 0, kSamples, p.x.data(), p.y.data(), kPoints, kSamples, 32767);
     state.SetItemsProcessed(state.iterations() * kSamples);
 }
 

@@ -1,13 +1,13 @@
 // Each library call beside a plain loop over a std::vector doing the same
 // arithmetic, so the cost of handles, range rules and saturation shows.
-#include "brontal.h"
-#include "globalmem.h"
-
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <numbers>
 #include <vector>
+
+#include "brontal.h"
+#include "globalmem.h"
 
 namespace {
 
@@ -206,11 +206,13 @@ void BM_PlainCompX(benchmark::State& state) {
         const double ratio = up;
         for (int k = 0; k < kSamples / 2; ++k) {
             const int b0 = static_cast<int>(std::floor(k * ratio + 0.5));
-            const int b1 = k + 1 < kSamples / 2 ? static_cast<int>(std::floor((k + 1) * ratio + 0.5)) : kSamples;
+            const int b1 =
+                k + 1 < kSamples / 2 ? static_cast<int>(std::floor((k + 1) * ratio + 0.5)) : kSamples;
             const int y0 = p[k], y1 = p[k + 1];
             q[b0] = static_cast<int16_t>(y0);
             const double rise = (y1 - y0) / ratio;
-            for (int o = b0 + 1; o < b1; ++o) q[o] = static_cast<int16_t>(y0 + std::floor((o - b0) * rise + 0.5));
+            for (int o = b0 + 1; o < b1; ++o)
+                q[o] = static_cast<int16_t>(y0 + std::floor((o - b0) * rise + 0.5));
         }
         std::copy(q.begin(), q.end(), p.begin());
         const double r2 = down;
@@ -262,12 +264,17 @@ void BM_PlainCompY(benchmark::State& state) {
 
 // ---- control points ----
 
+// 0: a slow sine (about a thousand points), 1: a triangle of straight runs.
+void fillReductionInput(intptr_t h, int64_t which) {
+    if (which == 0)
+        fillSine(h, 4);
+    else
+        W_MakeTriangle(h, 0, kSamples, 0, 60000, 50, 0, 30);
+}
+
 void BM_ConvCPdata(benchmark::State& state) {
     Wave w;
-    if (state.range(0) == 0)
-        fillSine(w.h(), 4);
-    else
-        W_MakeTriangle(w.h(), 0, kSamples, 0, 60000, 50, 0, 30);
+    fillReductionInput(w.h(), state.range(0));
     const intptr_t idx = W_AllocMemory32(10000), val = W_AllocMemory(10000);
     int32_t points = 0;
     for (auto _ : state) {
@@ -284,10 +291,7 @@ void BM_ConvCPdata(benchmark::State& state) {
 // reduction's tolerance test, done once.
 void BM_PlainChordPass(benchmark::State& state) {
     Wave w;
-    if (state.range(0) == 0)
-        fillSine(w.h(), 4);
-    else
-        W_MakeTriangle(w.h(), 0, kSamples, 0, 60000, 50, 0, 30);
+    fillReductionInput(w.h(), state.range(0));
     const int16_t* s = w.data();
     for (auto _ : state) {
         const double slope = static_cast<double>(s[kSamples - 1] - s[0]) / (kSamples - 1);
@@ -307,10 +311,7 @@ void BM_PlainChordPass(benchmark::State& state) {
 // from the window start only and equal neighbours are always merged.
 void BM_PlainReduction(benchmark::State& state) {
     Wave w;
-    if (state.range(0) == 0)
-        fillSine(w.h(), 4);
-    else
-        W_MakeTriangle(w.h(), 0, kSamples, 0, 60000, 50, 0, 30);
+    fillReductionInput(w.h(), state.range(0));
     const int16_t* s = w.data();
     std::vector<int32_t> idx(10000);
     std::vector<int16_t> val(10000);

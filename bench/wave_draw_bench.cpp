@@ -1,14 +1,13 @@
 // What every scroll, zoom and marker drag costs: a 524288-sample view drawn
 // into a picture 1000 pixels wide.
-#include "brontal.h"
-#include "globalmem.h"
-#include "qtdrawctx.h"
-
 #include <benchmark/benchmark.h>
 
 #include <QImage>
-
 #include <algorithm>
+
+#include "brontal.h"
+#include "globalmem.h"
+#include "qtdrawctx.h"
 
 namespace {
 
@@ -25,6 +24,18 @@ struct Memory {
     ~Memory() { W_FreeMemory(h); }
     intptr_t h;
 };
+
+// A context that takes every call and draws nothing.
+DrawCtx drawingNothing() {
+    DrawCtx dc{};
+    dc.CreatePen = [](void*, int32_t, int32_t, uint32_t) -> intptr_t { return 1; };
+    dc.SelectObject = [](void*, intptr_t) -> intptr_t { return 1; };
+    dc.DeleteObject = [](void*, intptr_t) -> int32_t { return 1; };
+    dc.MoveToEx = [](void*, int32_t, int32_t) {};
+    dc.LineTo = [](void*, int32_t, int32_t) {};
+    dc.Polyline = [](void*, const DrawPoint*, int32_t) {};
+    return dc;
+}
 
 void BM_DrawWave2_Qt(benchmark::State& state) {
     Memory m;
@@ -43,8 +54,8 @@ void BM_DrawDigitalPattern_Qt(benchmark::State& state) {
     img.fill(Qt::white);
     QtDrawCtx dc(img);
     for (auto _ : state) {
-        W_DrawDigitalPattern(dc.ctx(), m.h, 0, kSamples, 0xFFFF, 0xFFFF, 1000, 200000, kWidth, kHeight, 0xFF0000,
-                             0, 0xFFFF00, 0x008000);
+        W_DrawDigitalPattern(dc.ctx(), m.h, 0, kSamples, 0xFFFF, 0xFFFF, 1000, 200000, kWidth, kHeight,
+                             0xFF0000, 0, 0xFFFF00, 0x008000);
     }
     state.SetItemsProcessed(state.iterations() * kSamples);
 }
@@ -63,29 +74,18 @@ void BM_DrawDigital_Qt(benchmark::State& state) {
 // The library's own part: the same call into a context that draws nothing.
 void BM_DrawWave2_NoOutput(benchmark::State& state) {
     Memory m;
-    DrawCtx dc{};
-    dc.CreatePen = [](void*, int32_t, int32_t, uint32_t) -> intptr_t { return 1; };
-    dc.SelectObject = [](void*, intptr_t) -> intptr_t { return 1; };
-    dc.DeleteObject = [](void*, intptr_t) -> int32_t { return 1; };
-    dc.MoveToEx = [](void*, int32_t, int32_t) {};
-    dc.LineTo = [](void*, int32_t, int32_t) {};
-    dc.Polyline = [](void*, const DrawPoint*, int32_t) {};
-    for (auto _ : state) benchmark::DoNotOptimize(W_DrawWave2(&dc, m.h, 0, 0, kSamples, 65534, kWidth, kHeight));
+    const DrawCtx dc = drawingNothing();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(W_DrawWave2(&dc, m.h, 0, 0, kSamples, 65534, kWidth, kHeight));
     state.SetItemsProcessed(state.iterations() * kSamples);
 }
 
 void BM_DrawDigitalPattern_NoOutput(benchmark::State& state) {
     Memory m;
-    DrawCtx dc{};
-    dc.CreatePen = [](void*, int32_t, int32_t, uint32_t) -> intptr_t { return 1; };
-    dc.SelectObject = [](void*, intptr_t) -> intptr_t { return 1; };
-    dc.DeleteObject = [](void*, intptr_t) -> int32_t { return 1; };
-    dc.MoveToEx = [](void*, int32_t, int32_t) {};
-    dc.LineTo = [](void*, int32_t, int32_t) {};
-    dc.Polyline = [](void*, const DrawPoint*, int32_t) {};
+    const DrawCtx dc = drawingNothing();
     for (auto _ : state)
-        benchmark::DoNotOptimize(W_DrawDigitalPattern(&dc, m.h, 0, kSamples, 0xFFFF, 0xFFFF, 1000, 200000, kWidth,
-                                                      kHeight, 0xFF0000, 0, 0xFFFF00, 0x008000));
+        benchmark::DoNotOptimize(W_DrawDigitalPattern(&dc, m.h, 0, kSamples, 0xFFFF, 0xFFFF, 1000, 200000,
+                                                      kWidth, kHeight, 0xFF0000, 0, 0xFFFF00, 0x008000));
     state.SetItemsProcessed(state.iterations() * kSamples);
 }
 

@@ -2,18 +2,18 @@
 #ifndef ONDREL_PLATFORM_DRAWRECORDER_H
 #define ONDREL_PLATFORM_DRAWRECORDER_H
 
-#include "drawctx.h"
-
 #include <cstdint>
 #include <ostream>
 #include <vector>
 
+#include "drawctx.h"
+
 struct DrawOp {
     enum Kind { Create, Select, Delete, Move, Line, Poly } kind;
-    int32_t x = 0;          // Move, Line; pen width for Create
+    int32_t x = 0;  // Move, Line; pen width for Create
     int32_t y = 0;
-    intptr_t pen = 0;       // Create (the new pen), Select, Delete
-    uint32_t colour = 0;    // Create
+    intptr_t pen = 0;               // Create (the new pen), Select, Delete
+    uint32_t colour = 0;            // Create
     std::vector<DrawPoint> points;  // Poly
 
     bool operator==(const DrawOp& o) const {
@@ -90,7 +90,8 @@ public:
     std::vector<DrawOp> strokes() const {
         std::vector<DrawOp> out;
         for (const auto& op : ops)
-            if (op.kind == DrawOp::Move || op.kind == DrawOp::Line) out.push_back({op.kind, op.x, op.y, 0, 0, {}});
+            if (op.kind == DrawOp::Move || op.kind == DrawOp::Line)
+                out.push_back({op.kind, op.x, op.y, 0, 0, {}});
         return out;
     }
 

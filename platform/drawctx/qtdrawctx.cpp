@@ -1,7 +1,6 @@
 #include "qtdrawctx.h"
 
 #include <QPen>
-
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -39,7 +38,8 @@ void QtDrawCtx::setForeColour(const QColor& colour) {
 }
 
 void QtDrawCtx::setInvert(bool invert) {
-    painter_.setCompositionMode(invert ? QPainter::RasterOp_NotDestination : QPainter::CompositionMode_SourceOver);
+    painter_.setCompositionMode(invert ? QPainter::RasterOp_NotDestination
+                                       : QPainter::CompositionMode_SourceOver);
 }
 
 intptr_t QtDrawCtx::createPen(uint32_t colour) {

@@ -5,14 +5,13 @@
 #ifndef ONDREL_PLATFORM_QTDRAWCTX_H
 #define ONDREL_PLATFORM_QTDRAWCTX_H
 
-#include "drawctx.h"
-
 #include <QColor>
 #include <QImage>
 #include <QPainter>
 #include <QPoint>
-
 #include <map>
+
+#include "drawctx.h"
 
 class QtDrawCtx {
 public:

@@ -1,7 +1,6 @@
 #include "Grid.h"
 
 #include <QWidget>
-
 #include <cmath>
 
 namespace {

@@ -4,9 +4,9 @@
 #ifndef ONDREL_WINDOW_GRID_H
 #define ONDREL_WINDOW_GRID_H
 
-#include "drawctx.h"
-
 #include <cstdint>
+
+#include "drawctx.h"
 
 class QWidget;
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace quenor {
 
@@ -84,6 +85,19 @@ inline int32_t fillSinglePosition(const Wave& w, double x, const double* X, cons
             return 1;
         }
     return 0;
+}
+
+// The checks both fills start with: usable arguments (at most 10000 points
+// take part), an ascending finite range, and a single position filled from
+// the point there. Returns -1 when the fill goes on, else its result.
+inline int32_t startFill(const Wave& w, double& x1, double& x2, const double* X, const double* Y,
+                         int32_t& n) {
+    if (!X || !Y || n <= 0 || !w.usable()) return 0;
+    n = std::min(n, kMaxPoints);
+    if (x1 > x2) std::swap(x1, x2);
+    if (!std::isfinite(x1) || !std::isfinite(x2)) return 0;
+    if (x1 == x2) return fillSinglePosition(w, x1, X, Y, n);
+    return -1;
 }
 
 }  // namespace quenor

@@ -1,6 +1,7 @@
 // Straight lines between control points.
-#include "fill_common.h"
 #include "linear.h"
+
+#include "fill_common.h"
 #include "quenor.h"
 
 namespace quenor {
@@ -61,8 +62,9 @@ int32_t fillLinear(const Wave& w, double x1, double x2, const double* X, const d
     // Where the walk heads after the last point: the existing sample at the
     // range's last position, or at the memory's end the last segment continued.
     const int64_t endPos = ceilPos(x2);
-    const double endValue =
-        endPos < total ? w.at(ceilPos(x2 - 1)) : extendLastSegment(w, X, Y, n, x1, static_cast<double>(total - 1));
+    const double endValue = endPos < total
+                                ? w.at(ceilPos(x2 - 1))
+                                : extendLastSegment(w, X, Y, n, x1, static_cast<double>(total - 1));
     const Pt tail{x2 - 1, endValue};
 
     Pt right;
@@ -95,13 +97,9 @@ extern "C" {
 int32_t Spline_Hokan_Line(intptr_t wave, double x1, double x2, const double* X, const double* Y, int32_t n,
                           int32_t total, int32_t /*spare*/) {
     using namespace quenor;
-    if (!X || !Y || n <= 0) return 0;
-    n = std::min(n, kMaxPoints);
-    Wave w(wave, total);
-    if (!w.usable()) return 0;
-    if (x1 > x2) std::swap(x1, x2);
-    if (!(x1 < x2)) return x1 == x2 ? fillSinglePosition(w, x1, X, Y, n) : 0;  // NaN: nothing
-    return fillLinear(w, x1, x2, X, Y, n);
+    const Wave w(wave, total);
+    const int32_t started = startFill(w, x1, x2, X, Y, n);
+    return started >= 0 ? started : fillLinear(w, x1, x2, X, Y, n);
 }
 
 }  // extern "C"

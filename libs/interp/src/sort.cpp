@@ -1,7 +1,7 @@
 // Sorting a point list by position.
-#include "quenor.h"
-
 #include <utility>
+
+#include "quenor.h"
 
 namespace {
 

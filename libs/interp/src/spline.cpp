@@ -1,11 +1,11 @@
 // Cubic-spline fills: natural, continued through the wave's own samples,
 // and periodic.
+#include <new>
+#include <vector>
+
 #include "fill_common.h"
 #include "linear.h"
 #include "quenor.h"
-
-#include <new>
-#include <vector>
 
 namespace quenor {
 
@@ -119,7 +119,7 @@ public:
         const size_t i = i_;
         const double d = t - x_[i], h = x_[i + 1] - x_[i];
         return y_[i] + d * ((y_[i + 1] - y_[i]) / h - h * (2 * z_[i] + z_[i + 1]) +
-                             d * (3 * z_[i] + d * (z_[i + 1] - z_[i]) / h));
+                            d * (3 * z_[i] + d * (z_[i + 1] - z_[i]) / h));
     }
 
 private:
@@ -143,7 +143,8 @@ private:
     size_t i_ = 0;
 };
 
-void collectNatural(Knots& k, const Wave& w, double x1, double x2, const double* X, const double* Y, int32_t n) {
+void collectNatural(Knots& k, const Wave& w, double x1, double x2, const double* X, const double* Y,
+                    int32_t n) {
     const int64_t total = w.length;
     if (x1 > 0)
         k.anchor(std::ceil(x1), w.at(ceilPos(x1)));
@@ -246,16 +247,12 @@ int32_t fillSpline(int32_t mode, const Wave& w, double x1, double x2, const doub
 
 extern "C" {
 
-int32_t Spline_Hokan_Spline(int32_t mode, intptr_t wave, double x1, double x2, const double* X, const double* Y,
-                            int32_t n, int32_t total, int32_t /*spare*/) {
+int32_t Spline_Hokan_Spline(int32_t mode, intptr_t wave, double x1, double x2, const double* X,
+                            const double* Y, int32_t n, int32_t total, int32_t /*spare*/) {
     using namespace quenor;
-    if (!X || !Y || n <= 0) return 0;
-    n = std::min(n, kMaxPoints);
-    Wave w(wave, total);
-    if (!w.usable()) return 0;
-    if (x1 > x2) std::swap(x1, x2);
-    if (!std::isfinite(x1) || !std::isfinite(x2)) return 0;
-    if (x1 == x2) return fillSinglePosition(w, x1, X, Y, n);
+    const Wave w(wave, total);
+    const int32_t started = startFill(w, x1, x2, X, Y, n);
+    if (started >= 0) return started;
     // A negative mode takes the periodic knots and goes on as the natural spline.
     if (mode < 0) {
         if (firstPointIn(X, n, x1, x2) < 0) return 0;

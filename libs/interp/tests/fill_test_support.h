@@ -1,11 +1,11 @@
 #ifndef QUENOR_FILL_TEST_SUPPORT_H
 #define QUENOR_FILL_TEST_SUPPORT_H
 
-#include "globalmem.h"
-#include "quenor.h"
-
 #include <cstdint>
 #include <vector>
+
+#include "globalmem.h"
+#include "quenor.h"
 
 // A wave block owned by a test.
 class TestWave {

@@ -1,9 +1,9 @@
-#include "fill_test_support.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+#include "fill_test_support.h"
 
 namespace {
 
@@ -78,7 +78,8 @@ TEST(SplineHokanLine, RangeEndsAndNoPoint) {
     };
     for (const auto& c : cases) {
         TestWave w(20, 0);
-        EXPECT_EQ(Spline_Hokan_Line(w.handle(), c.x1, c.x2, X.data(), Y.data(), 2, 20, 32767), c.result) << c.name;
+        EXPECT_EQ(Spline_Hokan_Line(w.handle(), c.x1, c.x2, X.data(), Y.data(), 2, 20, 32767), c.result)
+            << c.name;
         const V got = w.get();
         for (auto [i, v] : c.samples) EXPECT_EQ(got[i], v) << c.name << " sample " << i;
     }

@@ -1,9 +1,9 @@
-#include "fill_test_support.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+#include "fill_test_support.h"
 
 #if QUENOR_TEST_WITH_GSL
 #include <gsl/gsl_interp.h>
@@ -19,8 +19,8 @@ using D = std::vector<double>;
 
 V fill(int mode, const V& wave, double x1, double x2, const D& X, const D& Y, int32_t* result = nullptr) {
     TestWave w(wave);
-    const int32_t r = Spline_Hokan_Spline(mode, w.handle(), x1, x2, X.data(), Y.data(), static_cast<int32_t>(X.size()),
-                                          w.size(), 32767);
+    const int32_t r = Spline_Hokan_Spline(mode, w.handle(), x1, x2, X.data(), Y.data(),
+                                          static_cast<int32_t>(X.size()), w.size(), 32767);
     if (result) *result = r;
     return w.get();
 }
@@ -192,8 +192,8 @@ TEST(SplineGuards, AwkwardInputsStayInsideAndGiveCodes) {
     for (const auto& c : cases) {
         TestWave w(static_cast<size_t>(c.total), 11);
         TestWave guard(16, 77);  // a neighbour block that must stay untouched
-        Spline_Hokan_Spline(c.mode, w.handle(), c.x1, c.x2, c.X.data(), c.Y.data(), static_cast<int32_t>(c.X.size()),
-                            c.total, 32767);
+        Spline_Hokan_Spline(c.mode, w.handle(), c.x1, c.x2, c.X.data(), c.Y.data(),
+                            static_cast<int32_t>(c.X.size()), c.total, 32767);
         EXPECT_EQ(guard.get(), V(16, 77)) << c.name;
     }
 }
@@ -203,7 +203,8 @@ TEST(SplineGuards, MoreThanTenThousandPoints) {
     for (int i = 0; i < 20000; ++i) X[i] = i * 2, Y[i] = (i % 2) ? 1000 : -1000;
     for (int mode : {0, 1, 2}) {
         TestWave w(40000, 0);
-        EXPECT_EQ(Spline_Hokan_Spline(mode, w.handle(), 0, 40000, X.data(), Y.data(), 20000, 40000, 32767), 1);
+        EXPECT_EQ(Spline_Hokan_Spline(mode, w.handle(), 0, 40000, X.data(), Y.data(), 20000, 40000, 32767),
+                  1);
         const V got = w.get();
         EXPECT_EQ(got[100], -1000) << mode;
         EXPECT_EQ(got[102], 1000) << mode;
@@ -220,7 +221,8 @@ TEST(RoundTrip, ReducedWaveRefilledLinearlyWithinTwoCodes) {
         int n;
         int16_t (*sample)(int);
     } cases[] = {
-        {"Sine", 65536, [](int i) { return static_cast<int16_t>(std::lround(32000 * std::sin(i * 0.0003))); }},
+        {"Sine", 65536,
+         [](int i) { return static_cast<int16_t>(std::lround(32000 * std::sin(i * 0.0003))); }},
         {"Steps", 20000, [](int i) { return static_cast<int16_t>(((i / 333) % 5) * 9000 - 18000); }},
         {"Ramps", 30000, [](int i) { return static_cast<int16_t>((i % 3000) * 7 - 10000); }},
         {"Parabola", 50000,
@@ -245,7 +247,8 @@ TEST(RoundTrip, ReducedWaveRefilledLinearlyWithinTwoCodes) {
         W_FreeMemory32(idx);
         W_FreeMemory(val);
         TestWave back(static_cast<size_t>(c.n), 12345);
-        EXPECT_EQ(Spline_Hokan_Line(back.handle(), 0, c.n, X.data(), Y.data(), count, c.n, 32767), 1) << c.name;
+        EXPECT_EQ(Spline_Hokan_Line(back.handle(), 0, c.n, X.data(), Y.data(), count, c.n, 32767), 1)
+            << c.name;
         const V refilled = back.get();
         int worst = 0, at = 0;
         for (int i = 0; i < c.n; ++i)

@@ -70,13 +70,11 @@ BRONTAL_API int32_t reverse_bit(int32_t x);
 
 BRONTAL_API int32_t W_MakeSin(intptr_t handle, double start, double count, double offset, double amplitude,
                               double cycles, double phase);
-BRONTAL_API int32_t W_MakeSquare(intptr_t handle, double start, double count, double offset,
-                                 double amplitude, double cycles, double phase, double duty,
-                                 double transition);
+BRONTAL_API int32_t W_MakeSquare(intptr_t handle, double start, double count, double offset, double amplitude,
+                                 double cycles, double phase, double duty, double transition);
 BRONTAL_API int32_t W_MakeTriangle(intptr_t handle, double start, double count, double offset,
                                    double amplitude, double cycles, double phase, double symmetry);
-BRONTAL_API int32_t W_MakeNoise(intptr_t handle, double start, double count, double offset,
-                                double amplitude);
+BRONTAL_API int32_t W_MakeNoise(intptr_t handle, double start, double count, double offset, double amplitude);
 BRONTAL_API int32_t W_MakeDC(intptr_t handle, double start, double count, double value);
 /* Seeds the library's own random generator (state 1 when loaded). */
 BRONTAL_API void W_InitRand(int32_t seed);
@@ -135,9 +133,9 @@ BRONTAL_API intptr_t W_DrawDigital(const DrawCtx* dc, intptr_t wave, double star
  * colour 2 for the others, colours 3 and 4 for them inside the marked range
  * of the lanes in the mark mask. Colours 0x00BBGGRR. */
 BRONTAL_API intptr_t W_DrawDigitalPattern(const DrawCtx* dc, intptr_t wave, double start, double count,
-                                          int32_t dataMask, int32_t markMask, double markStart, double markEnd,
-                                          int32_t width, int32_t height, uint32_t colour1, uint32_t colour2,
-                                          uint32_t colour3, uint32_t colour4);
+                                          int32_t dataMask, int32_t markMask, double markStart,
+                                          double markEnd, int32_t width, int32_t height, uint32_t colour1,
+                                          uint32_t colour2, uint32_t colour3, uint32_t colour4);
 
 #ifdef __cplusplus
 }

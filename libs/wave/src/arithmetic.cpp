@@ -64,10 +64,18 @@ int32_t W_CalcWave(intptr_t a, intptr_t b, intptr_t out, double start, double co
     const int64_t n = k1 - k0;
     const CodeScale scale(lo, hi);
     switch (operation) {
-        case kAdd: combine<kAdd>(ap, bp, op, n, scale); break;
-        case kSubtract: combine<kSubtract>(ap, bp, op, n, scale); break;
-        case kMultiply: combine<kMultiply>(ap, bp, op, n, scale); break;
-        default: combine<kDivide>(ap, bp, op, n, scale); break;
+        case kAdd:
+            combine<kAdd>(ap, bp, op, n, scale);
+            break;
+        case kSubtract:
+            combine<kSubtract>(ap, bp, op, n, scale);
+            break;
+        case kMultiply:
+            combine<kMultiply>(ap, bp, op, n, scale);
+            break;
+        default:
+            combine<kDivide>(ap, bp, op, n, scale);
+            break;
     }
     return 1;
 }

@@ -1,8 +1,8 @@
 // Sample blocks: allocation, clearing, copying, deleting and reading.
+#include <cstring>
+
 #include "brontal.h"
 #include "sample_math.h"
-
-#include <cstring>
 
 using namespace brontal;
 
@@ -48,7 +48,8 @@ int32_t copyAscending(intptr_t source, intptr_t destination, double sourceStart,
     if (!src || !dst) return 0;
     const int64_t k0 = std::max<int64_t>({0, -s, -d});
     const int64_t k1 = std::min<int64_t>({n, src.length - s, dst.length - d});
-    if (k1 > k0) std::memcpy(dst.data() + d + k0, src.data() + s + k0, static_cast<size_t>(k1 - k0) * sizeof(T));
+    if (k1 > k0)
+        std::memcpy(dst.data() + d + k0, src.data() + s + k0, static_cast<size_t>(k1 - k0) * sizeof(T));
     return 1;
 }
 

@@ -1,10 +1,10 @@
 // Reduction of a whole wave to control points: positions and codes from
 // which straight lines between neighbouring points give the wave back.
-#include "brontal.h"
-#include "sample_math.h"
-
 #include <cmath>
 #include <cstdlib>
+
+#include "brontal.h"
+#include "sample_math.h"
 
 using namespace brontal;
 

@@ -1,11 +1,11 @@
 // Drawing of waves, centre lines and logic lanes into a device context.
 // A view is reduced to at most three points per pixel column before
 // anything is drawn, so the cost follows the width, not the sample count.
-#include "brontal.h"
-#include "sample_math.h"
-
 #include <new>
 #include <vector>
+
+#include "brontal.h"
+#include "sample_math.h"
 
 using namespace brontal;
 
@@ -57,32 +57,43 @@ struct Samples {
     }
 };
 
-// Column points of a zoomed view: the extremes of each column, the one
-// nearer the previous level first, with a hold point at the previous level
-// when columns are narrower than a sample.
-template <typename YOf>
-bool zoomedColumns(const Samples& s, int64_t first, double count, int32_t width, YOf yOf,
-                   std::vector<DrawPoint>& pts) {
+// The column point list: room for three points a column; false when the
+// memory is refused (then nothing is drawn).
+bool reservePoints(std::vector<DrawPoint>& pts, int32_t width) {
     try {
         pts.reserve(static_cast<size_t>(width) * 3);
     } catch (const std::bad_alloc&) {
         return false;
     }
+    return true;
+}
+
+// Stores the extremes of column c: when columns are narrower than a sample,
+// a hold point at the previous level first (unless the column is flat at
+// it); then the extreme nearer the previous level (on a tie the smaller y),
+// and the other one when they differ.
+void storeColumn(std::vector<DrawPoint>& pts, int32_t c, int32_t ymin, int32_t ymax, bool narrow) {
+    const int32_t prev = pts.empty() ? 0 : pts.back().y;
+    if (narrow && c > 0 && !(prev == ymin && prev == ymax)) pts.push_back({c, prev});
+    int32_t y1 = ymin, y2 = ymax;
+    if (c > 0 && ymin != ymax && std::abs(ymax - prev) < std::abs(ymin - prev)) std::swap(y1, y2);
+    pts.push_back({c, y1});
+    if (y2 != y1) pts.push_back({c, y2});
+}
+
+// Column points of a zoomed view.
+template <typename YOf>
+bool zoomedColumns(const Samples& s, int64_t first, double count, int32_t width, YOf yOf,
+                   std::vector<DrawPoint>& pts) {
+    if (!reservePoints(pts, width)) return false;
     const double step = count / width;
     double pos = 0.0;
-    int32_t prev = 0;
     for (int32_t c = 0; c < width; ++c) {
         const double next = pos + step;
         int16_t lo, hi;
         s.minMax(first + floorPos(pos), first + floorPos(next), lo, hi);
         const int32_t ya = yOf(hi), yb = yOf(lo);
-        const int32_t ymin = std::min(ya, yb), ymax = std::max(ya, yb);
-        if (step < 1 && c > 0 && !(prev == ymin && prev == ymax)) pts.push_back({c, prev});
-        int32_t y1 = ymin, y2 = ymax;
-        if (c > 0 && ymin != ymax && std::abs(ymax - prev) < std::abs(ymin - prev)) std::swap(y1, y2);
-        pts.push_back({c, y1});
-        if (y2 != y1) pts.push_back({c, y2});
-        prev = pts.back().y;
+        storeColumn(pts, c, std::min(ya, yb), std::max(ya, yb), step < 1);
         pos = next;
     }
     return true;
@@ -133,12 +144,23 @@ intptr_t drawZoomed(const DrawCtx* dc, intptr_t wave, double start, double top, 
     const double scale = height / span;
     double s = scale, o = 0;
     switch (layout) {
-        case 1: s = scale * 0.5; break;
-        case 2: s = scale * 0.5, o = scale * 32767; break;
-        case 3: s = -scale, o = scale * 65534; break;
-        case 4: s = -scale * 0.5, o = scale * 32767; break;
-        case 5: s = -scale * 0.5, o = scale * 65534; break;
-        default: break;
+        case 1:
+            s = scale * 0.5;
+            break;
+        case 2:
+            s = scale * 0.5, o = scale * 32767;
+            break;
+        case 3:
+            s = -scale, o = scale * 65534;
+            break;
+        case 4:
+            s = -scale * 0.5, o = scale * 32767;
+            break;
+        case 5:
+            s = -scale * 0.5, o = scale * 65534;
+            break;
+        default:
+            break;
     }
     auto yOf = [=](int32_t x) { return pixel(std::floor(((32767 - x) - top) * s + o)); };
     std::vector<DrawPoint> pts;
@@ -150,6 +172,15 @@ intptr_t drawZoomed(const DrawCtx* dc, intptr_t wave, double start, double top, 
 // Full-scale y of a code.
 inline int32_t fullScaleY(int32_t x, int32_t height) {
     return pixel(std::floor((32767 - x) * static_cast<double>(height) * (1.0 / 65534.0)));
+}
+
+// The full-scale rows of the samples round(pos) .. round(next) - 1 (the
+// first always taken), each shown no lower than the last row.
+void fullScaleRows(const Samples& s, double pos, double next, int32_t height, int32_t& ymin, int32_t& ymax) {
+    int16_t lo, hi;
+    s.minMax(roundHalfUp(pos), roundHalfUp(next), lo, hi);
+    ymin = std::min(fullScaleY(hi, height), height - 1);
+    ymax = std::min(fullScaleY(lo, height), height - 1);
 }
 
 }  // namespace
@@ -173,27 +204,14 @@ intptr_t W_DrawWave(const DrawCtx* dc, intptr_t wave, double start, double count
     if (!b) return 0;
     const Samples s{b.data(), b.length};
     std::vector<DrawPoint> pts;
-    try {
-        pts.reserve(static_cast<size_t>(width) * 3);
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
+    if (!reservePoints(pts, width)) return 0;
     const double step = (count - 1) / width;
     double pos = std::ceil(start);
-    int32_t prev = 0;
     for (int32_t c = 0; c < width; ++c) {
-        const double next = pos + step;
-        int16_t lo, hi;
-        s.minMax(roundHalfUp(pos), roundHalfUp(next), lo, hi);
-        const int32_t ymin = std::min(fullScaleY(hi, height), height - 1);
-        const int32_t ymax = std::min(fullScaleY(lo, height), height - 1);
-        if (step < 1 && c > 0 && !(prev == ymin && prev == ymax)) pts.push_back({c, prev});
-        int32_t y1 = ymin, y2 = ymax;
-        if (c > 0 && ymin != ymax && std::abs(ymax - prev) < std::abs(ymin - prev)) std::swap(y1, y2);
-        pts.push_back({c, y1});
-        if (y2 != y1) pts.push_back({c, y2});
-        prev = pts.back().y;
-        pos = next;
+        int32_t ymin, ymax;
+        fullScaleRows(s, pos, pos + step, height, ymin, ymax);
+        storeColumn(pts, c, ymin, ymax, step < 1);
+        pos += step;
     }
     Pen(dc).polyline(pts);
     return wave;
@@ -211,19 +229,13 @@ intptr_t W_DrawWaveForPrint(const DrawCtx* dc, intptr_t wave, double count, int3
 
     const Samples s{b.data(), b.length};
     std::vector<DrawPoint> pts;
-    try {
-        pts.reserve(static_cast<size_t>(width) * 3);
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
+    if (!reservePoints(pts, width)) return 0;
     const double step = (count - 1) / width;
     double pos = 0.0;
     for (int32_t c = 0; c < width; ++c) {
         const double next = pos + step;
-        int16_t lo, hi;
-        s.minMax(roundHalfUp(pos), roundHalfUp(next), lo, hi);
-        const int32_t ymin = std::min(fullScaleY(hi, height), height - 1);
-        const int32_t ymax = std::min(fullScaleY(lo, height), height - 1);
+        int32_t ymin, ymax;
+        fullScaleRows(s, pos, next, height, ymin, ymax);
         const int32_t x = xOffset + c;
         if (step < 1 && c > 0) pts.push_back({x, pts.back().y});
         pts.push_back({x, ymin + yOffset});
@@ -294,8 +306,9 @@ intptr_t W_DrawDigital(const DrawCtx* dc, intptr_t wave, double start, double co
 }
 
 intptr_t W_DrawDigitalPattern(const DrawCtx* dc, intptr_t wave, double start, double count, int32_t dataMask,
-                              int32_t markMask, double markStart, double markEnd, int32_t width, int32_t height,
-                              uint32_t colour1, uint32_t colour2, uint32_t colour3, uint32_t colour4) {
+                              int32_t markMask, double markStart, double markEnd, int32_t width,
+                              int32_t height, uint32_t colour1, uint32_t colour2, uint32_t colour3,
+                              uint32_t colour4) {
     if (!(count > 0) || !usable(dc) || width <= 0 || height <= 0) return 0;
     Block<int16_t> b(wave);
     if (!b) return 0;

@@ -1,9 +1,9 @@
 // The standard waveforms: sine, square, triangle, noise and a constant.
-#include "brontal.h"
-#include "sample_math.h"
-
 #include <cmath>
 #include <numbers>
+
+#include "brontal.h"
+#include "sample_math.h"
 
 using namespace brontal;
 
@@ -124,8 +124,7 @@ int32_t W_MakeSquare(intptr_t handle, double start, double count, double offset,
 
 int32_t W_MakeTriangle(intptr_t handle, double start, double count, double offset, double amplitude,
                        double cycles, double phase, double symmetry) {
-    return makePeriodic(handle, start, count, offset, amplitude, cycles, phase,
-                        TriangleShape(symmetry));
+    return makePeriodic(handle, start, count, offset, amplitude, cycles, phase, TriangleShape(symmetry));
 }
 
 int32_t W_MakeNoise(intptr_t handle, double start, double count, double offset, double amplitude) {

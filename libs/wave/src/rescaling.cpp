@@ -1,9 +1,9 @@
 // Time-axis compression/expansion and level rescaling of a block.
-#include "brontal.h"
-#include "sample_math.h"
-
 #include <cstdlib>
 #include <memory>
+
+#include "brontal.h"
+#include "sample_math.h"
 
 using namespace brontal;
 
@@ -21,6 +21,21 @@ MinMax minMaxOf(const int16_t* p, int64_t n) {
         hi = std::max(hi, p[i]);
     }
     return {lo, hi};
+}
+
+// Runs `rescale`(samples, count, extremes) over the range cut to the block:
+// 0 for a count <= 0 or no block, else 1 (also when nothing of the range lies
+// in the block).
+template <typename Rescale>
+int32_t rescaleLevels(intptr_t handle, double start, double count, Rescale rescale) {
+    if (!(count > 0)) return 0;
+    Block<int16_t> b(handle);
+    if (!b) return 0;
+    const Range r = clampRange(ceilPos(start), ceilPos(count), b.length);
+    if (r.empty()) return 1;
+    int16_t* p = b.data() + r.begin;
+    rescale(p, r.size(), minMaxOf(p, r.size()));
+    return 1;
 }
 
 }  // namespace
@@ -108,42 +123,29 @@ int32_t W_CompWaveX(intptr_t handle, double start, double count, int32_t total, 
 }
 
 int32_t W_CompYMaxMin(intptr_t handle, double start, double count, double newMaximum, double newMinimum) {
-    if (!(count > 0)) return 0;
-    Block<int16_t> b(handle);
-    if (!b) return 0;
-    const Range r = clampRange(ceilPos(start), ceilPos(count), b.length);
-    if (r.empty()) return 1;
-    int16_t* p = b.data() + r.begin;
-    const int64_t n = r.size();
-    const MinMax mm = minMaxOf(p, n);
-    const double range = static_cast<double>(mm.hi) - mm.lo;
-    if (range == 0) return 1;
-    const double mid = (static_cast<double>(mm.lo) + mm.hi) * 0.5;
-    const double scale = (newMaximum - newMinimum) / range;
-    const double centre = (newMaximum + newMinimum) * 0.5;
-    for (int64_t i = 0; i < n; ++i) p[i] = toSample((p[i] - mid) * scale + centre);
-    return 1;
+    return rescaleLevels(handle, start, count, [=](int16_t* p, int64_t n, MinMax mm) {
+        const double range = static_cast<double>(mm.hi) - mm.lo;
+        if (range == 0) return;  // a flat block stays as it is
+        const double mid = (static_cast<double>(mm.lo) + mm.hi) * 0.5;
+        const double scale = (newMaximum - newMinimum) / range;
+        const double centre = (newMaximum + newMinimum) * 0.5;
+        for (int64_t i = 0; i < n; ++i) p[i] = toSample((p[i] - mid) * scale + centre);
+    });
 }
 
 int32_t W_CompYAmpOff(intptr_t handle, double start, double count, double amplitude, double offset) {
-    if (!(count > 0)) return 0;
-    Block<int16_t> b(handle);
-    if (!b) return 0;
-    const Range r = clampRange(ceilPos(start), ceilPos(count), b.length);
-    if (r.empty()) return 1;
-    int16_t* p = b.data() + r.begin;
-    const int64_t n = r.size();
-    const MinMax mm = minMaxOf(p, n);
-    const int32_t range = mm.hi - mm.lo;
-    const double mid = (static_cast<double>(mm.hi) + mm.lo) * 0.5;
-    if (range == amplitude) {
-        const double shift = offset - mid;
-        for (int64_t i = 0; i < n; ++i) p[i] = toSample(p[i] + shift);
-    } else {
-        const double scale = range == 0 ? 0.0 : amplitude / range;
-        for (int64_t i = 0; i < n; ++i) p[i] = toSample((p[i] - mid) * scale + offset);
-    }
-    return 1;
+    return rescaleLevels(handle, start, count, [=](int16_t* p, int64_t n, MinMax mm) {
+        const int32_t range = mm.hi - mm.lo;
+        const double mid = (static_cast<double>(mm.hi) + mm.lo) * 0.5;
+        if (range == amplitude) {
+            const double shift = offset - mid;
+            for (int64_t i = 0; i < n; ++i) p[i] = toSample(p[i] + shift);
+        } else {
+            // A flat block becomes the constant offset.
+            const double scale = range == 0 ? 0.0 : amplitude / range;
+            for (int64_t i = 0; i < n; ++i) p[i] = toSample((p[i] - mid) * scale + offset);
+        }
+    });
 }
 
 }  // extern "C"

@@ -1,9 +1,9 @@
-#include "test_blocks.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+#include "test_blocks.h"
 
 namespace {
 
@@ -18,7 +18,8 @@ struct CalcCase {
     double lo;
     double hi;
     int32_t op;
-    V expected;  // out, which starts as 111s    friend void PrintTo(const CalcCase& c, std::ostream* os) { *os << c.name; }
+    V expected;  // out, which starts as 111s    friend void PrintTo(const CalcCase& c, std::ostream* os) {
+                 // *os << c.name; }
 };
 
 class CalcWave : public ::testing::TestWithParam<CalcCase> {};
@@ -73,7 +74,8 @@ struct CompXCase {
     double newStart;
     double newCount;
     int32_t result;
-    V expected;  // block of 10, 20, ... 100    friend void PrintTo(const CompXCase& c, std::ostream* os) { *os << c.name; }
+    V expected;  // block of 10, 20, ... 100    friend void PrintTo(const CompXCase& c, std::ostream* os) {
+                 // *os << c.name; }
 };
 
 class CompWaveX : public ::testing::TestWithParam<CompXCase> {};
@@ -92,8 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
         CompXCase{"CompressFillsBehind", 0, 4, 10, 0, 2, 1, {10, 30, 50, 50, 50, 60, 70, 80, 90, 100}},
         CompXCase{"Reverse", 0, 4, 10, 4, -4, 1, {40, 30, 20, 10, 50, 60, 70, 80, 90, 100}},
         CompXCase{"MoveRightFillsFront", 0, 4, 10, 2, 4, 1, {10, 10, 10, 20, 30, 40, 70, 80, 90, 100}},
-        CompXCase{"ExpandAtEndHeadsForFirstSample", 6, 4, 10, 2, 8, 1,
-                  {10, 20, 70, 75, 80, 85, 90, 95, 100, 55}},
+        CompXCase{
+            "ExpandAtEndHeadsForFirstSample", 6, 4, 10, 2, 8, 1, {10, 20, 70, 75, 80, 85, 90, 95, 100, 55}},
         CompXCase{"ZeroCount", 0, 0, 10, 0, 8, 0, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100}},
         CompXCase{"ZeroNewCount", 0, 4, 10, 0, 0, 0, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100}},
         CompXCase{"NewBlockPastEndIsKeptInside", 0, 4, 10, 8, 4, 1, {10, 10, 10, 10, 10, 10, 10, 20, 30, 40}},
@@ -107,7 +109,8 @@ struct LevelCase {
     V in;
     double p1;
     double p2;
-    V expected;    friend void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
+    V expected;
+    friend void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CompY : public ::testing::TestWithParam<LevelCase> {};
@@ -116,25 +119,26 @@ TEST_P(CompY, Rescales) {
     const auto& c = GetParam();
     WaveBlock w(c.in);
     const double n = static_cast<double>(c.in.size());
-    EXPECT_EQ(c.ampOff ? W_CompYAmpOff(w.handle(), 0, n, c.p1, c.p2) : W_CompYMaxMin(w.handle(), 0, n, c.p1, c.p2),
-              1);
+    EXPECT_EQ(
+        c.ampOff ? W_CompYAmpOff(w.handle(), 0, n, c.p1, c.p2) : W_CompYMaxMin(w.handle(), 0, n, c.p1, c.p2),
+        1);
     EXPECT_EQ(w.get(), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CompY,
-    ::testing::Values(
-        LevelCase{"MaxMinFlatUnchanged", false, {7, 7, 7}, 1000, -1000, {7, 7, 7}},
-        LevelCase{"MaxMinStretch", false, {-10, 0, 10}, 1000, -1000, {-1000, 0, 1000}},
-        LevelCase{"MaxMinSameRangeMovesCentre", false, {-10, 0, 10}, 120, 100, {100, 110, 120}},
-        LevelCase{"MaxMinUpsideDown", false, {-10, 0, 10}, -1000, 1000, {1000, 0, -1000}},
-        LevelCase{"MaxMinSaturates", false, {-10, 0, 10}, 40000, -40000, {-32768, 0, 32767}},
-        LevelCase{"MaxMinHalfRoundsUp", false, {0, 1, 2}, 1.5, -1.5, {-1, 0, 2}},
-        LevelCase{"AmpOffFlatBecomesOffset", true, {100, 100}, 1000, -50, {-50, -50}},
-        LevelCase{"AmpOffSameRangeShifts", true, {0, 10, 20}, 20, 100, {90, 100, 110}},
-        LevelCase{"AmpOffScales", true, {0, 10, 20}, 200, 0, {-100, 0, 100}},
-        LevelCase{"AmpOffShiftHalfRoundsUp", true, {0, 1}, 1, 0, {0, 1}},  // -0.5 -> 0, 0.5 -> 1
-        LevelCase{"AmpOffSaturates", true, {0, 10}, 100000, 0, {-32768, 32767}}),
+    ::testing::Values(LevelCase{"MaxMinFlatUnchanged", false, {7, 7, 7}, 1000, -1000, {7, 7, 7}},
+                      LevelCase{"MaxMinStretch", false, {-10, 0, 10}, 1000, -1000, {-1000, 0, 1000}},
+                      LevelCase{"MaxMinSameRangeMovesCentre", false, {-10, 0, 10}, 120, 100, {100, 110, 120}},
+                      LevelCase{"MaxMinUpsideDown", false, {-10, 0, 10}, -1000, 1000, {1000, 0, -1000}},
+                      LevelCase{"MaxMinSaturates", false, {-10, 0, 10}, 40000, -40000, {-32768, 0, 32767}},
+                      LevelCase{"MaxMinHalfRoundsUp", false, {0, 1, 2}, 1.5, -1.5, {-1, 0, 2}},
+                      LevelCase{"AmpOffFlatBecomesOffset", true, {100, 100}, 1000, -50, {-50, -50}},
+                      LevelCase{"AmpOffSameRangeShifts", true, {0, 10, 20}, 20, 100, {90, 100, 110}},
+                      LevelCase{"AmpOffScales", true, {0, 10, 20}, 200, 0, {-100, 0, 100}},
+                      LevelCase{
+                          "AmpOffShiftHalfRoundsUp", true, {0, 1}, 1, 0, {0, 1}},  // -0.5 -> 0, 0.5 -> 1
+                      LevelCase{"AmpOffSaturates", true, {0, 10}, 100000, 0, {-32768, 32767}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CompY, CountZeroDoesNothing) {

@@ -1,9 +1,9 @@
-#include "test_blocks.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+#include "test_blocks.h"
 
 namespace {
 
@@ -39,7 +39,8 @@ struct RangeCase {
     double start;
     double count;
     int32_t result;
-    V expected;  // 0..9 initially    friend void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
+    V expected;  // 0..9 initially    friend void PrintTo(const RangeCase& c, std::ostream* os) { *os <<
+                 // c.name; }
 };
 
 class ClearMemory : public ::testing::TestWithParam<RangeCase> {};
@@ -70,7 +71,8 @@ struct CopyCase {
     double destinationStart;
     double count;
     int32_t result;
-    V expected;  // destination; both blocks hold 1..10, the other block 101..110 when not the same    friend void PrintTo(const CopyCase& c, std::ostream* os) { *os << c.name; }
+    V expected;  // destination; both blocks hold 1..10, the other block 101..110 when not the same    friend
+                 // void PrintTo(const CopyCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CopyMemory : public ::testing::TestWithParam<CopyCase> {};
@@ -91,14 +93,21 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CopyMemory,
     ::testing::Values(
         CopyCase{"OtherBlock", false, 2, 0, 3, 1, {3, 4, 5, 104, 105, 106, 107, 108, 109, 110}},
-        CopyCase{"FractionalPositions", false, 1.5, 0.2, 2.1, 1, {101, 3, 4, 5, 105, 106, 107, 108, 109, 110}},
+        CopyCase{
+            "FractionalPositions", false, 1.5, 0.2, 2.1, 1, {101, 3, 4, 5, 105, 106, 107, 108, 109, 110}},
         CopyCase{"OnePlaceUpRepeatsFirst", true, 0, 1, 9, 1, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
         CopyCase{"ThreePlacesUpRepeatsPattern", true, 0, 3, 7, 1, {1, 2, 3, 1, 2, 3, 1, 2, 3, 1}},
         CopyCase{"DownwardsOverlap", true, 3, 1, 5, 1, {1, 4, 5, 6, 7, 8, 7, 8, 9, 10}},
         CopyCase{"ZeroCount", false, 0, 0, 0, 0, {101, 102, 103, 104, 105, 106, 107, 108, 109, 110}},
         CopyCase{"SourcePastEndIsCut", false, 8, 0, 5, 1, {9, 10, 103, 104, 105, 106, 107, 108, 109, 110}},
-        CopyCase{"DestinationPastEndIsCut", false, 0, 8, 5, 1, {101, 102, 103, 104, 105, 106, 107, 108, 1, 2}},
-        CopyCase{"NegativeDestinationKeepsAlignment", false, 0, -2, 4, 1,
+        CopyCase{
+            "DestinationPastEndIsCut", false, 0, 8, 5, 1, {101, 102, 103, 104, 105, 106, 107, 108, 1, 2}},
+        CopyCase{"NegativeDestinationKeepsAlignment",
+                 false,
+                 0,
+                 -2,
+                 4,
+                 1,
                  {3, 4, 103, 104, 105, 106, 107, 108, 109, 110}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -116,7 +125,8 @@ struct DeleteCase {
     double count;
     int32_t total;
     int32_t result;
-    V expected;  // 0..9 initially    friend void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.name; }
+    V expected;  // 0..9 initially    friend void PrintTo(const DeleteCase& c, std::ostream* os) { *os <<
+                 // c.name; }
 };
 
 class DeleteWave : public ::testing::TestWithParam<DeleteCase> {};
@@ -137,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DeleteCase{"ZeroCount", 2, 0, 10, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
                       DeleteCase{"RangePastTotalIsCut", 8, 5, 10, 1, {0, 1, 2, 3, 4, 5, 6, 7, 0, 0}},
                       DeleteCase{"TotalBeyondBlockIsCut", 2, 3, 1000, 1, {0, 1, 5, 6, 7, 8, 9, 0, 0, 0}},
-                      DeleteCase{"StartBeyondTotalChangesNothing", 12, 3, 10, 1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}}),
+                      DeleteCase{
+                          "StartBeyondTotalChangesNothing", 12, 3, 10, 1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GetWaveData, ReadsFloorIndexAndMapsOutsideToZero) {
@@ -175,8 +186,8 @@ TEST(GetMaxMin, ScansRangeFromItsStart) {
         int32_t which;
         int32_t expected;
     } cases[] = {
-        {"Max", 0, 10, 1, 9},         {"Min", 0, 10, 0, -9},        {"AnyNonzeroIsMax", 0, 10, -4, 9},
-        {"CountZeroMax", 5, 0, 1, 2}, {"CountZeroMin", 5, 0, 0, 2}, {"FractionalRange", 3.5, 2.5, 1, 8},
+        {"Max", 0, 10, 1, 9},         {"Min", 0, 10, 0, -9},         {"AnyNonzeroIsMax", 0, 10, -4, 9},
+        {"CountZeroMax", 5, 0, 1, 2}, {"CountZeroMin", 5, 0, 0, 2},  {"FractionalRange", 3.5, 2.5, 1, 8},
         {"CutAtEnd", 8, 50, 1, 4},    {"StartOutside", 20, 5, 1, 0},
     };
     for (const auto& c : cases)

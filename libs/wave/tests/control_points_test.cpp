@@ -1,10 +1,10 @@
-#include "test_blocks.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <random>
+
+#include "test_blocks.h"
 
 namespace {
 
@@ -147,7 +147,8 @@ TEST_P(ReductionRoundTrip, RefillStaysWithinTwoCodes) {
     const Reduced r = reduce(wave);
     ASSERT_EQ(r.result, 0);
     ASSERT_GT(r.count, 0);
-    for (size_t i = 1; i < r.index.size(); ++i) ASSERT_LT(r.index[i - 1], r.index[i]) << "not ascending at " << i;
+    for (size_t i = 1; i < r.index.size(); ++i)
+        ASSERT_LT(r.index[i - 1], r.index[i]) << "not ascending at " << i;
     for (size_t i = 0; i < r.index.size(); ++i) ASSERT_EQ(r.value[i], wave[r.index[i]]);
     EXPECT_EQ(r.index.back(), c.n - 1);
     const V back = refillLinearly(r, wave.size());
@@ -181,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"PairsOfEqualRandomLevels", 4000,
                       [](int i, std::mt19937& rng) {
                           static int16_t level = 0;
-                          if (i % 2 == 0) level = static_cast<int16_t>(static_cast<int>(rng() % 60001) - 30000);
+                          if (i % 2 == 0)
+                              level = static_cast<int16_t>(static_cast<int>(rng() % 60001) - 30000);
                           return level;
                       }},
         RoundTripCase{"RandomPlateaus", 30000,

@@ -1,11 +1,11 @@
 // Drawing into a real picture: the pixels the user sees.
-#include "qtdrawctx.h"
-#include "test_blocks.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+
+#include "qtdrawctx.h"
+#include "test_blocks.h"
 
 namespace {
 
@@ -88,7 +88,8 @@ TEST(DrawDigitalPicture, LanesAtTheirRows) {
         QtDrawCtx dc(img);
         W_DrawDigital(dc.ctx(), w.handle(), 0, 4, 2, 4, 10);
     }
-    EXPECT_EQ(art(img), joined({"....", "....", "..#.", "..#.", "###.", "....", ".##.", ".###", "####", "...."}));
+    EXPECT_EQ(art(img),
+              joined({"....", "....", "..#.", "..#.", "###.", "....", ".##.", ".###", "####", "...."}));
 }
 
 TEST(DrawDigitalPatternPicture, MarkedRangeInOtherColours) {
@@ -116,8 +117,9 @@ TEST(DrawGridPicture, InvertedCentreLineUndoesItself) {
         QtDrawCtx dc(img);
         dc.setInvert(true);
         W_DrawGrid(dc.ctx(), 5, 10);
-        if (pass == 0) EXPECT_EQ(art(img), joined({".....", ".....", ".....", ".....", ".....", "#####", ".....",
-                                                   ".....", ".....", "....."}));
+        if (pass == 0)
+            EXPECT_EQ(art(img), joined({".....", ".....", ".....", ".....", ".....", "#####", ".....",
+                                        ".....", ".....", "....."}));
     }
     EXPECT_EQ(img, before);
 }

@@ -1,10 +1,10 @@
 // Drawing calls as the device context receives them.
-#include "drawrecorder.h"
-#include "test_blocks.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
+
+#include "drawrecorder.h"
+#include "test_blocks.h"
 
 namespace {
 
@@ -38,7 +38,8 @@ TEST_P(DrawWave2, Strokes) {
     const auto& c = GetParam();
     WaveBlock w(c.samples);
     DrawRecorder r;
-    EXPECT_EQ(W_DrawWave2(r.ctx(), w.handle(), c.start, c.top, c.count, c.span, c.width, c.height), w.handle());
+    EXPECT_EQ(W_DrawWave2(r.ctx(), w.handle(), c.start, c.top, c.count, c.span, c.width, c.height),
+              w.handle());
     EXPECT_EQ(r.strokes(), c.expected);
 }
 
@@ -46,23 +47,58 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DrawWave2,
     ::testing::Values(
         // Code 0 on 10 rows of full scale lies on row 5; column 0 only places the pen.
-        WaveCase{"FlatOnePixelPerColumn", V(4, 0), 0, 0, 4, 65534, 4, 10,
+        WaveCase{"FlatOnePixelPerColumn",
+                 V(4, 0),
+                 0,
+                 0,
+                 4,
+                 65534,
+                 4,
+                 10,
                  {M(0, 5), M(1, 5), L(1, 6), M(2, 5), L(2, 6), M(3, 5), L(3, 6)}},
         // Two samples a column: a run from the nearer extreme to the other.
-        WaveCase{"TwoSamplesPerColumn", {0, 0, 32767, -32767, -32767, 32767}, 0, 0, 6, 65534, 3, 10,
+        WaveCase{"TwoSamplesPerColumn",
+                 {0, 0, 32767, -32767, -32767, 32767},
+                 0,
+                 0,
+                 6,
+                 65534,
+                 3,
+                 10,
                  {M(0, 5), M(1, 5), L(1, -1), M(1, 0), L(1, 10), M(2, 9), L(2, 10), M(2, 9), L(2, -1)}},
         // Half a sample a column: hold at the old level, then the vertical run.
-        WaveCase{"HoldThenRun", {32767, -32767}, 0, 0, 2, 65534, 4, 10,
+        WaveCase{"HoldThenRun",
+                 {32767, -32767},
+                 0,
+                 0,
+                 2,
+                 65534,
+                 4,
+                 10,
                  {M(0, 0), M(1, 0), L(1, 1), M(2, 0), L(2, 1), M(2, 0), L(2, 10), M(3, 9), L(3, 10)}},
         // Above the view after a sample inside: a line up to row 0; then
         // below the view: a line through the whole height.
-        WaveCase{"ClippedAboveThenBelow", {0, 30000, -30000}, 0, 20000, 3, 20000, 3, 10,
+        WaveCase{"ClippedAboveThenBelow",
+                 {0, 30000, -30000},
+                 0,
+                 20000,
+                 3,
+                 20000,
+                 3,
+                 10,
                  {M(0, 6), M(1, 6), L(1, -1), M(2, 0), L(2, 10)}},
         // Above the view twice: the second only moves the pen.
-        WaveCase{"StaysAbove", {30000, 30000, 0}, 0, 20000, 3, 20000, 3, 10,
+        WaveCase{"StaysAbove",
+                 {30000, 30000, 0},
+                 0,
+                 20000,
+                 3,
+                 20000,
+                 3,
+                 10,
                  {M(0, 0), M(1, -9), M(1, 0), M(2, 0), L(2, 7)}},
-        WaveCase{"StartIsCeiled", {32767, 0, 0, -32767}, 0.2, 0, 2, 65534, 2, 10,
-                 {M(0, 5), M(1, 5), L(1, 6)}}),
+        WaveCase{
+            "StartIsCeiled", {32767, 0, 0, -32767}, 0.2, 0, 2, 65534, 2, 10, {M(0, 5), M(1, 5), L(1, 6)}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DrawWave2, ViewPastTheBlockReadsOnlyTheBlock) {
@@ -211,11 +247,11 @@ TEST(DrawDigitalPattern, MarkedColumnsUseMarkPens) {
         int bit, column;
         uint32_t expected;
     } cases[] = {
-        {0, 9, 1},   {0, 10, 3},  {0, 19, 3}, {0, 20, 1},  // data lane, marked
-        {4, 10, 1},                                        // data lane, not in the mark mask
-        {8, 9, 2},   {8, 10, 4},  {8, 19, 4}, {8, 20, 2},  // other lane, marked
-        {15, 15, 2},                                       // other lane, not in the mark mask
-        {0, 0, 1},                                         // first column: normal pen
+        {0, 9, 1},   {0, 10, 3}, {0, 19, 3}, {0, 20, 1},  // data lane, marked
+        {4, 10, 1},                                       // data lane, not in the mark mask
+        {8, 9, 2},   {8, 10, 4}, {8, 19, 4}, {8, 20, 2},  // other lane, marked
+        {15, 15, 2},                                      // other lane, not in the mark mask
+        {0, 0, 1},                                        // first column: normal pen
     };
     for (const auto& c : cases)
         EXPECT_EQ((colour[{15 - c.bit, c.column}]), c.expected) << "bit " << c.bit << " column " << c.column;

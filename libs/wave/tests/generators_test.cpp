@@ -1,8 +1,8 @@
-#include "test_blocks.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "test_blocks.h"
 
 namespace {
 
@@ -44,15 +44,21 @@ TEST(Generators, WhichSamplesAreWritten) {
         int32_t (*make)(intptr_t, double, double);
         V expected;
     } cases[] = {
-        {"Sin", [](intptr_t h, double s, double n) { return W_MakeSin(h, s, n, 500, 0, 1, 0); },
+        {"Sin",
+         [](intptr_t h, double s, double n) { return W_MakeSin(h, s, n, 500, 0, 1, 0); },
          {-1, 500, 500, -1, -1}},
-        {"Square", [](intptr_t h, double s, double n) { return W_MakeSquare(h, s, n, 500, 0, 1, 0, 50, 0); },
+        {"Square",
+         [](intptr_t h, double s, double n) { return W_MakeSquare(h, s, n, 500, 0, 1, 0, 50, 0); },
          {-1, 500, 500, -1, -1}},
-        {"Triangle", [](intptr_t h, double s, double n) { return W_MakeTriangle(h, s, n, 500, 0, 1, 0, 50); },
+        {"Triangle",
+         [](intptr_t h, double s, double n) { return W_MakeTriangle(h, s, n, 500, 0, 1, 0, 50); },
          {-1, 500, 500, -1, -1}},
-        {"Noise", [](intptr_t h, double s, double n) { return W_MakeNoise(h, s, n, 500, 0); },
+        {"Noise",
+         [](intptr_t h, double s, double n) { return W_MakeNoise(h, s, n, 500, 0); },
          {-1, 500, 500, 500, -1}},
-        {"DC", [](intptr_t h, double s, double n) { return W_MakeDC(h, s, n, 500); }, {-1, 500, 500, 500, -1}},
+        {"DC",
+         [](intptr_t h, double s, double n) { return W_MakeDC(h, s, n, 500); },
+         {-1, 500, 500, 500, -1}},
     };
     for (const auto& c : cases) {
         WaveBlock w(V(5, -1));
@@ -124,8 +130,8 @@ TEST(MakeDC, RoundsHalfUpAndSaturates) {
     struct Case {
         double value;
         int16_t expected;
-    } cases[] = {{40000, 32767},  {-40000, -32768}, {-1.5, -1},         {2.5, 3}, {-2.5, -2},
-                 {32767.4, 32767}, {-32768.4, -32768}, {NAN, 0}, {0.49999, 0}};
+    } cases[] = {{40000, 32767},   {-40000, -32768},   {-1.5, -1}, {2.5, 3},    {-2.5, -2},
+                 {32767.4, 32767}, {-32768.4, -32768}, {NAN, 0},   {0.49999, 0}};
     for (const auto& c : cases) {
         WaveBlock w(2);
         EXPECT_EQ(W_MakeDC(w.handle(), 0, 2, c.value), 1);

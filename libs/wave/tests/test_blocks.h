@@ -2,11 +2,11 @@
 #ifndef BRONTAL_TEST_BLOCKS_H
 #define BRONTAL_TEST_BLOCKS_H
 
-#include "brontal.h"
-#include "globalmem.h"
-
 #include <cstdint>
 #include <vector>
+
+#include "brontal.h"
+#include "globalmem.h"
 
 class WaveBlock {
 public:

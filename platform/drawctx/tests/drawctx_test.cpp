@@ -1,10 +1,10 @@
-#include "drawrecorder.h"
-#include "qtdrawctx.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 #include <utility>
+
+#include "drawrecorder.h"
+#include "qtdrawctx.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "window/Grid.h"
 
-#include "drawrecorder.h"
-#include "qtdrawctx.h"
-
 #include <gtest/gtest.h>
 
 #include <QWidget>
+
+#include "drawrecorder.h"
+#include "qtdrawctx.h"
 
 namespace {
 
@@ -66,12 +66,20 @@ TEST(Grid, CountsAndCentreLines) {
         double w, h;
         std::vector<Line> expected;
     } cases[] = {
-        {"OddCountNoCentre", 5, 1, 100, 30,
+        {"OddCountNoCentre",
+         5,
+         1,
+         100,
+         30,
          {{kGrey, 20, 0, 20, 30}, {kGrey, 40, 0, 40, 30}, {kGrey, 60, 0, 60, 30}, {kGrey, 80, 0, 80, 30}}},
         {"CountOneDrawsNothing", 1, 1, 100, 30, {}},
         {"CountBelowOneDrawsNothing", 0, -2, 100, 30, {}},
         {"HalvesRoundToEven", 2, 1, 125, 30, {{kGrey, 62, 0, 62, 30}, {0x00FF00, 62, 0, 62, 30}}},
-        {"HalfUpToEven", 4, 1, 250, 10,
+        {"HalfUpToEven",
+         4,
+         1,
+         250,
+         10,
          {{kGrey, 62, 0, 62, 10},
           {kGrey, 125, 0, 125, 10},
           {kGrey, 188, 0, 188, 10},
