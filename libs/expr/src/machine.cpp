@@ -1,0 +1,331 @@
+#include "machine.h"
+
+#include <cmath>
+
+#include "operators.h"
+#include "rounding.h"
+#include "tables.h"
+#include "vellix.h"
+
+namespace vellix {
+
+namespace {
+
+enum InstrKind : uint8_t {
+    kInstrUnary,
+    kInstrBinary,
+    kInstrSelect,
+    kInstrFunction,
+    kInstrSkipUnlessAny,  // jump over the first branch when no sample chose it
+    kInstrSkipIfAll,      // jump over the second branch when every sample chose the first
+};
+
+// An operand: a block of samples, or one value for every sample.
+struct Ref {
+    const double* p;
+    bool scalar;
+};
+
+struct Instr {
+    InstrKind kind;
+    uint8_t op;          // operator code or function index
+    uint8_t scalarMask;  // bit i: operand i is one value
+    int32_t target;      // jumps
+    double* dst;
+    const double* src[3];
+};
+
+struct Node {
+    int cell;
+    int child[3];
+    int children;
+};
+
+constexpr int kMaxInstrs = kCodeCells * 3;
+
+// Library-wide, like the code area: nothing is allocated per call.
+alignas(64) double g_stack[kStackDepth][kBlock];
+alignas(64) double g_x[kBlock];
+double g_constants[kCodeCells];
+Node g_nodes[kCodeCells];
+Instr g_instrs[kMaxInstrs];
+int g_instrCount = 0;
+Ref g_result;
+int g_lanes = kBlock;
+bool g_lazy = true;
+const Code* g_code = nullptr;
+
+int addInstr(const Instr& in) {
+    g_instrs[g_instrCount] = in;
+    return g_instrCount++;
+}
+
+Ref generate(int node, int slot);
+
+Instr makeInstr(InstrKind kind, int op, int slot, const Ref* refs, int n) {
+    Instr in{};
+    in.kind = kind;
+    in.op = uint8_t(op);
+    in.dst = g_stack[slot];
+    for (int i = 0; i < n; ++i) {
+        in.src[i] = refs[i].p;
+        if (refs[i].scalar) in.scalarMask |= uint8_t(1u << i);
+    }
+    return in;
+}
+
+// The value of a node lands in stack slot `slot`; its operands use the slots
+// above it, exactly as the postfix stack would.
+Ref generate(int node, int slot) {
+    const Node& nd = g_nodes[node];
+    const Cell& cell = g_code->cells[nd.cell];
+    if (cell.kind == kCellConstant) {
+        g_constants[nd.cell] = cell.value;
+        return {&g_constants[nd.cell], true};
+    }
+    if (cell.kind == kCellVariable) {
+        // Only x varies from sample to sample; any other binding is one value.
+        const double* ref = variableRef(cell.code);
+        if (findVariable("x", 1) == cell.code) return {g_x, false};
+        return {ref, true};
+    }
+    Ref refs[3];
+    if (cell.kind == kCellOperator && cell.code == kOpCond && g_lazy) {
+        refs[0] = generate(nd.child[0], slot);
+        const int skipFirst = addInstr(makeInstr(kInstrSkipUnlessAny, 0, slot, refs, 1));
+        refs[1] = generate(nd.child[1], slot + 1);
+        const int skipSecond = addInstr(makeInstr(kInstrSkipIfAll, 0, slot, refs, 1));
+        g_instrs[skipFirst].target = g_instrCount;
+        refs[2] = generate(nd.child[2], slot + 2);
+        g_instrs[skipSecond].target = g_instrCount;
+        addInstr(makeInstr(kInstrSelect, kOpCond, slot, refs, 3));
+        return {g_stack[slot], false};
+    }
+    for (int i = 0; i < nd.children; ++i) refs[i] = generate(nd.child[i], slot + i);
+    InstrKind kind = kInstrFunction;
+    if (cell.kind == kCellOperator)
+        kind = cell.code == kOpCond ? kInstrSelect : (nd.children == 1 ? kInstrUnary : kInstrBinary);
+    addInstr(makeInstr(kind, cell.code, slot, refs, nd.children));
+    return {g_stack[slot], false};
+}
+
+// ---- block loops ----
+
+inline double at(const double* p, bool scalar, int i) { return scalar ? *p : p[i]; }
+
+template <class F>
+inline void loop1(const Instr& in, int n, F f) {
+    double* d = in.dst;
+    const double* a = in.src[0];
+    if (in.scalarMask & 1) {
+        const double v = f(*a);
+        for (int i = 0; i < n; ++i) d[i] = v;
+    } else {
+        for (int i = 0; i < n; ++i) d[i] = f(a[i]);
+    }
+}
+
+template <class F>
+inline void loop2(const Instr& in, int n, F f) {
+    double* d = in.dst;
+    const double* a = in.src[0];
+    const double* b = in.src[1];
+    switch (in.scalarMask & 3) {
+        case 0:
+            for (int i = 0; i < n; ++i) d[i] = f(a[i], b[i]);
+            break;
+        case 1: {
+            const double av = *a;
+            for (int i = 0; i < n; ++i) d[i] = f(av, b[i]);
+            break;
+        }
+        case 2: {
+            const double bv = *b;
+            for (int i = 0; i < n; ++i) d[i] = f(a[i], bv);
+            break;
+        }
+        default: {
+            for (int i = 0; i < n; ++i) d[i] = f(*a, *b);
+            break;
+        }
+    }
+}
+
+template <class F>
+inline void loop3(const Instr& in, int n, F f) {
+    const bool sa = in.scalarMask & 1, sb = in.scalarMask & 2, sc = in.scalarMask & 4;
+    for (int i = 0; i < n; ++i) in.dst[i] = f(at(in.src[0], sa, i), at(in.src[1], sb, i), at(in.src[2], sc, i));
+}
+
+void runBinary(const Instr& in, int n) {
+    switch (in.op) {
+        case kOpOr: return loop2(in, n, [](double a, double b) { return truth(a != 0.0 || b != 0.0); });
+        case kOpAnd: return loop2(in, n, [](double a, double b) { return truth(a != 0.0 && b != 0.0); });
+        case kOpEq: return loop2(in, n, [](double a, double b) { return truth(a == b); });
+        case kOpNe: return loop2(in, n, [](double a, double b) { return truth(a != b); });
+        case kOpGt: return loop2(in, n, [](double a, double b) { return truth(a > b); });
+        case kOpGe: return loop2(in, n, [](double a, double b) { return truth(a >= b); });
+        case kOpLt: return loop2(in, n, [](double a, double b) { return truth(a < b); });
+        case kOpLe: return loop2(in, n, [](double a, double b) { return truth(a <= b); });
+        case kOpAdd: return loop2(in, n, [](double a, double b) { return a + b; });
+        case kOpSub: return loop2(in, n, [](double a, double b) { return a - b; });
+        case kOpMul: return loop2(in, n, [](double a, double b) { return a * b; });
+        case kOpDiv: return loop2(in, n, divideOrZero);
+        case kOpPow: return loop2(in, n, [](double a, double b) { return std::pow(a, b); });
+        default: return;
+    }
+}
+
+void runFunction(const Instr& in, int n) {
+    switch (in.op) {
+        case kFnNoise:
+            for (int i = 0; i < n; ++i) in.dst[i] = fnNoise();
+            return;
+        case kFnRnd:
+            // The argument has been computed (it may draw itself) and is not used.
+            for (int i = 0; i < n; ++i) in.dst[i] = fnRnd();
+            return;
+        case kFnSin: return loop1(in, n, [](double a) { return std::sin(a); });
+        case kFnCos: return loop1(in, n, [](double a) { return std::cos(a); });
+        case kFnTan: return loop1(in, n, [](double a) { return std::tan(a); });
+        case kFnAtn: return loop1(in, n, [](double a) { return std::atan(a); });
+        case kFnSqr: return loop1(in, n, [](double a) { return std::sqrt(a); });
+        case kFnExp: return loop1(in, n, [](double a) { return std::exp(a); });
+        case kFnLog: return loop1(in, n, [](double a) { return std::log(a); });
+        case kFnLog10: return loop1(in, n, [](double a) { return std::log10(a); });
+        case kFnCeil: return loop1(in, n, [](double a) { return std::ceil(a); });
+        case kFnFloor: return loop1(in, n, [](double a) { return std::floor(a); });
+        case kFnSign: return loop1(in, n, fnSign);
+        case kFnPower: return loop2(in, n, fnPower);
+        case kFnPhase: return loop2(in, n, fnPhase);
+        case kFnRect: return loop2(in, n, fnRect);
+        case kFnTri: return loop2(in, n, fnTri);
+        case kFnTri2: return loop2(in, n, fnTri2);
+        case kFnMin: return loop2(in, n, fnMin);
+        case kFnMax: return loop2(in, n, fnMax);
+        case kFnSqw: return loop3(in, n, fnSqw);
+        default: return;
+    }
+}
+
+bool anyTrue(const Instr& in, int n) {
+    if (in.scalarMask & 1) return *in.src[0] != 0.0;
+    for (int i = 0; i < n; ++i)
+        if (in.src[0][i] != 0.0) return true;
+    return false;
+}
+
+bool allTrue(const Instr& in, int n) {
+    if (in.scalarMask & 1) return *in.src[0] != 0.0;
+    for (int i = 0; i < n; ++i)
+        if (in.src[0][i] == 0.0) return false;
+    return true;
+}
+
+void runBlock(int n) {
+    for (int pc = 0; pc < g_instrCount;) {
+        const Instr& in = g_instrs[pc];
+        switch (in.kind) {
+            case kInstrUnary:
+                if (in.op == kOpNeg)
+                    loop1(in, n, [](double a) { return -a; });
+                else
+                    loop1(in, n, [](double a) { return truth(a == 0.0); });
+                break;
+            case kInstrBinary: runBinary(in, n); break;
+            case kInstrSelect: loop3(in, n, applyConditional); break;
+            case kInstrFunction: runFunction(in, n); break;
+            case kInstrSkipUnlessAny:
+                if (!anyTrue(in, n)) {
+                    pc = in.target;
+                    continue;
+                }
+                break;
+            case kInstrSkipIfAll:
+                if (allTrue(in, n)) {
+                    pc = in.target;
+                    continue;
+                }
+                break;
+        }
+        ++pc;
+    }
+}
+
+}  // namespace
+
+int prepareCode(const Code& code) {
+    g_code = &code;
+    g_instrCount = 0;
+    if (code.size < 1 || code.cells[0].kind != kCellHeader) return VELLIX_ERR_NO_HEADER;
+    // Rebuild the operand tree from the postfix cells, checking the stack as
+    // the run would.
+    int stack[kStackDepth];
+    int depth = 0;
+    int randoms = 0;
+    int root = -1;
+    for (int c = 1; c < code.size && root < 0; ++c) {
+        const Cell& cell = code.cells[c];
+        Node& nd = g_nodes[c];
+        nd.cell = c;
+        nd.children = 0;
+        switch (cell.kind) {
+            case kCellConstant:
+            case kCellVariable:
+                break;
+            case kCellOperator:
+            case kCellFunction:
+                if (cell.count < 0 || cell.count > 3) return VELLIX_ERR_BAD_CELL;
+                if (cell.kind == kCellFunction) {
+                    if (cell.code < 0 || cell.code >= kFunctionCount) return VELLIX_ERR_BAD_CELL;
+                    if (drawsRandom(cell.code)) ++randoms;
+                } else if (cell.code < kOpCond || cell.code > kOpNot) {
+                    return VELLIX_ERR_BAD_CELL;
+                }
+                if (depth < cell.count) return VELLIX_ERR_STACK;
+                nd.children = cell.count;
+                depth -= cell.count;
+                for (int i = 0; i < cell.count; ++i) nd.child[i] = stack[depth + i];
+                break;
+            case kCellEnd:
+                if (depth < 1) return VELLIX_ERR_STACK;
+                root = stack[--depth];
+                continue;
+            default:
+                return VELLIX_ERR_BAD_CELL;
+        }
+        if (depth >= kStackDepth) return VELLIX_ERR_STACK;
+        stack[depth++] = c;
+    }
+    if (root < 0) return VELLIX_ERR_BAD_CELL;
+    // Skipping a branch would skip its draws, and blocks would reorder the
+    // draws of two random calls: both are kept for code without them.
+    g_lazy = randoms == 0;
+    g_lanes = randoms > 1 ? 1 : kBlock;
+    g_result = generate(root, 0);
+    return 0;
+}
+
+void runCode(const XSource& xs, int64_t first, int64_t count, int16_t* out) {
+    for (int64_t done = 0; done < count;) {
+        const int n = int(count - done < g_lanes ? count - done : g_lanes);
+        const int64_t i0 = first + done;
+        if (xs.scaled) {
+            for (int i = 0; i < n; ++i) g_x[i] = double(i0 + i) * xs.step + xs.x0;
+        } else {
+            for (int i = 0; i < n; ++i) g_x[i] = double(xs.base + i0 + i);
+        }
+        runBlock(n);
+        int16_t* o = out + done;
+        if (g_result.scalar) {
+            const int16_t v = roundToSample(*g_result.p);
+            for (int i = 0; i < n; ++i) o[i] = v;
+        } else {
+            const double* r = g_result.p;
+            for (int i = 0; i < n; ++i) o[i] = roundToSample(r[i]);
+        }
+        done += n;
+    }
+}
+
+}  // namespace vellix
