@@ -1,6 +1,9 @@
 #include "machine.h"
 
 #include <cmath>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "operators.h"
 #include "rounding.h"
@@ -113,6 +116,9 @@ Ref generate(int node, int slot) {
 
 inline double at(const double* p, bool scalar, int i) { return scalar ? *p : p[i]; }
 
+// Each loop comes in an in-place form (the result replaces the first operand,
+// the usual case on a stack) so that the compiler vectorises it: an exact
+// overlap of source and destination would otherwise send it to scalar code.
 template <class F>
 inline void loop1(const Instr& in, int n, F f) {
     double* d = in.dst;
@@ -120,6 +126,8 @@ inline void loop1(const Instr& in, int n, F f) {
     if (in.scalarMask & 1) {
         const double v = f(*a);
         for (int i = 0; i < n; ++i) d[i] = v;
+    } else if (d == a) {
+        for (int i = 0; i < n; ++i) d[i] = f(d[i]);
     } else {
         for (int i = 0; i < n; ++i) d[i] = f(a[i]);
     }
@@ -132,16 +140,30 @@ inline void loop2(const Instr& in, int n, F f) {
     const double* b = in.src[1];
     switch (in.scalarMask & 3) {
         case 0:
-            for (int i = 0; i < n; ++i) d[i] = f(a[i], b[i]);
+            if (d == a && d != b) {
+                for (int i = 0; i < n; ++i) d[i] = f(d[i], b[i]);
+            } else if (d == b && d != a) {
+                for (int i = 0; i < n; ++i) d[i] = f(a[i], d[i]);
+            } else {
+                for (int i = 0; i < n; ++i) d[i] = f(a[i], b[i]);
+            }
             break;
         case 1: {
             const double av = *a;
-            for (int i = 0; i < n; ++i) d[i] = f(av, b[i]);
+            if (d == b) {
+                for (int i = 0; i < n; ++i) d[i] = f(av, d[i]);
+            } else {
+                for (int i = 0; i < n; ++i) d[i] = f(av, b[i]);
+            }
             break;
         }
         case 2: {
             const double bv = *b;
-            for (int i = 0; i < n; ++i) d[i] = f(a[i], bv);
+            if (d == a) {
+                for (int i = 0; i < n; ++i) d[i] = f(d[i], bv);
+            } else {
+                for (int i = 0; i < n; ++i) d[i] = f(a[i], bv);
+            }
             break;
         }
         default: {
@@ -157,7 +179,24 @@ inline void loop3(const Instr& in, int n, F f) {
     for (int i = 0; i < n; ++i) in.dst[i] = f(at(in.src[0], sa, i), at(in.src[1], sb, i), at(in.src[2], sc, i));
 }
 
-void runBinary(const Instr& in, int n) {
+// The arithmetic loops are built twice, for AVX2 where the processor has it;
+// plain SSE2 otherwise. Neither uses fused multiply-add.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+#define VELLIX_WIDE_LOOPS __attribute__((target_clones("avx2", "default")))
+#else
+#define VELLIX_WIDE_LOOPS
+#endif
+
+VELLIX_WIDE_LOOPS void runUnary(const Instr& in, int n) {
+    if (in.op == kOpNeg)
+        loop1(in, n, [](double a) { return -a; });
+    else
+        loop1(in, n, [](double a) { return truth(a == 0.0); });
+}
+
+VELLIX_WIDE_LOOPS void runSelect(const Instr& in, int n) { loop3(in, n, applyConditional); }
+
+VELLIX_WIDE_LOOPS void runBinary(const Instr& in, int n) {
     switch (in.op) {
         case kOpOr: return loop2(in, n, [](double a, double b) { return truth(a != 0.0 || b != 0.0); });
         case kOpAnd: return loop2(in, n, [](double a, double b) { return truth(a != 0.0 && b != 0.0); });
@@ -226,14 +265,9 @@ void runBlock(int n) {
     for (int pc = 0; pc < g_instrCount;) {
         const Instr& in = g_instrs[pc];
         switch (in.kind) {
-            case kInstrUnary:
-                if (in.op == kOpNeg)
-                    loop1(in, n, [](double a) { return -a; });
-                else
-                    loop1(in, n, [](double a) { return truth(a == 0.0); });
-                break;
+            case kInstrUnary: runUnary(in, n); break;
             case kInstrBinary: runBinary(in, n); break;
-            case kInstrSelect: loop3(in, n, applyConditional); break;
+            case kInstrSelect: runSelect(in, n); break;
             case kInstrFunction: runFunction(in, n); break;
             case kInstrSkipUnlessAny:
                 if (!anyTrue(in, n)) {
@@ -306,14 +340,55 @@ int prepareCode(const Code& code) {
     return 0;
 }
 
+namespace {
+
+// Stores n rounded samples; the same rule as roundToInt16, eight at a time.
+void storeSamples(const double* r, int n, int16_t* out) {
+    int i = 0;
+#ifdef __SSE2__
+    const __m128d plusHalf = _mm_set1_pd(0.5);
+    const __m128d top = _mm_set1_pd(32767.0);
+    const __m128d bottom = _mm_set1_pd(-32768.0);
+    const __m128d signBit = _mm_set1_pd(-0.0);
+    auto pair = [&](const double* p) {
+        const __m128d v = _mm_loadu_pd(p);
+        // v + 0.5 above 0, v - 0.5 below; at +-0 either gives 0 after truncation.
+        __m128d h = _mm_add_pd(v, _mm_or_pd(plusHalf, _mm_and_pd(v, signBit)));
+        // min/max keep a NaN (their second operand), and the conversion turns
+        // NaN into the lowest int32, which packs to -32768.
+        h = _mm_max_pd(bottom, _mm_min_pd(top, h));
+        return _mm_cvttpd_epi32(h);  // two int32 in the low half
+    };
+    for (; i + 8 <= n; i += 8) {
+        const __m128i lo = _mm_unpacklo_epi64(pair(r + i), pair(r + i + 2));
+        const __m128i hi = _mm_unpacklo_epi64(pair(r + i + 4), pair(r + i + 6));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packs_epi32(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) out[i] = roundToSample(r[i]);
+}
+
+// 0, 1, 2, ...: x of a block is its first x plus these, exactly (integers below 2^53).
+struct Ramp {
+    double v[kBlock];
+    Ramp() {
+        for (int i = 0; i < kBlock; ++i) v[i] = i;
+    }
+};
+const Ramp kRamp;
+
+}  // namespace
+
 void runCode(const XSource& xs, int64_t first, int64_t count, int16_t* out) {
     for (int64_t done = 0; done < count;) {
         const int n = int(count - done < g_lanes ? count - done : g_lanes);
         const int64_t i0 = first + done;
         if (xs.scaled) {
-            for (int i = 0; i < n; ++i) g_x[i] = double(i0 + i) * xs.step + xs.x0;
+            const double b = double(i0);
+            for (int i = 0; i < n; ++i) g_x[i] = (b + kRamp.v[i]) * xs.step + xs.x0;
         } else {
-            for (int i = 0; i < n; ++i) g_x[i] = double(xs.base + i0 + i);
+            const double b = double(xs.base + i0);
+            for (int i = 0; i < n; ++i) g_x[i] = b + kRamp.v[i];
         }
         runBlock(n);
         int16_t* o = out + done;
@@ -321,8 +396,7 @@ void runCode(const XSource& xs, int64_t first, int64_t count, int16_t* out) {
             const int16_t v = roundToSample(*g_result.p);
             for (int i = 0; i < n; ++i) o[i] = v;
         } else {
-            const double* r = g_result.p;
-            for (int i = 0; i < n; ++i) o[i] = roundToSample(r[i]);
+            storeSamples(g_result.p, n, o);
         }
         done += n;
     }

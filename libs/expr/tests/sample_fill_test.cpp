@@ -73,6 +73,35 @@ TEST_F(SampleFill, EvalArray1WritesTheRangeRounded) {
     }
 }
 
+TEST_F(SampleFill, EveryStoredSampleRoundsLikeOneValue) {
+    // Samples are stored several at a time; each must round exactly as the
+    // single-value rule does, wherever it sits in the block.
+    const char* const values[] = {
+        "0.49999999999999994", "-0.49999999999999994", "0.5", "-0.5", "1.5", "-1.5",
+        "2.5000000000000004", "-2.4999999999999996", "32766.5", "32766.499999999996", "32767.49999",
+        "32767.5", "-32767.5", "-32767.500000000004", "-32768.49", "-32768.5", "-32769", "1e300",
+        "-1e300", "1e999", "-1e999", "sqr(-1)", "-sqr(-1)", "0", "-0", "1e-300", "-1e-300", "12345.678",
+        "-12345.678", "100.5", "-100.5",
+    };
+    const int n = int(sizeof values / sizeof values[0]);
+    std::string text = "0";
+    for (int i = n - 1; i >= 0; --i) text = "x == " + std::to_string(i) + " ? " + values[i] + " : (" + text + ")";
+    // Sample offset + i gets values[i], so every value meets every position.
+    for (int offset : {0, 1, 3, 5, 7}) {
+        std::string text = "0";
+        for (int i = n - 1; i >= 0; --i)
+            text = "x == " + std::to_string(offset + i) + " ? " + values[i] + " : (" + text + ")";
+        Block block(size_t(n + offset), 111);
+        int16_t end;
+        ASSERT_EQ(EvalArray1(0, n + offset, block.handle(), &end, text.c_str()), 0);
+        for (int i = 0; i < n; ++i) {
+            int16_t expected;
+            EvalOne(values[i], &expected, &end);
+            EXPECT_EQ(block.at(size_t(offset + i)), expected) << values[i] << " at offset " << offset;
+        }
+    }
+}
+
 TEST_F(SampleFill, CompileErrorsWriteNothing) {
     struct Case {
         const char* name;
