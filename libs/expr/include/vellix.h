@@ -35,24 +35,24 @@ extern "C" {
 
 /* Error codes of the expression language. */
 enum {
-    VELLIX_ERR_PRIMARY = 100,         /* no "(", known name or number where an operand must stand */
-    VELLIX_ERR_CALL = 101,            /* function name without "(", or arguments not closed by ")" */
-    VELLIX_ERR_PAREN = 102,           /* "(" not closed by ")" */
-    VELLIX_ERR_ARGS = 103,            /* too few arguments ("," expected) */
-    VELLIX_ERR_DIV_ZERO = 104,        /* division by exactly 0 */
-    VELLIX_ERR_CODE_FULL = 105,       /* compiled code too large, or nesting too deep */
-    VELLIX_ERR_NO_HEADER = 106,       /* compiled code without its header */
-    VELLIX_ERR_STACK = 107,           /* evaluation stack over- or underflow */
-    VELLIX_ERR_BAD_CELL = 108,        /* compiled code holds an unknown cell */
-    VELLIX_ERR_COLON = 109,           /* "?" without ":" */
-    VELLIX_ERR_PAT_FULL = 110,        /* pattern code does not fit */
-    VELLIX_ERR_PAT_COUNT = 113,       /* pattern count above 32767 */
-    VELLIX_ERR_PAT_BRACE = 114,       /* "{" without "}" */
-    VELLIX_ERR_PAT_BIT = 115,         /* unknown character between braces */
-    VELLIX_ERR_PAT_OP = 116,          /* unknown pattern operation while running */
-    VELLIX_ERR_PAT_STATEMENT = 117,   /* a statement that cannot be read at its first character */
-    VELLIX_ERR_PAT_FAILED = 118,      /* bad expression or bracket, or a loop that never ends */
-    VELLIX_ERR_PREFIX = -1            /* malformed constant block */
+    VELLIX_ERR_PRIMARY = 100,       /* no "(", known name or number where an operand must stand */
+    VELLIX_ERR_CALL = 101,          /* function name without "(", or arguments not closed by ")" */
+    VELLIX_ERR_PAREN = 102,         /* "(" not closed by ")" */
+    VELLIX_ERR_ARGS = 103,          /* too few arguments ("," expected) */
+    VELLIX_ERR_DIV_ZERO = 104,      /* division by exactly 0 */
+    VELLIX_ERR_CODE_FULL = 105,     /* compiled code too large, or nesting too deep */
+    VELLIX_ERR_NO_HEADER = 106,     /* compiled code without its header */
+    VELLIX_ERR_STACK = 107,         /* evaluation stack over- or underflow */
+    VELLIX_ERR_BAD_CELL = 108,      /* compiled code holds an unknown cell */
+    VELLIX_ERR_COLON = 109,         /* "?" without ":" */
+    VELLIX_ERR_PAT_FULL = 110,      /* pattern code does not fit */
+    VELLIX_ERR_PAT_COUNT = 113,     /* pattern count above 32767 */
+    VELLIX_ERR_PAT_BRACE = 114,     /* "{" without "}" */
+    VELLIX_ERR_PAT_BIT = 115,       /* unknown character between braces */
+    VELLIX_ERR_PAT_OP = 116,        /* unknown pattern operation while running */
+    VELLIX_ERR_PAT_STATEMENT = 117, /* a statement that cannot be read at its first character */
+    VELLIX_ERR_PAT_FAILED = 118,    /* bad expression or bracket, or a loop that never ends */
+    VELLIX_ERR_PREFIX = -1          /* malformed constant block */
 };
 
 /* One value of a text (x is not defined). The result is stored rounded
@@ -68,7 +68,8 @@ VELLIX_API int16_t EvalArray1(double start, double count, intptr_t wave, int16_t
 
 /* Fills samples ceil(x0) + i for i = 0, 1, ... while i < n, with
  * x = x0 + i * dx, compiled once. */
-VELLIX_API int16_t EvalArray2(double x0, double dx, double n, intptr_t wave, int16_t* endPos, const char* text);
+VELLIX_API int16_t EvalArray2(double x0, double dx, double n, intptr_t wave, int16_t* endPos,
+                              const char* text);
 
 /* Fills samples start .. start + count - 1 with x = the index, reading the
  * text anew for every sample. */
@@ -81,7 +82,8 @@ VELLIX_API int16_t ClearConstant(void);
 VELLIX_API void EvalInitRandom(int32_t seed);
 
 /* Edits the words start .. start + count - 1 of a block with a bit pattern. */
-VELLIX_API int16_t DigitalPattern(const char* pattern, int32_t start, intptr_t wave, int32_t count, int16_t* endPos);
+VELLIX_API int16_t DigitalPattern(const char* pattern, int32_t start, intptr_t wave, int32_t count,
+                                  int16_t* endPos);
 
 #ifdef __cplusplus
 }

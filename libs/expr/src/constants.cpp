@@ -22,9 +22,8 @@ struct BuiltinConstant {
 
 // Looked up in this order, after the user constants.
 const BuiltinConstant kBuiltins[] = {
-    {"pi", 3.141592653589793},    {"c", 299792458.0},   {"G", 6.67259e-11},
-    {"h", 6.6260755e-34},         {"NA", 6.0221367e+23}, {"k", 1.380658e-23},
-    {"r", 0.5772156649015329},
+    {"pi", 3.141592653589793}, {"c", 299792458.0},  {"G", 6.67259e-11},        {"h", 6.6260755e-34},
+    {"NA", 6.0221367e+23},     {"k", 1.380658e-23}, {"r", 0.5772156649015329},
 };
 
 bool sameName(const char* stored, const char* text, size_t len) {

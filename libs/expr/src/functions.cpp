@@ -12,9 +12,9 @@ constexpr double kTwoPi = 2 * kPi;
 
 // Their order is the function index that compiled code refers to.
 const FunctionInfo kFunctions[kFunctionCount] = {
-    {"noise", 0}, {"sin", 1},   {"cos", 1},   {"tan", 1},  {"atn", 1},   {"sqr", 1},  {"exp", 1},
-    {"log", 1},   {"log10", 1}, {"ceil", 1},  {"floor", 1}, {"sign", 1},  {"power", 2}, {"phase", 2},
-    {"rect", 2},  {"tri", 2},   {"tri2", 2},  {"min", 2},  {"max", 2},   {"sqw", 3},  {"rnd", 1},
+    {"noise", 0}, {"sin", 1},   {"cos", 1},  {"tan", 1},   {"atn", 1},  {"sqr", 1},   {"exp", 1},
+    {"log", 1},   {"log10", 1}, {"ceil", 1}, {"floor", 1}, {"sign", 1}, {"power", 2}, {"phase", 2},
+    {"rect", 2},  {"tri", 2},   {"tri2", 2}, {"min", 2},   {"max", 2},  {"sqw", 3},   {"rnd", 1},
 };
 
 // The phase of t within one period: 0 <= p < 2 pi (fmod keeps the sign of t).
@@ -30,7 +30,8 @@ const FunctionInfo& functionInfo(int index) { return kFunctions[index]; }
 
 int findFunction(const char* text, size_t len) {
     for (int i = 0; i < kFunctionCount; ++i)
-        if (std::strlen(kFunctions[i].name) == len && std::memcmp(kFunctions[i].name, text, len) == 0) return i;
+        if (std::strlen(kFunctions[i].name) == len && std::memcmp(kFunctions[i].name, text, len) == 0)
+            return i;
     return -1;
 }
 
@@ -111,28 +112,50 @@ double fnNoise() {
 
 double callFunction(int index, const double* a) {
     switch (index) {
-        case kFnNoise: return fnNoise();
-        case kFnSin: return std::sin(a[0]);
-        case kFnCos: return std::cos(a[0]);
-        case kFnTan: return std::tan(a[0]);
-        case kFnAtn: return std::atan(a[0]);
-        case kFnSqr: return std::sqrt(a[0]);
-        case kFnExp: return std::exp(a[0]);
-        case kFnLog: return std::log(a[0]);
-        case kFnLog10: return std::log10(a[0]);
-        case kFnCeil: return std::ceil(a[0]);
-        case kFnFloor: return std::floor(a[0]);
-        case kFnSign: return fnSign(a[0]);
-        case kFnPower: return fnPower(a[0], a[1]);
-        case kFnPhase: return fnPhase(a[0], a[1]);
-        case kFnRect: return fnRect(a[0], a[1]);
-        case kFnTri: return fnTri(a[0], a[1]);
-        case kFnTri2: return fnTri2(a[0], a[1]);
-        case kFnMin: return fnMin(a[0], a[1]);
-        case kFnMax: return fnMax(a[0], a[1]);
-        case kFnSqw: return fnSqw(a[0], a[1], a[2]);
-        case kFnRnd: return fnRnd();
-        default: return 0.0;
+        case kFnNoise:
+            return fnNoise();
+        case kFnSin:
+            return std::sin(a[0]);
+        case kFnCos:
+            return std::cos(a[0]);
+        case kFnTan:
+            return std::tan(a[0]);
+        case kFnAtn:
+            return std::atan(a[0]);
+        case kFnSqr:
+            return std::sqrt(a[0]);
+        case kFnExp:
+            return std::exp(a[0]);
+        case kFnLog:
+            return std::log(a[0]);
+        case kFnLog10:
+            return std::log10(a[0]);
+        case kFnCeil:
+            return std::ceil(a[0]);
+        case kFnFloor:
+            return std::floor(a[0]);
+        case kFnSign:
+            return fnSign(a[0]);
+        case kFnPower:
+            return fnPower(a[0], a[1]);
+        case kFnPhase:
+            return fnPhase(a[0], a[1]);
+        case kFnRect:
+            return fnRect(a[0], a[1]);
+        case kFnTri:
+            return fnTri(a[0], a[1]);
+        case kFnTri2:
+            return fnTri2(a[0], a[1]);
+        case kFnMin:
+            return fnMin(a[0], a[1]);
+        case kFnMax:
+            return fnMax(a[0], a[1]);
+        case kFnSqw:
+            return fnSqw(a[0], a[1], a[2]);
+        case kFnRnd:
+            return fnRnd();
+        default:
+            return 0.0;
     }
 }
 

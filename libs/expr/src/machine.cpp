@@ -176,7 +176,8 @@ inline void loop2(const Instr& in, int n, F f) {
 template <class F>
 inline void loop3(const Instr& in, int n, F f) {
     const bool sa = in.scalarMask & 1, sb = in.scalarMask & 2, sc = in.scalarMask & 4;
-    for (int i = 0; i < n; ++i) in.dst[i] = f(at(in.src[0], sa, i), at(in.src[1], sb, i), at(in.src[2], sc, i));
+    for (int i = 0; i < n; ++i)
+        in.dst[i] = f(at(in.src[0], sa, i), at(in.src[1], sb, i), at(in.src[2], sc, i));
 }
 
 // The arithmetic loops are built twice, for AVX2 where the processor has it;
@@ -198,20 +199,34 @@ VELLIX_WIDE_LOOPS void runSelect(const Instr& in, int n) { loop3(in, n, applyCon
 
 VELLIX_WIDE_LOOPS void runBinary(const Instr& in, int n) {
     switch (in.op) {
-        case kOpOr: return loop2(in, n, [](double a, double b) { return truth(a != 0.0 || b != 0.0); });
-        case kOpAnd: return loop2(in, n, [](double a, double b) { return truth(a != 0.0 && b != 0.0); });
-        case kOpEq: return loop2(in, n, [](double a, double b) { return truth(a == b); });
-        case kOpNe: return loop2(in, n, [](double a, double b) { return truth(a != b); });
-        case kOpGt: return loop2(in, n, [](double a, double b) { return truth(a > b); });
-        case kOpGe: return loop2(in, n, [](double a, double b) { return truth(a >= b); });
-        case kOpLt: return loop2(in, n, [](double a, double b) { return truth(a < b); });
-        case kOpLe: return loop2(in, n, [](double a, double b) { return truth(a <= b); });
-        case kOpAdd: return loop2(in, n, [](double a, double b) { return a + b; });
-        case kOpSub: return loop2(in, n, [](double a, double b) { return a - b; });
-        case kOpMul: return loop2(in, n, [](double a, double b) { return a * b; });
-        case kOpDiv: return loop2(in, n, divideOrZero);
-        case kOpPow: return loop2(in, n, [](double a, double b) { return std::pow(a, b); });
-        default: return;
+        case kOpOr:
+            return loop2(in, n, [](double a, double b) { return truth(a != 0.0 || b != 0.0); });
+        case kOpAnd:
+            return loop2(in, n, [](double a, double b) { return truth(a != 0.0 && b != 0.0); });
+        case kOpEq:
+            return loop2(in, n, [](double a, double b) { return truth(a == b); });
+        case kOpNe:
+            return loop2(in, n, [](double a, double b) { return truth(a != b); });
+        case kOpGt:
+            return loop2(in, n, [](double a, double b) { return truth(a > b); });
+        case kOpGe:
+            return loop2(in, n, [](double a, double b) { return truth(a >= b); });
+        case kOpLt:
+            return loop2(in, n, [](double a, double b) { return truth(a < b); });
+        case kOpLe:
+            return loop2(in, n, [](double a, double b) { return truth(a <= b); });
+        case kOpAdd:
+            return loop2(in, n, [](double a, double b) { return a + b; });
+        case kOpSub:
+            return loop2(in, n, [](double a, double b) { return a - b; });
+        case kOpMul:
+            return loop2(in, n, [](double a, double b) { return a * b; });
+        case kOpDiv:
+            return loop2(in, n, divideOrZero);
+        case kOpPow:
+            return loop2(in, n, [](double a, double b) { return std::pow(a, b); });
+        default:
+            return;
     }
 }
 
@@ -224,26 +239,46 @@ void runFunction(const Instr& in, int n) {
             // The argument has been computed (it may draw itself) and is not used.
             for (int i = 0; i < n; ++i) in.dst[i] = fnRnd();
             return;
-        case kFnSin: return loop1(in, n, [](double a) { return std::sin(a); });
-        case kFnCos: return loop1(in, n, [](double a) { return std::cos(a); });
-        case kFnTan: return loop1(in, n, [](double a) { return std::tan(a); });
-        case kFnAtn: return loop1(in, n, [](double a) { return std::atan(a); });
-        case kFnSqr: return loop1(in, n, [](double a) { return std::sqrt(a); });
-        case kFnExp: return loop1(in, n, [](double a) { return std::exp(a); });
-        case kFnLog: return loop1(in, n, [](double a) { return std::log(a); });
-        case kFnLog10: return loop1(in, n, [](double a) { return std::log10(a); });
-        case kFnCeil: return loop1(in, n, [](double a) { return std::ceil(a); });
-        case kFnFloor: return loop1(in, n, [](double a) { return std::floor(a); });
-        case kFnSign: return loop1(in, n, fnSign);
-        case kFnPower: return loop2(in, n, fnPower);
-        case kFnPhase: return loop2(in, n, fnPhase);
-        case kFnRect: return loop2(in, n, fnRect);
-        case kFnTri: return loop2(in, n, fnTri);
-        case kFnTri2: return loop2(in, n, fnTri2);
-        case kFnMin: return loop2(in, n, fnMin);
-        case kFnMax: return loop2(in, n, fnMax);
-        case kFnSqw: return loop3(in, n, fnSqw);
-        default: return;
+        case kFnSin:
+            return loop1(in, n, [](double a) { return std::sin(a); });
+        case kFnCos:
+            return loop1(in, n, [](double a) { return std::cos(a); });
+        case kFnTan:
+            return loop1(in, n, [](double a) { return std::tan(a); });
+        case kFnAtn:
+            return loop1(in, n, [](double a) { return std::atan(a); });
+        case kFnSqr:
+            return loop1(in, n, [](double a) { return std::sqrt(a); });
+        case kFnExp:
+            return loop1(in, n, [](double a) { return std::exp(a); });
+        case kFnLog:
+            return loop1(in, n, [](double a) { return std::log(a); });
+        case kFnLog10:
+            return loop1(in, n, [](double a) { return std::log10(a); });
+        case kFnCeil:
+            return loop1(in, n, [](double a) { return std::ceil(a); });
+        case kFnFloor:
+            return loop1(in, n, [](double a) { return std::floor(a); });
+        case kFnSign:
+            return loop1(in, n, fnSign);
+        case kFnPower:
+            return loop2(in, n, fnPower);
+        case kFnPhase:
+            return loop2(in, n, fnPhase);
+        case kFnRect:
+            return loop2(in, n, fnRect);
+        case kFnTri:
+            return loop2(in, n, fnTri);
+        case kFnTri2:
+            return loop2(in, n, fnTri2);
+        case kFnMin:
+            return loop2(in, n, fnMin);
+        case kFnMax:
+            return loop2(in, n, fnMax);
+        case kFnSqw:
+            return loop3(in, n, fnSqw);
+        default:
+            return;
     }
 }
 
@@ -265,10 +300,18 @@ void runBlock(int n) {
     for (int pc = 0; pc < g_instrCount;) {
         const Instr& in = g_instrs[pc];
         switch (in.kind) {
-            case kInstrUnary: runUnary(in, n); break;
-            case kInstrBinary: runBinary(in, n); break;
-            case kInstrSelect: runSelect(in, n); break;
-            case kInstrFunction: runFunction(in, n); break;
+            case kInstrUnary:
+                runUnary(in, n);
+                break;
+            case kInstrBinary:
+                runBinary(in, n);
+                break;
+            case kInstrSelect:
+                runSelect(in, n);
+                break;
+            case kInstrFunction:
+                runFunction(in, n);
+                break;
             case kInstrSkipUnlessAny:
                 if (!anyTrue(in, n)) {
                     pc = in.target;

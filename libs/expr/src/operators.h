@@ -35,20 +35,34 @@ inline double divideOrZero(double a, double b) { return b == 0.0 ? 0.0 : a / b; 
 // A binary operator by the compiled-code rules.
 inline double applyBinary(int op, double a, double b) {
     switch (op) {
-        case kOpOr: return truth(a != 0.0 || b != 0.0);
-        case kOpAnd: return truth(a != 0.0 && b != 0.0);
-        case kOpEq: return truth(a == b);
-        case kOpNe: return truth(a != b);
-        case kOpGt: return truth(a > b);
-        case kOpGe: return truth(a >= b);
-        case kOpLt: return truth(a < b);
-        case kOpLe: return truth(a <= b);
-        case kOpAdd: return a + b;
-        case kOpSub: return a - b;
-        case kOpMul: return a * b;
-        case kOpDiv: return divideOrZero(a, b);
-        case kOpPow: return std::pow(a, b);
-        default: return 0.0;
+        case kOpOr:
+            return truth(a != 0.0 || b != 0.0);
+        case kOpAnd:
+            return truth(a != 0.0 && b != 0.0);
+        case kOpEq:
+            return truth(a == b);
+        case kOpNe:
+            return truth(a != b);
+        case kOpGt:
+            return truth(a > b);
+        case kOpGe:
+            return truth(a >= b);
+        case kOpLt:
+            return truth(a < b);
+        case kOpLe:
+            return truth(a <= b);
+        case kOpAdd:
+            return a + b;
+        case kOpSub:
+            return a - b;
+        case kOpMul:
+            return a * b;
+        case kOpDiv:
+            return divideOrZero(a, b);
+        case kOpPow:
+            return std::pow(a, b);
+        default:
+            return 0.0;
     }
 }
 

@@ -90,18 +90,53 @@ private:
         const char c = text_[pos_];
         const char n = c ? text_[pos_ + 1] : '\0';
         switch (c) {
-            case '|': if (n == '|') { op = {kOpOr, 2, 2}; return true; } return false;
-            case '&': if (n == '&') { op = {kOpAnd, 3, 2}; return true; } return false;
-            case '=': if (n == '=') { op = {kOpEq, 4, 2}; return true; } return false;
-            case '!': if (n == '=') { op = {kOpNe, 4, 2}; return true; } return false;
-            case '<': op = n == '=' ? BinaryOp{kOpLe, 5, 2} : BinaryOp{kOpLt, 5, 1}; return true;
-            case '>': op = n == '=' ? BinaryOp{kOpGe, 5, 2} : BinaryOp{kOpGt, 5, 1}; return true;
-            case '+': op = {kOpAdd, 6, 1}; return true;
-            case '-': op = {kOpSub, 6, 1}; return true;
-            case '*': op = {kOpMul, 7, 1}; return true;
-            case '/': op = {kOpDiv, 7, 1}; return true;
-            case '^': op = {kOpPow, 8, 1}; return true;
-            default: return false;
+            case '|':
+                if (n == '|') {
+                    op = {kOpOr, 2, 2};
+                    return true;
+                }
+                return false;
+            case '&':
+                if (n == '&') {
+                    op = {kOpAnd, 3, 2};
+                    return true;
+                }
+                return false;
+            case '=':
+                if (n == '=') {
+                    op = {kOpEq, 4, 2};
+                    return true;
+                }
+                return false;
+            case '!':
+                if (n == '=') {
+                    op = {kOpNe, 4, 2};
+                    return true;
+                }
+                return false;
+            case '<':
+                op = n == '=' ? BinaryOp{kOpLe, 5, 2} : BinaryOp{kOpLt, 5, 1};
+                return true;
+            case '>':
+                op = n == '=' ? BinaryOp{kOpGe, 5, 2} : BinaryOp{kOpGt, 5, 1};
+                return true;
+            case '+':
+                op = {kOpAdd, 6, 1};
+                return true;
+            case '-':
+                op = {kOpSub, 6, 1};
+                return true;
+            case '*':
+                op = {kOpMul, 7, 1};
+                return true;
+            case '/':
+                op = {kOpDiv, 7, 1};
+                return true;
+            case '^':
+                op = {kOpPow, 8, 1};
+                return true;
+            default:
+                return false;
         }
     }
 

@@ -24,8 +24,8 @@ enum PatOp : uint32_t {
     kPatAssign = 6,
     kPatMask = 7,
     kPatCount = 8,
-    kPatLoop = 9,     // repeats (0: until the words run out)
-    kPatLoopEnd = 10, // argument: distance back to the loop start
+    kPatLoop = 9,      // repeats (0: until the words run out)
+    kPatLoopEnd = 10,  // argument: distance back to the loop start
     kPatLayer = 11,
     kPatEnd = 12,
 };
@@ -51,7 +51,8 @@ public:
 
     int compile() {
         g_size = 0;
-        if (!emit(makeWord(kPatStart, 0, 0)) || !sequence(false) || !emit(makeWord(kPatEnd, 0, 0))) return error_;
+        if (!emit(makeWord(kPatStart, 0, 0)) || !sequence(false) || !emit(makeWord(kPatEnd, 0, 0)))
+            return error_;
         return 0;
     }
     size_t position() const { return pos_; }
@@ -110,7 +111,10 @@ private:
             const int countAt = prevAt;
             Prev next = Prev::None;
             if (c == 'H' || c == 'L' || c == 'N' || c == 'Z') {
-                const uint32_t act = c == 'H' ? kActSet : c == 'L' ? kActClear : c == 'N' ? kActInvert : kActSkip;
+                const uint32_t act = c == 'H'   ? kActSet
+                                     : c == 'L' ? kActClear
+                                     : c == 'N' ? kActInvert
+                                                : kActSkip;
                 ++pos_;
                 if (counted) {
                     g_code[countAt] = makeWord(kPatAction, act, valueOf(g_code[countAt]));
@@ -181,12 +185,27 @@ private:
             const char c = text_[pos_];
             uint32_t s, f;
             switch (c) {
-                case '\0': return fail(VELLIX_ERR_PAT_BRACE, pos_);
-                case '}': ++pos_; return true;
-                case 'h': s = 1, f = 0; ++pos_; break;
-                case 'l': s = 1, f = 1; ++pos_; break;
-                case 'n': s = 0, f = 1; ++pos_; break;
-                case 'z': s = 0, f = 0; ++pos_; break;
+                case '\0':
+                    return fail(VELLIX_ERR_PAT_BRACE, pos_);
+                case '}':
+                    ++pos_;
+                    return true;
+                case 'h':
+                    s = 1, f = 0;
+                    ++pos_;
+                    break;
+                case 'l':
+                    s = 1, f = 1;
+                    ++pos_;
+                    break;
+                case 'n':
+                    s = 0, f = 1;
+                    ++pos_;
+                    break;
+                case 'z':
+                    s = 0, f = 0;
+                    ++pos_;
+                    break;
                 case '#': {
                     ++pos_;
                     double v;
@@ -195,7 +214,8 @@ private:
                     f = (toInt64(v) & 1) ? 0 : 1;
                     break;
                 }
-                default: return fail(VELLIX_ERR_PAT_BIT, pos_);
+                default:
+                    return fail(VELLIX_ERR_PAT_BIT, pos_);
             }
             set = ((set << 1) | s) & 0xFFFFu;
             flip = ((flip << 1) | f) & 0xFFFFu;
@@ -210,10 +230,14 @@ private:
 
 uint16_t applyAction(uint16_t w, uint32_t act, uint16_t mask) {
     switch (act) {
-        case kActSet: return uint16_t(w | mask);
-        case kActClear: return uint16_t(w & ~mask);
-        case kActInvert: return uint16_t(w ^ mask);
-        default: return w;
+        case kActSet:
+            return uint16_t(w | mask);
+        case kActClear:
+            return uint16_t(w & ~mask);
+        case kActInvert:
+            return uint16_t(w ^ mask);
+        default:
+            return w;
     }
 }
 
@@ -261,9 +285,12 @@ int runPattern(uint16_t* words, int64_t n) {
             case kPatXor: {
                 uint16_t& x = words[w];
                 const uint16_t v = uint16_t(value & mask);
-                if (opOf(word) == kPatAnd) x = uint16_t(x & (v | ~mask));
-                else if (opOf(word) == kPatOr) x = uint16_t(x | v);
-                else x = uint16_t(x ^ v);
+                if (opOf(word) == kPatAnd)
+                    x = uint16_t(x & (v | ~mask));
+                else if (opOf(word) == kPatOr)
+                    x = uint16_t(x | v);
+                else
+                    x = uint16_t(x ^ v);
                 if (argOf(word) != 0) ++w;
                 ++pc;
                 break;
@@ -280,7 +307,8 @@ int runPattern(uint16_t* words, int64_t n) {
             }
             case kPatActions: {
                 const int64_t k = std::min<int64_t>(argOf(word), left);
-                for (int64_t i = 0; i < k; ++i) words[w + i] = applyAction(words[w + i], (value >> (2 * i)) & 3u, mask);
+                for (int64_t i = 0; i < k; ++i)
+                    words[w + i] = applyAction(words[w + i], (value >> (2 * i)) & 3u, mask);
                 w += k;
                 ++pc;
                 break;
@@ -294,7 +322,8 @@ int runPattern(uint16_t* words, int64_t n) {
                 if (pc + 1 < g_size && opOf(g_code[pc + 1]) == kPatAssign) {
                     const int64_t k = (value == 0 || value >= left) ? left : value;
                     const uint16_t v = uint16_t(valueOf(g_code[pc + 1]));
-                    for (int64_t i = 0; i < k; ++i) words[w + i] = uint16_t((words[w + i] & ~mask) | (v & mask));
+                    for (int64_t i = 0; i < k; ++i)
+                        words[w + i] = uint16_t((words[w + i] & ~mask) | (v & mask));
                     w += k;
                     budget -= k;
                     pc += 2;

@@ -72,7 +72,8 @@ extern "C" int16_t EvalArray1(double start, double count, intptr_t wave, int16_t
     return fill(XSource{0, 0.0, 0.0, false}, lo, hi, mem.data(), 0);
 }
 
-extern "C" int16_t EvalArray2(double x0, double dx, double n, intptr_t wave, int16_t* endPos, const char* text) {
+extern "C" int16_t EvalArray2(double x0, double dx, double n, intptr_t wave, int16_t* endPos,
+                              const char* text) {
     if (!text) text = "";
     GMemLock<int16_t> mem(wave);
     const int64_t base = ceilIndex(x0);

@@ -28,8 +28,27 @@ void clearConstants();
 
 // ---- built-in functions ----
 enum FunctionIndex {
-    kFnNoise, kFnSin, kFnCos, kFnTan, kFnAtn, kFnSqr, kFnExp, kFnLog, kFnLog10, kFnCeil, kFnFloor,
-    kFnSign, kFnPower, kFnPhase, kFnRect, kFnTri, kFnTri2, kFnMin, kFnMax, kFnSqw, kFnRnd,
+    kFnNoise,
+    kFnSin,
+    kFnCos,
+    kFnTan,
+    kFnAtn,
+    kFnSqr,
+    kFnExp,
+    kFnLog,
+    kFnLog10,
+    kFnCeil,
+    kFnFloor,
+    kFnSign,
+    kFnPower,
+    kFnPhase,
+    kFnRect,
+    kFnTri,
+    kFnTri2,
+    kFnMin,
+    kFnMax,
+    kFnSqw,
+    kFnRnd,
     kFunctionCount
 };
 struct FunctionInfo {

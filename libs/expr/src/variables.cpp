@@ -32,7 +32,8 @@ int bindVariable(const char* name, double* ref) {
 
 int findVariable(const char* text, size_t len) {
     for (int i = 0; i < g_variableCount; ++i)
-        if (std::strlen(g_variables[i].name) == len && std::memcmp(g_variables[i].name, text, len) == 0) return i;
+        if (std::strlen(g_variables[i].name) == len && std::memcmp(g_variables[i].name, text, len) == 0)
+            return i;
     return -1;
 }
 

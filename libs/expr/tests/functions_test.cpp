@@ -115,7 +115,7 @@ TEST(Functions, LibraryResultsExactly) {
 
 TEST(Functions, BuiltinConstants) {
     const FunctionCase cases[] = {
-        {"pi", "pi", 3.141592653589793}, {"c", "c", 299792458},    {"G", "G", 6.67259e-11},
+        {"pi", "pi", 3.141592653589793}, {"c", "c", 299792458},       {"G", "G", 6.67259e-11},
         {"h", "h", 6.6260755e-34},       {"NA", "NA", 6.0221367e+23}, {"k", "k", 1.380658e-23},
         {"r", "r", 0.5772156649015329},
     };

@@ -182,15 +182,15 @@ TEST_F(Language, ConstantBlock) {
         EXPECT_EQ(r.end, c.end) << c.name;
     }
     const char* malformed[] = {
-        "[a=2]a",        // no ";"
-        "[=2;]1",        // no name
-        "[2a=2;]1",      // name must start with a letter
-        "[a 2;]1",       // no "="
-        "[a=1/0;]1",     // error in the value
-        "[a=;]1",        // no value
-        "[a=2;",         // text ends inside the block
-        "[a=2; b=3;",    // likewise after a definition
-        "[HL]",          // a pattern-looking block
+        "[a=2]a",                                   // no ";"
+        "[=2;]1",                                   // no name
+        "[2a=2;]1",                                 // name must start with a letter
+        "[a 2;]1",                                  // no "="
+        "[a=1/0;]1",                                // error in the value
+        "[a=;]1",                                   // no value
+        "[a=2;",                                    // text ends inside the block
+        "[a=2; b=3;",                               // likewise after a definition
+        "[HL]",                                     // a pattern-looking block
         "[abcdefghijklmnopqrstuvwxyz_abcdef=1;]1",  // 32 characters
     };
     for (const char* text : malformed) {

@@ -2,25 +2,50 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "test_support.h"
 
 namespace {
 
-// Switches the process to the first decimal-comma locale the system offers.
+bool useDecimalCommaLocale() {
+    for (const char* name :
+         {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8"}) {
+        if (std::setlocale(LC_ALL, name) && std::string(std::localeconv()->decimal_point) == ",") return true;
+    }
+    return false;
+}
+
+// A German locale compiled for this test alone, when the system has the
+// locale sources but no such locale installed.
+bool buildPrivateLocale() {
+    namespace fs = std::filesystem;
+    if (!fs::exists("/usr/share/i18n/locales/de_DE")) return false;
+    const fs::path dir = fs::temp_directory_path() / "vellix-test-locale";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (!fs::exists(dir / "de_DE.UTF-8" / "LC_NUMERIC")) {
+        const std::string cmd =
+            "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+        if (std::system(cmd.c_str()) == -1) return false;
+    }
+    setenv("LOCPATH", dir.c_str(), 1);
+    return true;
+}
+
+// Switches the process to a decimal-comma locale.
 class DecimalCommaLocale : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8",
-                                 "ru_RU.UTF-8"}) {
-            if (std::setlocale(LC_ALL, name) && std::string(std::localeconv()->decimal_point) == ",") {
-                active_ = true;
-                return;
-            }
+        if (useDecimalCommaLocale() || (buildPrivateLocale() && useDecimalCommaLocale())) {
+            active_ = true;
+            return;
         }
         std::setlocale(LC_ALL, "C");
-        GTEST_SKIP() << "no decimal-comma locale is installed (for example: localedef -i de_DE -f UTF-8 de_DE.UTF-8)";
+        GTEST_SKIP()
+            << "no decimal-comma locale is available (for example: localedef -i de_DE -f UTF-8 de_DE.UTF-8)";
     }
     void TearDown() override {
         std::setlocale(LC_ALL, "C");
@@ -36,10 +61,8 @@ TEST_F(DecimalCommaLocale, NumbersKeepTheirPoint) {
         double value;
         int16_t end;
     } cases[] = {
-        {"2.5", 2.5, 3},
-        {"1.5e2", 150, 5},
-        {".25", 0.25, 3},
-        {"2,5", 2, 1},  // a comma is no decimal point: parsing stops there
+        {"2.5", 2.5, 3},          {"1.5e2", 150, 5},
+        {".25", 0.25, 3},         {"2,5", 2, 1},  // a comma is no decimal point: parsing stops there
         {"[a=0.5;]a*3", 1.5, 11},
     };
     for (const auto& c : cases) {

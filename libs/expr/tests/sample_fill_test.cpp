@@ -52,12 +52,14 @@ TEST_F(SampleFill, EvalArray1WritesTheRangeRounded) {
         {"piecewise", "x < 3 ? x : -x", 0, 6, {0, 1, 2, -3, -4, -5}},
         {"nested_conditionals", "x < 2 ? 1 : x < 4 ? 2 : 3", 0, 6, {1, 1, 2, 2, 3, 3}},
         {"condition_is_x", "x ? 10 : 20", 0, 3, {20, 10, 10, 111, 111, 111}},
-        {"comparisons", "(x >= 2) + (x <= 3) * 10 + (x == 4) * 100 + (x != 5) * 1000", 0, 6,
+        {"comparisons",
+         "(x >= 2) + (x <= 3) * 10 + (x == 4) * 100 + (x != 5) * 1000",
+         0,
+         6,
          {1010, 1010, 1011, 1011, 1101, 1}},
         {"logic", "(x > 1 && x < 4) + (x < 1 || x > 4) * 10", 0, 6, {10, 0, 1, 1, 0, 10}},
         {"power", "2^x", 0, 6, {1, 2, 4, 8, 16, 32}},
-        {"functions", "sign(x-2) + max(x, 4) * 10 + min(x, 1) * 100", 0, 6,
-         {39, 139, 140, 141, 141, 151}},
+        {"functions", "sign(x-2) + max(x, 4) * 10 + min(x, 1) * 100", 0, 6, {39, 139, 140, 141, 141, 151}},
         {"three_argument_function", "sqw(x, 50, 0) * (x + 1)", 0, 6, {1, 2, 3, 4, -5, -6}},
         {"range_past_block_end_is_cut", "7", 4, 10, {111, 111, 111, 111, 7, 7}},
         {"range_before_block_start_is_cut", "x", -2, 4, {0, 1, 111, 111, 111, 111}},
@@ -77,15 +79,42 @@ TEST_F(SampleFill, EveryStoredSampleRoundsLikeOneValue) {
     // Samples are stored several at a time; each must round exactly as the
     // single-value rule does, wherever it sits in the block.
     const char* const values[] = {
-        "0.49999999999999994", "-0.49999999999999994", "0.5", "-0.5", "1.5", "-1.5",
-        "2.5000000000000004", "-2.4999999999999996", "32766.5", "32766.499999999996", "32767.49999",
-        "32767.5", "-32767.5", "-32767.500000000004", "-32768.49", "-32768.5", "-32769", "1e300",
-        "-1e300", "1e999", "-1e999", "sqr(-1)", "-sqr(-1)", "0", "-0", "1e-300", "-1e-300", "12345.678",
-        "-12345.678", "100.5", "-100.5",
+        "0.49999999999999994",
+        "-0.49999999999999994",
+        "0.5",
+        "-0.5",
+        "1.5",
+        "-1.5",
+        "2.5000000000000004",
+        "-2.4999999999999996",
+        "32766.5",
+        "32766.499999999996",
+        "32767.49999",
+        "32767.5",
+        "-32767.5",
+        "-32767.500000000004",
+        "-32768.49",
+        "-32768.5",
+        "-32769",
+        "1e300",
+        "-1e300",
+        "1e999",
+        "-1e999",
+        "sqr(-1)",
+        "-sqr(-1)",
+        "0",
+        "-0",
+        "1e-300",
+        "-1e-300",
+        "12345.678",
+        "-12345.678",
+        "100.5",
+        "-100.5",
     };
     const int n = int(sizeof values / sizeof values[0]);
     std::string text = "0";
-    for (int i = n - 1; i >= 0; --i) text = "x == " + std::to_string(i) + " ? " + values[i] + " : (" + text + ")";
+    for (int i = n - 1; i >= 0; --i)
+        text = "x == " + std::to_string(i) + " ? " + values[i] + " : (" + text + ")";
     // Sample offset + i gets values[i], so every value meets every position.
     for (int offset : {0, 1, 3, 5, 7}) {
         std::string text = "0";
@@ -243,7 +272,8 @@ TEST_F(SampleFill, RandomFunctions) {
     EXPECT_NE(a.values()[0], a.values()[1]);
     // Two random calls keep their per-sample order of draws.
     EvalInitRandom(9);
-    EXPECT_EQ(EvalArray1(0, 64, a.handle(), &end, "rnd(x)*10000 + noise()*1000 + (x > 30 ? rnd(x+1) : 0)"), 0);
+    EXPECT_EQ(EvalArray1(0, 64, a.handle(), &end, "rnd(x)*10000 + noise()*1000 + (x > 30 ? rnd(x+1) : 0)"),
+              0);
     EvalInitRandom(9);
     EXPECT_EQ(EvalArray(0, 64, b.handle(), &end, "rnd(x)*10000 + noise()*1000 + (x > 30 ? rnd(x+1) : 0)"), 0);
     EXPECT_EQ(a.values(), b.values());
