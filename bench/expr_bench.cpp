@@ -85,13 +85,24 @@ void muparserOneThread() {
     if (auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"))) set(1);
 }
 
+// muparser over the x values of every sample, with the user constants defined.
+void setUpMuparser(mu::Parser& parser, std::vector<double>& xs, const char* expr) {
+    xs.resize(kSamples);
+    for (int i = 0; i < kSamples; ++i) xs[i] = i;
+    parser.DefineVar("x", xs.data());
+    parser.DefineConst("A", 12000);
+    parser.DefineConst("f", 8);
+    parser.SetExpr(expr);
+}
+
 void BM_Vellix(benchmark::State& state) {
     const Expression& e = kExpressions[state.range(0)];
     WaveBlock block;
     int16_t end;
     for (auto _ : state) {
         ClearConstant();
-        if (EvalArray1(0, kSamples, block.handle(), &end, e.vellix) != 0) state.SkipWithError("expression failed");
+        if (EvalArray1(0, kSamples, block.handle(), &end, e.vellix) != 0)
+            state.SkipWithError("expression failed");
         benchmark::DoNotOptimize(block.data()[kSamples / 3]);
     }
     state.SetItemsProcessed(state.iterations() * kSamples);
@@ -100,14 +111,10 @@ void BM_Vellix(benchmark::State& state) {
 void BM_Muparser(benchmark::State& state) {
     muparserOneThread();
     const Expression& e = kExpressions[state.range(0)];
-    std::vector<double> xs(kSamples), values(kSamples);
+    std::vector<double> xs, values(kSamples);
     std::vector<int16_t> out(kSamples);
-    for (int i = 0; i < kSamples; ++i) xs[i] = i;
     mu::Parser parser;
-    parser.DefineVar("x", xs.data());
-    parser.DefineConst("A", 12000);
-    parser.DefineConst("f", 8);
-    parser.SetExpr(e.muparser);
+    setUpMuparser(parser, xs, e.muparser);
     for (auto _ : state) {
         parser.Eval(values.data(), kSamples);
         for (int i = 0; i < kSamples; ++i) out[i] = toSample(values[i]);
@@ -137,13 +144,9 @@ bool sameSamples() {
         EvalArray1(0, kSamples, block.handle(), &end, e.vellix);
         std::vector<int16_t> hand(kSamples);
         e.hand(hand.data(), kSamples);
-        std::vector<double> xs(kSamples), values(kSamples);
-        for (int i = 0; i < kSamples; ++i) xs[i] = i;
+        std::vector<double> xs, values(kSamples);
         mu::Parser parser;
-        parser.DefineVar("x", xs.data());
-        parser.DefineConst("A", 12000);
-        parser.DefineConst("f", 8);
-        parser.SetExpr(e.muparser);
+        setUpMuparser(parser, xs, e.muparser);
         parser.Eval(values.data(), kSamples);
         int handDiffers = 0, muparserDiffers = 0;
         for (int i = 0; i < kSamples; ++i) {

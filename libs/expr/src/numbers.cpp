@@ -1,5 +1,6 @@
 #include <locale.h>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -75,7 +76,14 @@ size_t readNumber(const char* text, size_t pos, double& value) {
         std::memcpy(small, text + pos, len);
         small[len] = '\0';
     }
-    value = strtod_l(buf, nullptr, cLocale());
+    if (locale_t loc = cLocale()) {
+        value = strtod_l(buf, nullptr, loc);
+    } else {
+        // No locale object could be made: the locale-free reader, with its
+        // out-of-range results mapped as the C library maps them.
+        const auto r = std::from_chars(buf, buf + len, value);
+        if (r.ec == std::errc::result_out_of_range) value = std::strchr(buf, '-') ? 0.0 : HUGE_VAL;
+    }
     return p;
 }
 

@@ -249,7 +249,7 @@ int runPattern(uint16_t* words, int64_t n) {
     static uint32_t counter[kPatWords];
     std::fill(lastPos, lastPos + g_size, 0);
     std::fill(counter, counter + g_size, 0u);
-    int64_t budget = (int64_t(1) << 25) + 64 * n;
+    int64_t budget = (int64_t(1) << 26) + 256 * n;
     uint16_t mask = 0xFFFF;
     int64_t w = 0;
     int pc = 0;

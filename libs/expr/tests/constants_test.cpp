@@ -7,11 +7,8 @@
 
 namespace {
 
-class UserConstants : public ::testing::Test {
+class UserConstants : public WithoutConstants {
 protected:
-    void SetUp() override { ClearConstant(); }
-    void TearDown() override { ClearConstant(); }
-
     static int16_t define(const std::string& name, double value) {
         double v;
         int16_t end;

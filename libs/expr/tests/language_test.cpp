@@ -10,11 +10,7 @@
 
 namespace {
 
-class Language : public ::testing::Test {
-protected:
-    void SetUp() override { ClearConstant(); }
-    void TearDown() override { ClearConstant(); }
-};
+class Language : public WithoutConstants {};
 
 struct ValueCase {
     const char* name;

@@ -11,11 +11,7 @@ namespace {
 
 using Words = std::vector<uint16_t>;
 
-class Pattern : public ::testing::Test {
-protected:
-    void SetUp() override { ClearConstant(); }
-    void TearDown() override { ClearConstant(); }
-};
+class Pattern : public WithoutConstants {};
 
 struct PatternCase {
     const char* name;

@@ -14,11 +14,7 @@ namespace {
 
 using Samples = std::vector<int16_t>;
 
-class SampleFill : public ::testing::Test {
-protected:
-    void SetUp() override { ClearConstant(); }
-    void TearDown() override { ClearConstant(); }
-};
+class SampleFill : public WithoutConstants {};
 
 struct FillCase {
     const char* name;

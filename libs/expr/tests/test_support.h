@@ -2,6 +2,8 @@
 #ifndef VELLIX_TEST_SUPPORT_H
 #define VELLIX_TEST_SUPPORT_H
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,6 +42,13 @@ public:
 private:
     intptr_t h_;
     size_t n_;
+};
+
+// Every test starts and ends without user constants: they outlive calls.
+class WithoutConstants : public ::testing::Test {
+protected:
+    void SetUp() override { ClearConstant(); }
+    void TearDown() override { ClearConstant(); }
 };
 
 struct OneResult {
