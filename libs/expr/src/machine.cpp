@@ -21,7 +21,13 @@ enum InstrKind : uint8_t {
     kInstrFunction,
     kInstrSkipUnlessAny,  // jump over the first branch when no sample chose it
     kInstrSkipIfAll,      // jump over the second branch when every sample chose the first
+    kInstrProduct,        // a product of plain factors, alone or added to / taken from dst
 };
+
+// Products of numbers and x (the terms of a polynomial) run as one loop that
+// multiplies in the written order, instead of one pass per "*".
+constexpr int kMaxFactors = 8;
+constexpr int kMaxSplats = 32;
 
 // An operand: a block of samples, or one value for every sample.
 struct Ref {
@@ -31,11 +37,13 @@ struct Ref {
 
 struct Instr {
     InstrKind kind;
-    uint8_t op;          // operator code or function index
+    uint8_t op;          // operator code or function index (for a product: kOpMul, kOpAdd or kOpSub)
+    uint8_t factors;     // a product's factors, in factor[]
     uint8_t scalarMask;  // bit i: operand i is one value
     int32_t target;      // jumps
     double* dst;
     const double* src[3];
+    const double* factor[kMaxFactors];
 };
 
 struct Node {
@@ -57,6 +65,9 @@ Ref g_result;
 int g_lanes = kBlock;
 bool g_lazy = true;
 const Code* g_code = nullptr;
+// Constants that take part in a product, spread over a whole block.
+alignas(64) double g_splats[kMaxSplats][kBlock];
+int g_splatCount = 0;
 
 int addInstr(const Instr& in) {
     g_instrs[g_instrCount] = in;
@@ -79,6 +90,53 @@ Instr makeInstr(InstrKind kind, int op, int slot, const Ref* refs, int n) {
 
 // The value of a node lands in stack slot `slot`; its operands use the slots
 // above it, exactly as the postfix stack would.
+// The factors of a left-deep product of constants and x, (((a*b)*c)*d), in
+// their order; false when the node is no such product or too long.
+bool collectFactors(int node, const double** factors, int& count) {
+    const Node& nd = g_nodes[node];
+    const Cell& cell = g_code->cells[nd.cell];
+    if (cell.kind == kCellConstant) {
+        if (count >= kMaxFactors || g_splatCount >= kMaxSplats) return false;
+        double* splat = g_splats[g_splatCount++];
+        for (int i = 0; i < kBlock; ++i) splat[i] = cell.value;
+        factors[count++] = splat;
+        return true;
+    }
+    if (cell.kind == kCellVariable) {
+        if (count >= kMaxFactors || findVariable("x", 1) != cell.code) return false;
+        factors[count++] = g_x;
+        return true;
+    }
+    if (cell.kind != kCellOperator || cell.code != kOpMul) return false;
+    // Only the left operand may itself be a product: a*(b*c) rounds b*c first.
+    const int16_t right = g_code->cells[g_nodes[nd.child[1]].cell].kind;
+    if (right != kCellConstant && right != kCellVariable) return false;
+    return collectFactors(nd.child[0], factors, count) && collectFactors(nd.child[1], factors, count);
+}
+
+bool isProduct(int node) {
+    const Cell& cell = g_code->cells[g_nodes[node].cell];
+    return cell.kind == kCellOperator && cell.code == kOpMul;
+}
+
+// Emits a product instruction when the node is a product of plain factors.
+bool generateProduct(int node, int slot, int op) {
+    if (!isProduct(node)) return false;
+    const int splatsBefore = g_splatCount;
+    Instr in{};
+    int count = 0;
+    if (!collectFactors(node, in.factor, count)) {
+        g_splatCount = splatsBefore;
+        return false;
+    }
+    in.kind = kInstrProduct;
+    in.op = uint8_t(op);
+    in.factors = uint8_t(count);
+    in.dst = g_stack[slot];
+    addInstr(in);
+    return true;
+}
+
 Ref generate(int node, int slot) {
     const Node& nd = g_nodes[node];
     const Cell& cell = g_code->cells[nd.cell];
@@ -102,6 +160,18 @@ Ref generate(int node, int slot) {
         refs[2] = generate(nd.child[2], slot + 2);
         g_instrs[skipSecond].target = g_instrCount;
         addInstr(makeInstr(kInstrSelect, kOpCond, slot, refs, 3));
+        return {g_stack[slot], false};
+    }
+    if (cell.kind == kCellOperator && cell.code == kOpMul && generateProduct(node, slot, kOpMul))
+        return {g_stack[slot], false};
+    if (cell.kind == kCellOperator && (cell.code == kOpAdd || cell.code == kOpSub) &&
+        isProduct(nd.child[1])) {
+        // a + (product) and a - (product), with a already in place.
+        refs[0] = generate(nd.child[0], slot);
+        if (!refs[0].scalar && refs[0].p == g_stack[slot] && generateProduct(nd.child[1], slot, cell.code))
+            return {g_stack[slot], false};
+        refs[1] = generate(nd.child[1], slot + 1);
+        addInstr(makeInstr(kInstrBinary, cell.code, slot, refs, 2));
         return {g_stack[slot], false};
     }
     for (int i = 0; i < nd.children; ++i) refs[i] = generate(nd.child[i], slot + i);
@@ -296,6 +366,51 @@ bool allTrue(const Instr& in, int n) {
     return true;
 }
 
+template <int M, class Factors>
+inline double productAt(const Factors& f, int i) {
+    double p = f[0][i];
+    for (int k = 1; k < M; ++k) p = p * f[k][i];
+    return p;
+}
+
+template <int M>
+inline void productLoop(const Instr& in, int n) {
+    // The factors are x and constant blocks, never the destination.
+    double* __restrict d = in.dst;
+    const double* __restrict f[M];
+    for (int k = 0; k < M; ++k) f[k] = in.factor[k];
+    switch (in.op) {
+        case kOpAdd:
+            for (int i = 0; i < n; ++i) d[i] = d[i] + productAt<M>(f, i);
+            break;
+        case kOpSub:
+            for (int i = 0; i < n; ++i) d[i] = d[i] - productAt<M>(f, i);
+            break;
+        default:
+            for (int i = 0; i < n; ++i) d[i] = productAt<M>(f, i);
+            break;
+    }
+}
+
+VELLIX_WIDE_LOOPS void runProduct(const Instr& in, int n) {
+    switch (in.factors) {
+        case 2:
+            return productLoop<2>(in, n);
+        case 3:
+            return productLoop<3>(in, n);
+        case 4:
+            return productLoop<4>(in, n);
+        case 5:
+            return productLoop<5>(in, n);
+        case 6:
+            return productLoop<6>(in, n);
+        case 7:
+            return productLoop<7>(in, n);
+        default:
+            return productLoop<8>(in, n);
+    }
+}
+
 void runBlock(int n) {
     for (int pc = 0; pc < g_instrCount;) {
         const Instr& in = g_instrs[pc];
@@ -311,6 +426,9 @@ void runBlock(int n) {
                 break;
             case kInstrFunction:
                 runFunction(in, n);
+                break;
+            case kInstrProduct:
+                runProduct(in, n);
                 break;
             case kInstrSkipUnlessAny:
                 if (!anyTrue(in, n)) {
@@ -379,6 +497,7 @@ int prepareCode(const Code& code) {
     // draws of two random calls: both are kept for code without them.
     g_lazy = randoms == 0;
     g_lanes = randoms > 1 ? 1 : kBlock;
+    g_splatCount = 0;
     g_result = generate(root, 0);
     return 0;
 }

@@ -302,6 +302,10 @@ const char* const kAgreement[] = {
     "[A=12000; f=8;] x < 262144 ? A*sin(2*pi*f*x/524288) : -A/2",
     "3*x/7 - 2*x/3 + x^0.5",
     "x*0.1*0.2*0.3 + 0.1*0.2*0.3*x",
+    "(x*0.1)*(x*0.3) + (x*1.7)*(0.3*x)*(x*0.01)",
+    "(x*x)*(x*x)/1e6 + x*(x*x)/1e6 - 3.3*x*x*x/1e6 + x*x*0.7*x*x*x*x*1e-17*x*x*x - 3",
+    "x - 3.1*x*x + 7 - 0.3*x*x*x*x/1e6 + x*1.1 - (x*x*0.37 + 2) - 0.1*x*1.3*x",
+    "0.1*x*x*x*x*x*x*x*x*x*x*1e-20 + 7*x",
     "tri(x/50, 0.3)*30000 + rect(x/40, 0.25)*100",
     "sqw(x/30, 40, 20)*20000 + power(x, 3) - phase(x, 100)*1000",
     "log(x+1)*1000 + log10(x+1)*100 + sqr(x)*10 + atn(x)",
@@ -343,7 +347,8 @@ TEST_F(SampleFill, CompiledValuesEqualTheInterpreterAsDoubles) {
         const size_t close = expr.find(']');
         const std::string prefix = close == std::string::npos ? "" : expr.substr(1, close - 1);
         const std::string body = close == std::string::npos ? expr : expr.substr(close + 1);
-        for (int x : {0, 1, 7, 255, 256, 299, 300, 501, 999}) {
+        for (int x : {0,  1,  2,  3,  5,   7,   11,  13,  17,  19,  23,  29,  31,  37,  41,
+                      43, 47, 53, 97, 101, 255, 256, 299, 300, 333, 501, 555, 707, 998, 999}) {
             ClearConstant();
             const auto direct = evalD("[" + prefix + "x0=" + std::to_string(x) + ";]" + replaceX(body, "x0"));
             ASSERT_EQ(direct.err, 0) << text;
