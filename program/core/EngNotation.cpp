@@ -64,9 +64,6 @@ void roundToDigits(Decimal& d, int keep) {
     stripTrailingZeros(d);
 }
 
-// The decimal exponent of a positive finite double: floor(log10(x)) exactly.
-int exactExponent(double magnitude) { return decimalDigits(magnitude, 40).exp; }
-
 // A positive finite double taken with at most 15 significant digits, the
 // 16th digit onward rounded half away from zero on the exact binary value.
 Decimal decimal15(double magnitude) {
@@ -157,11 +154,14 @@ struct Split {
     char prefix = ' ';
 };
 
+// The prefix is chosen from the value as it is written (15 digits), so a
+// value such as 0.9999999999999999 reads "1.000000", not "1000.00m"; the
+// mantissa then always shows 1 <= |m| < 1000, except at the top of the range
+// where "T" is never written.
 Split splitEngineering(double value) {
-    const double a = std::fabs(value);
-    const int g = floorDiv3(exactExponent(a));  // -6..3 inside the range
     Split s;
-    s.mantissa = decimal15(a);
+    s.mantissa = decimal15(std::fabs(value));
+    const int g = std::min(floorDiv3(s.mantissa.exp), 3);  // -6..3 inside the range
     s.mantissa.exp -= 3 * g;
     s.prefix = kEngPrefixes[g + 6];
     return s;

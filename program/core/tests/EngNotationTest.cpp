@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "NumbersTestPrint.h"
+
 #include <cfloat>
 #include <clocale>
 #include <cmath>
@@ -127,6 +129,9 @@ const DigitsCase kEngDigitsCases[] = {
     {"long_readout_time_of_sample", 1234.5 * 1e-9, 10, "1.23450000u"},
     {"nano_fraction_cut_not_rounded", 1.23456789e-9, 7, "1.23456n"},
     {"tiny_error_of_product_gone", 0.1 * 3, 7, "300.000m"},
+    {"just_below_one_reads_as_one", 0.9999999999999999, 7, "1.000000"},
+    {"just_below_minus_milli_reads_as_milli", -0.0009999999999999999, 7, "-1.0000m"},
+    {"top_of_range_keeps_giga", 999999999999.9999, 7, "1000.00G"},
 };
 
 TEST(EngStrDigits, ReadoutTexts) {
