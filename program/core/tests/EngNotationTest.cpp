@@ -7,6 +7,9 @@
 #include <cfloat>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <limits>
 
 namespace {
@@ -259,20 +262,37 @@ TEST(EngNotation, ReadoutReadsBackWithinItsDigits) {
     }
 }
 
+// Switches LC_NUMERIC to a locale with a decimal comma: an installed one, or
+// one built into a scratch folder when the locale sources are present.
+bool switchToDecimalComma() {
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
+        if (std::setlocale(LC_NUMERIC, name)) return true;
+    const std::string dir = ::testing::TempDir() + "ondrel_numbers_locale";
+    const std::string command = "mkdir -p '" + dir + "' && localedef -i de_DE -f UTF-8 '" + dir +
+                                "/de_DE.UTF-8' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return false;
+    ::setenv("LOCPATH", dir.c_str(), 1);
+    const bool ok = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    ::unsetenv("LOCPATH");
+    return ok;
+}
+
 TEST(EngNotation, DecimalCommaLocaleChangesNothing) {
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = old ? old : "C";
-    bool switched = false;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
-        if (std::setlocale(LC_NUMERIC, name)) {
-            switched = true;
-            break;
-        }
+    if (!switchToDecimalComma()) GTEST_SKIP() << "no decimal-comma locale available";
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+    const bool commaActive = std::string(probe) == "1,5";
+
     EXPECT_EQ(EngStr_Digits(0.0015, 7), QStringLiteral("1.50000m"));
     EXPECT_EQ(Format_Digits(-0.25, 8), QStringLiteral("-0.25000"));
+    EXPECT_EQ(EngStr(2.675e-3, u".00"), QStringLiteral("2.68m"));
+    EXPECT_EQ(formatScientific(1.5e13), "1.50E+13");
     EXPECT_DOUBLE_EQ(EngVal(u"1.5k"), 1500.0);
+    EXPECT_DOUBLE_EQ(EngVal(u"1,5k"), 1000.0);
     std::setlocale(LC_NUMERIC, saved.c_str());
-    if (!switched) GTEST_SKIP() << "no decimal-comma locale installed; checked in C only";
+    EXPECT_TRUE(commaActive) << "the locale switch did not take effect";
 }
 
 TEST(EngNotation, OddValuesAndCountsNeverFail) {

@@ -14,4 +14,5 @@ ondrel_add_gtest(core_numbers_test
     ${_numbers_tests}/DeviceInfoTest.cpp
     ${_numbers_tests}/SystemFileRecordTest.cpp
     ${_numbers_tests}/EditorStateTest.cpp
+    ${_numbers_tests}/RobustnessTest.cpp
   LIBS ondrel_core)
