@@ -72,7 +72,8 @@ int32_t readSample(intptr_t handle, double index, double total) {
     return lock.data()[static_cast<size_t>(i)];
 }
 
-const WaveMemoryOps kDefaultOps = {allocSamples, allocIndexes, clearSamples, freeBlock, freeBlock, readSample};
+const WaveMemoryOps kDefaultOps = {allocSamples, allocIndexes, clearSamples,
+                                   freeBlock,    freeBlock,    readSample};
 WaveMemoryOps currentOps = kDefaultOps;
 
 void defaultFailure() {
@@ -108,12 +109,13 @@ int16_t Alloc_WaveMemory(int32_t& size) {
         int32_t count;
     };
     const Slot memories[] = {
-        {&WaveHandle[0], false, kWaveBufferPoints}, {&WaveHandle[1], false, kWaveBufferPoints},
-        {&CreateBuffer, false, kWaveBufferPoints},  {&WorkBuffer, false, kWaveBufferPoints},
+        {&WaveHandle[0], false, kWaveBufferPoints},  {&WaveHandle[1], false, kWaveBufferPoints},
+        {&CreateBuffer, false, kWaveBufferPoints},   {&WorkBuffer, false, kWaveBufferPoints},
         {&CtrlPointIndex, true, kCtrlPointCapacity}, {&CtrlPointValue, false, kCtrlPointCapacity},
     };
     for (const Slot& slot : memories) {
-        *slot.handle = slot.indexes ? currentOps.allocMemory32(slot.count) : currentOps.allocMemory(slot.count);
+        *slot.handle =
+            slot.indexes ? currentOps.allocMemory32(slot.count) : currentOps.allocMemory(slot.count);
         if (*slot.handle == 0) {
             failureHandler()();
             return 1;

@@ -263,9 +263,12 @@ double leadingNumberOf(QStringView text) {
         for (pos = 2; pos < chars.size(); ++pos) {
             const char16_t c = chars[pos];
             int digit = -1;
-            if (isDigit(c)) digit = c - u'0';
-            else if (base == 16 && c >= u'a' && c <= u'f') digit = c - u'a' + 10;
-            else if (base == 16 && c >= u'A' && c <= u'F') digit = c - u'A' + 10;
+            if (isDigit(c))
+                digit = c - u'0';
+            else if (base == 16 && c >= u'a' && c <= u'f')
+                digit = c - u'a' + 10;
+            else if (base == 16 && c >= u'A' && c <= u'F')
+                digit = c - u'A' + 10;
             if (digit < 0 || digit >= base) break;
             value = value * base + digit;
         }
@@ -312,9 +315,11 @@ double leadingNumberOf(QStringView text) {
     if (ec == std::errc::result_out_of_range) {
         // from_chars leaves the value alone; tell overflow from underflow.
         const size_t expAt = number.find('e');
-        const long exp10 = expAt == std::string::npos ? 0 : std::strtol(number.c_str() + expAt + 1, nullptr, 10);
+        const long exp10 =
+            expAt == std::string::npos ? 0 : std::strtol(number.c_str() + expAt + 1, nullptr, 10);
         const bool negative = !number.empty() && number[0] == '-';
-        const size_t integerDigits = number.substr(0, std::min(number.find('.'), expAt)).size() - (negative ? 1 : 0);
+        const size_t integerDigits =
+            number.substr(0, std::min(number.find('.'), expAt)).size() - (negative ? 1 : 0);
         if (exp10 + static_cast<long>(integerDigits) > 0) return negative ? -DBL_MAX : DBL_MAX;
         return negative ? -0.0 : 0.0;
     }

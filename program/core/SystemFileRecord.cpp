@@ -1,5 +1,6 @@
 #include "SystemFileRecord.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "TextEncoding.h"
@@ -17,17 +18,23 @@ void get(const uint8_t* image, size_t offset, void* value, int width) {
 
 int16_t outputStateToFile(int16_t member) {
     switch (member) {
-        case 0: return -1;  // ON
-        case 1: return 0;   // OFF
-        default: return member;
+        case 0:
+            return -1;  // ON
+        case 1:
+            return 0;  // OFF
+        default:
+            return member;
     }
 }
 
 int16_t outputStateFromFile(int16_t coded) {
     switch (coded) {
-        case -1: return 0;
-        case 0: return 1;
-        default: return coded;
+        case -1:
+            return 0;
+        case 0:
+            return 1;
+        default:
+            return coded;
     }
 }
 
@@ -50,68 +57,103 @@ qsizetype boundaryCut(const QByteArray& name, qsizetype width) {
 
 }  // namespace
 
+namespace {
+
+// The image's fields in file order: where each lies in the image, which
+// member it holds, its width in bytes, and whether it is text (copied as
+// bytes) or a little-endian number. Word 0 and the output state are coded
+// separately.
+struct FieldSpec {
+    size_t image;
+    size_t member;
+    int width;
+    bool text;
+};
+
+#define ONDREL_FIELD(at, name, isText) \
+    FieldSpec { at, offsetof(DeviceRecord, name), static_cast<int>(sizeof(DeviceRecord::name)), isText }
+
+constexpr size_t kOutputStateAt = 152;
+
+const FieldSpec kFields[] = {
+    ONDREL_FIELD(2, ModelName, true),
+    ONDREL_FIELD(18, DeviceAddress, false),
+    ONDREL_FIELD(20, DeviceAddressMin, false),
+    ONDREL_FIELD(22, DeviceAddressMax, false),
+    ONDREL_FIELD(24, MemorySizeOption, true),
+    ONDREL_FIELD(88, MemorySizeIndex, false),
+    ONDREL_FIELD(90, MemorySize, false),
+    ONDREL_FIELD(94, MaxCode, false),
+    ONDREL_FIELD(98, DataMin, false),
+    ONDREL_FIELD(100, DataMax, false),
+    ONDREL_FIELD(102, DataBitMask, false),
+    ONDREL_FIELD(106, MemoryNumberVariable, false),
+    ONDREL_FIELD(108, MemoryNumber, false),
+    ONDREL_FIELD(110, MemoryNumberMin, false),
+    ONDREL_FIELD(112, MemoryNumberMax, false),
+    ONDREL_FIELD(114, MemoryNameEditable, false),
+    ONDREL_FIELD(116, MemoryName, true),
+    ONDREL_FIELD(148, ChannelSelectable, false),
+    ONDREL_FIELD(150, ChannelIndex, false),
+    // 152: OutputState, coded
+    ONDREL_FIELD(154, Frequency, false),
+    ONDREL_FIELD(162, FrequencyMin, false),
+    ONDREL_FIELD(170, FrequencyMax, false),
+    ONDREL_FIELD(178, FrequencyReso, false),
+    ONDREL_FIELD(186, Period, false),
+    ONDREL_FIELD(194, PeriodMax, false),
+    ONDREL_FIELD(202, PeriodMin, false),
+    ONDREL_FIELD(210, PeriodReso, false),
+    ONDREL_FIELD(218, RangeIndex, false),
+    ONDREL_FIELD(220, XExp, false),
+    ONDREL_FIELD(222, Amplitude, false),
+    ONDREL_FIELD(230, AmplitudeMin, false),
+    ONDREL_FIELD(238, AmplitudeMax, false),
+    ONDREL_FIELD(246, AmplitudeReso, false),
+    ONDREL_FIELD(254, OffsetSwitch, false),
+    ONDREL_FIELD(256, Offset, false),
+    ONDREL_FIELD(264, OffsetMin, false),
+    ONDREL_FIELD(272, OffsetMax, false),
+    ONDREL_FIELD(280, OffsetReso, false),
+    ONDREL_FIELD(288, OffsetOn, false),
+    ONDREL_FIELD(290, XUnit, false),
+    ONDREL_FIELD(292, XUserMin, false),
+    ONDREL_FIELD(300, XUserMax, false),
+    ONDREL_FIELD(308, YUnit, false),
+    ONDREL_FIELD(310, YUserMin, false),
+    ONDREL_FIELD(318, YUserMax, false),
+    ONDREL_FIELD(326, XUnitName, true),
+    ONDREL_FIELD(334, YUnitName, true),
+    ONDREL_FIELD(342, CtrlPointValid, false),
+    ONDREL_FIELD(344, CtrlPointCount, false),
+    ONDREL_FIELD(348, MemorySizeRatio, false),
+    ONDREL_FIELD(350, AmplitudeMode, false),
+};
+
+#undef ONDREL_FIELD
+
+}  // namespace
+
 void Pack_SystemRecord(const DeviceRecord& r, int16_t intfcType, uint8_t* image) {
     if (image == nullptr) return;
     // 16-bit arithmetic: a back-end past 126 wraps instead of overflowing.
     const int16_t word0 = static_cast<int16_t>(static_cast<uint16_t>((intfcType + 1) * 256 + r.DeviceIndex));
     const int16_t output = outputStateToFile(r.OutputState);
-
     put(image, 0, &word0, 2);
-    std::memcpy(image + 2, r.ModelName, 16);
-    put(image, 18, &r.DeviceAddress, 2);
-    put(image, 20, &r.DeviceAddressMin, 2);
-    put(image, 22, &r.DeviceAddressMax, 2);
-    std::memcpy(image + 24, r.MemorySizeOption, 64);
-    put(image, 88, &r.MemorySizeIndex, 2);
-    put(image, 90, &r.MemorySize, 4);
-    put(image, 94, &r.MaxCode, 4);
-    put(image, 98, &r.DataMin, 2);
-    put(image, 100, &r.DataMax, 2);
-    put(image, 102, &r.DataBitMask, 4);
-    put(image, 106, &r.MemoryNumberVariable, 2);
-    put(image, 108, &r.MemoryNumber, 2);
-    put(image, 110, &r.MemoryNumberMin, 2);
-    put(image, 112, &r.MemoryNumberMax, 2);
-    put(image, 114, &r.MemoryNameEditable, 2);
-    std::memcpy(image + 116, r.MemoryName, 32);
-    put(image, 148, &r.ChannelSelectable, 2);
-    put(image, 150, &r.ChannelIndex, 2);
-    put(image, 152, &output, 2);
-    put(image, 154, &r.Frequency, 8);
-    put(image, 162, &r.FrequencyMin, 8);
-    put(image, 170, &r.FrequencyMax, 8);
-    put(image, 178, &r.FrequencyReso, 8);
-    put(image, 186, &r.Period, 8);
-    put(image, 194, &r.PeriodMax, 8);
-    put(image, 202, &r.PeriodMin, 8);
-    put(image, 210, &r.PeriodReso, 8);
-    put(image, 218, &r.RangeIndex, 2);
-    put(image, 220, &r.XExp, 2);
-    put(image, 222, &r.Amplitude, 8);
-    put(image, 230, &r.AmplitudeMin, 8);
-    put(image, 238, &r.AmplitudeMax, 8);
-    put(image, 246, &r.AmplitudeReso, 8);
-    put(image, 254, &r.OffsetSwitch, 2);
-    put(image, 256, &r.Offset, 8);
-    put(image, 264, &r.OffsetMin, 8);
-    put(image, 272, &r.OffsetMax, 8);
-    put(image, 280, &r.OffsetReso, 8);
-    put(image, 288, &r.OffsetOn, 2);
-    put(image, 290, &r.XUnit, 2);
-    put(image, 292, &r.XUserMin, 8);
-    put(image, 300, &r.XUserMax, 8);
-    put(image, 308, &r.YUnit, 2);
-    put(image, 310, &r.YUserMin, 8);
-    put(image, 318, &r.YUserMax, 8);
-    std::memcpy(image + 326, r.XUnitName, 8);
-    std::memcpy(image + 334, r.YUnitName, 8);
-    put(image, 342, &r.CtrlPointValid, 2);
-    put(image, 344, &r.CtrlPointCount, 4);
-    put(image, 348, &r.MemorySizeRatio, 2);
-    put(image, 350, &r.AmplitudeMode, 2);
+    put(image, kOutputStateAt, &output, 2);
+
+    const auto* base = reinterpret_cast<const uint8_t*>(&r);
+    for (const FieldSpec& f : kFields) {
+        if (f.text)
+            std::memcpy(image + f.image, base + f.member, static_cast<size_t>(f.width));
+        else
+            put(image, f.image, base + f.member, f.width);
+    }
 }
 
-void Pack_SystemRecord(const DeviceRecord& record, uint8_t* image) { Pack_SystemRecord(record, RC_IntfcType, image); }
+void Pack_SystemRecord(const DeviceRecord& record, uint8_t* image) {
+    Pack_SystemRecord(record, RC_IntfcType, image);
+}
 
 bool Unpack_SystemRecord(DeviceRecord& r, int16_t& intfcType, const uint8_t* image, size_t length) {
     if (image == nullptr || length < kSystemRecordBytes) return false;
@@ -122,59 +164,16 @@ bool Unpack_SystemRecord(DeviceRecord& r, int16_t& intfcType, const uint8_t* ima
     r.DeviceIndex = static_cast<int16_t>(word0 & 0xFF);
 
     int16_t output = 0;
-    std::memcpy(r.ModelName, image + 2, 16);
-    get(image, 18, &r.DeviceAddress, 2);
-    get(image, 20, &r.DeviceAddressMin, 2);
-    get(image, 22, &r.DeviceAddressMax, 2);
-    std::memcpy(r.MemorySizeOption, image + 24, 64);
-    get(image, 88, &r.MemorySizeIndex, 2);
-    get(image, 90, &r.MemorySize, 4);
-    get(image, 94, &r.MaxCode, 4);
-    get(image, 98, &r.DataMin, 2);
-    get(image, 100, &r.DataMax, 2);
-    get(image, 102, &r.DataBitMask, 4);
-    get(image, 106, &r.MemoryNumberVariable, 2);
-    get(image, 108, &r.MemoryNumber, 2);
-    get(image, 110, &r.MemoryNumberMin, 2);
-    get(image, 112, &r.MemoryNumberMax, 2);
-    get(image, 114, &r.MemoryNameEditable, 2);
-    std::memcpy(r.MemoryName, image + 116, 32);
-    get(image, 148, &r.ChannelSelectable, 2);
-    get(image, 150, &r.ChannelIndex, 2);
-    get(image, 152, &output, 2);
+    get(image, kOutputStateAt, &output, 2);
     r.OutputState = outputStateFromFile(output);
-    get(image, 154, &r.Frequency, 8);
-    get(image, 162, &r.FrequencyMin, 8);
-    get(image, 170, &r.FrequencyMax, 8);
-    get(image, 178, &r.FrequencyReso, 8);
-    get(image, 186, &r.Period, 8);
-    get(image, 194, &r.PeriodMax, 8);
-    get(image, 202, &r.PeriodMin, 8);
-    get(image, 210, &r.PeriodReso, 8);
-    get(image, 218, &r.RangeIndex, 2);
-    get(image, 220, &r.XExp, 2);
-    get(image, 222, &r.Amplitude, 8);
-    get(image, 230, &r.AmplitudeMin, 8);
-    get(image, 238, &r.AmplitudeMax, 8);
-    get(image, 246, &r.AmplitudeReso, 8);
-    get(image, 254, &r.OffsetSwitch, 2);
-    get(image, 256, &r.Offset, 8);
-    get(image, 264, &r.OffsetMin, 8);
-    get(image, 272, &r.OffsetMax, 8);
-    get(image, 280, &r.OffsetReso, 8);
-    get(image, 288, &r.OffsetOn, 2);
-    get(image, 290, &r.XUnit, 2);
-    get(image, 292, &r.XUserMin, 8);
-    get(image, 300, &r.XUserMax, 8);
-    get(image, 308, &r.YUnit, 2);
-    get(image, 310, &r.YUserMin, 8);
-    get(image, 318, &r.YUserMax, 8);
-    std::memcpy(r.XUnitName, image + 326, 8);
-    std::memcpy(r.YUnitName, image + 334, 8);
-    get(image, 342, &r.CtrlPointValid, 2);
-    get(image, 344, &r.CtrlPointCount, 4);
-    get(image, 348, &r.MemorySizeRatio, 2);
-    get(image, 350, &r.AmplitudeMode, 2);
+
+    auto* base = reinterpret_cast<uint8_t*>(&r);
+    for (const FieldSpec& f : kFields) {
+        if (f.text)
+            std::memcpy(base + f.member, image + f.image, static_cast<size_t>(f.width));
+        else
+            get(image, f.image, base + f.member, f.width);
+    }
     return true;
 }
 

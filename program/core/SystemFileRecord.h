@@ -45,13 +45,13 @@ struct ModelListCounts {
 
 enum class SystemRecordFault {
     None,
-    TooShort,           // fewer than 352 bytes
-    UnknownModel,       // the model name is none of the catalogue's
-    MemorySize,         // not 1..524288 points
-    MemorySizeIndex,    // outside the model's memory-size list
-    ChannelIndex,       // outside the model's channel list
-    RangeIndex,         // outside the channel's range list
-    CtrlPointCount,     // not 0..10000
+    TooShort,         // fewer than 352 bytes
+    UnknownModel,     // the model name is none of the catalogue's
+    MemorySize,       // not 1..524288 points
+    MemorySizeIndex,  // outside the model's memory-size list
+    ChannelIndex,     // outside the model's channel list
+    RangeIndex,       // outside the channel's range list
+    CtrlPointCount,   // not 0..10000
 };
 
 // Unpacks and checks a record read from a file before anything is applied:

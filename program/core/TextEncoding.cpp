@@ -2,10 +2,9 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
-
 #include <algorithm>
-#include <limits>
 #include <cstring>
+#include <limits>
 
 namespace {
 

@@ -47,7 +47,8 @@ double xUnitUpperTime() { return ratioOrZero(1.0, DeviceInfo.Frequency); }
 EditRange& currentRange() { return EditRanges[CurWave == 1 ? 1 : 0]; }
 
 QString textInXUnit(double value, int16_t n) {
-    return DeviceInfo.XUnit != kUnitRaw ? EngStr_Digits(value, n) : Format_Digits(value, static_cast<int16_t>(n + 1));
+    return DeviceInfo.XUnit != kUnitRaw ? EngStr_Digits(value, n)
+                                        : Format_Digits(value, static_cast<int16_t>(n + 1));
 }
 
 QString textInYUnit(double value) {
@@ -82,30 +83,42 @@ double XUser_To_Index(double x) { return ratioOrZero(x - DeviceInfo.XUserMin, Ca
 double Index_To_XValue(double i) {
     clampInto(i, 0.0, memorySize());
     switch (DeviceInfo.XUnit) {
-        case kUnitRaw: return i;
-        case kUnitPhysical: return Index_To_Time(i);
-        case kUnitUser: return Index_To_XUser(i);
-        default: return 0.0;
+        case kUnitRaw:
+            return i;
+        case kUnitPhysical:
+            return Index_To_Time(i);
+        case kUnitUser:
+            return Index_To_XUser(i);
+        default:
+            return 0.0;
     }
 }
 
 double XValue_To_Index(double x) {
     Limit_XValueByUnit(x, DeviceInfo.XUnit);
     switch (DeviceInfo.XUnit) {
-        case kUnitRaw: return x;
-        case kUnitPhysical: return Time_To_Index(std::max(x, 0.0));
-        case kUnitUser: return XUser_To_Index(x);
-        default: return 0.0;
+        case kUnitRaw:
+            return x;
+        case kUnitPhysical:
+            return Time_To_Index(std::max(x, 0.0));
+        case kUnitUser:
+            return XUser_To_Index(x);
+        default:
+            return 0.0;
     }
 }
 
 double IndexSpan_To_XSpan(double span) {
     clampInto(span, 0.0, memorySize());
     switch (DeviceInfo.XUnit) {
-        case kUnitRaw: return span;
-        case kUnitPhysical: return Index_To_Time(span);
-        case kUnitUser: return Calc_XUserStep() * span;
-        default: return 0.0;
+        case kUnitRaw:
+            return span;
+        case kUnitPhysical:
+            return Index_To_Time(span);
+        case kUnitUser:
+            return Calc_XUserStep() * span;
+        default:
+            return 0.0;
     }
 }
 
@@ -122,7 +135,8 @@ double XSpan_To_IndexSpan(double span) {
             clampInto(span, std::min(0.0, width), std::max(0.0, width));
             return ratioOrZero(span, Calc_XUserStep());
         }
-        default: return 0.0;
+        default:
+            return 0.0;
     }
 }
 
@@ -159,10 +173,14 @@ double Code_To_YValue(double& c) {
 
 double Code_To_YValueRaw(double c) {
     switch (DeviceInfo.YUnit) {
-        case kUnitRaw: return c;
-        case kUnitPhysical: return Code_To_Volt(c);
-        case kUnitUser: return Code_To_YUser(c);
-        default: return 0.0;
+        case kUnitRaw:
+            return c;
+        case kUnitPhysical:
+            return Code_To_Volt(c);
+        case kUnitUser:
+            return Code_To_YUser(c);
+        default:
+            return 0.0;
     }
 }
 
@@ -173,28 +191,40 @@ double YValue_To_Code(double y) {
 
 double YValue_To_CodeRaw(double y) {
     switch (DeviceInfo.YUnit) {
-        case kUnitRaw: return y;
-        case kUnitPhysical: return Volt_To_Code(y);
-        case kUnitUser: return YUser_To_Code(y);
-        default: return 0.0;
+        case kUnitRaw:
+            return y;
+        case kUnitPhysical:
+            return Volt_To_Code(y);
+        case kUnitUser:
+            return YUser_To_Code(y);
+        default:
+            return 0.0;
     }
 }
 
 double CodeDelta_To_YDelta(double d) {
     switch (DeviceInfo.YUnit) {
-        case kUnitRaw: return d;
-        case kUnitPhysical: return CodeDelta_To_VoltDelta(d);
-        case kUnitUser: return CodeDelta_To_YUserDelta(d);
-        default: return 0.0;
+        case kUnitRaw:
+            return d;
+        case kUnitPhysical:
+            return CodeDelta_To_VoltDelta(d);
+        case kUnitUser:
+            return CodeDelta_To_YUserDelta(d);
+        default:
+            return 0.0;
     }
 }
 
 double YDelta_To_CodeDelta(double d) {
     switch (DeviceInfo.YUnit) {
-        case kUnitRaw: return d;
-        case kUnitPhysical: return VoltDelta_To_CodeDelta(d);
-        case kUnitUser: return YUserDelta_To_CodeDelta(d);
-        default: return 0.0;
+        case kUnitRaw:
+            return d;
+        case kUnitPhysical:
+            return VoltDelta_To_CodeDelta(d);
+        case kUnitUser:
+            return YUserDelta_To_CodeDelta(d);
+        default:
+            return 0.0;
     }
 }
 
@@ -262,27 +292,38 @@ QString YGrid_Text(int16_t i, int16_t n) {
 
 QString Get_XUnitName() {
     switch (DeviceInfo.XUnit) {
-        case kUnitRaw: return QStringLiteral("Word");
-        case kUnitPhysical: return QStringLiteral("sec");
-        case kUnitUser: return deviceTextTrimmed(DeviceInfo.XUnitName);
-        default: return QString();
+        case kUnitRaw:
+            return QStringLiteral("Word");
+        case kUnitPhysical:
+            return QStringLiteral("sec");
+        case kUnitUser:
+            return deviceTextTrimmed(DeviceInfo.XUnitName);
+        default:
+            return QString();
     }
 }
 
 QString Get_YUnitName() {
     switch (DeviceInfo.YUnit) {
-        case kUnitPhysical: return QStringLiteral("V");
-        case kUnitUser: return deviceTextTrimmed(DeviceInfo.YUnitName);
-        default: return QString();
+        case kUnitPhysical:
+            return QStringLiteral("V");
+        case kUnitUser:
+            return deviceTextTrimmed(DeviceInfo.YUnitName);
+        default:
+            return QString();
     }
 }
 
 bool Clamp_XValueByUnit(double& x, int16_t unit) {
     switch (unit) {
-        case kUnitRaw: return clampInto(x, 0.0, memorySize());
-        case kUnitPhysical: return clampInto(x, 0.0, xUnitUpperTime());
-        case kUnitUser: return clampInto(x, DeviceInfo.XUserMin, DeviceInfo.XUserMax);
-        default: return true;
+        case kUnitRaw:
+            return clampInto(x, 0.0, memorySize());
+        case kUnitPhysical:
+            return clampInto(x, 0.0, xUnitUpperTime());
+        case kUnitUser:
+            return clampInto(x, DeviceInfo.XUserMin, DeviceInfo.XUserMax);
+        default:
+            return true;
     }
 }
 
@@ -294,10 +335,14 @@ namespace {
 
 bool clampYByUnit(double& y, int16_t unit, double lowestCode) {
     switch (unit) {
-        case kUnitRaw: return clampInto(y, lowestCode, kCodeTop);
-        case kUnitPhysical: return clampInto(y, Code_To_Volt(-kCodeTop), Code_To_Volt(kCodeTop));
-        case kUnitUser: return clampInto(y, DeviceInfo.YUserMin, DeviceInfo.YUserMax);
-        default: return true;
+        case kUnitRaw:
+            return clampInto(y, lowestCode, kCodeTop);
+        case kUnitPhysical:
+            return clampInto(y, Code_To_Volt(-kCodeTop), Code_To_Volt(kCodeTop));
+        case kUnitUser:
+            return clampInto(y, DeviceInfo.YUserMin, DeviceInfo.YUserMax);
+        default:
+            return true;
     }
 }
 

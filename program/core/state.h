@@ -46,13 +46,13 @@ enum ActiveWindow : int16_t {
 extern DeviceRecord DeviceInfo;       // the current model record
 extern DeviceRecord DeviceInfoSaved;  // taken before the system setup opens, for its Cancel
 
-extern intptr_t WaveHandle[3];  // 0 and 1 alternate as current wave and undo copy; 2 stays 0
-extern int16_t CurWave;         // 0 or 1: WaveHandle[CurWave] is the current wave
-extern intptr_t CreateBuffer;   // where the create and PWF dialogs generate for the main window
-extern intptr_t WorkBuffer;     // scratch of the text import and the compress/expand dialog
-extern intptr_t CtrlPointIndex; // 10000 32-bit sample indexes of the control points
-extern intptr_t CtrlPointValue; // 10000 samples: the values of the control points
-extern EditRange EditRanges[3]; // by buffer; EditRanges[CurWave] is the current selection
+extern intptr_t WaveHandle[3];   // 0 and 1 alternate as current wave and undo copy; 2 stays 0
+extern int16_t CurWave;          // 0 or 1: WaveHandle[CurWave] is the current wave
+extern intptr_t CreateBuffer;    // where the create and PWF dialogs generate for the main window
+extern intptr_t WorkBuffer;      // scratch of the text import and the compress/expand dialog
+extern intptr_t CtrlPointIndex;  // 10000 32-bit sample indexes of the control points
+extern intptr_t CtrlPointValue;  // 10000 samples: the values of the control points
+extern EditRange EditRanges[3];  // by buffer; EditRanges[CurWave] is the current selection
 
 extern int16_t ActiveWindowId;  // an ActiveWindow value
 extern bool CreateForMain;      // the create dialog works for the main window (not an operand)

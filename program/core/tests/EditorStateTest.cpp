@@ -1,10 +1,9 @@
-#include "core/EditorState.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "core/DeviceInfo.h"
+#include "core/EditorState.h"
 #include "globalmem.h"
 
 namespace {
@@ -204,8 +203,8 @@ TEST(BlockCount, SamplesPerScrollUnit) {
         int32_t memorySize;
         int32_t blocks;
     };
-    const Case cases[] = {{0, 1},      {-5, 1},     {1024, 1},   {32768, 1}, {32769, 1},
-                          {49152, 2},  {65536, 2},  {81920, 2},  {114688, 4}, {524288, 16}};
+    const Case cases[] = {{0, 1},     {-5, 1},    {1024, 1},  {32768, 1},  {32769, 1},
+                          {49152, 2}, {65536, 2}, {81920, 2}, {114688, 4}, {524288, 16}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.memorySize);
         EXPECT_EQ(blockCountFor(c.memorySize), c.blocks);

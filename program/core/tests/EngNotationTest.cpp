@@ -1,16 +1,15 @@
-#include "core/EngNotation.h"
-
 #include <gtest/gtest.h>
-
-#include "NumbersTestPrint.h"
 
 #include <cfloat>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <limits>
+#include <string>
+
+#include "NumbersTestPrint.h"
+#include "core/EngNotation.h"
 
 namespace {
 
@@ -145,8 +144,8 @@ TEST(EngStrDigits, ReadoutTexts) {
 }
 
 TEST(EngStrDigits, InsideRangeNeverLongerThanNPlusOne) {
-    const double values[] = {1.23456789e-17, -9.87654321e-13, 5.5e-7, -0.0999999, 1.0, 999.99999999,
-                             -123456.7, 9.9999999e8, 7.77777777e11};
+    const double values[] = {1.23456789e-17, -9.87654321e-13, 5.5e-7,      -0.0999999,   1.0,
+                             999.99999999,   -123456.7,       9.9999999e8, 7.77777777e11};
     for (double v : values) {
         for (int16_t n : {int16_t(7), int16_t(10)}) {
             SCOPED_TRACE(v);
@@ -268,8 +267,8 @@ bool switchToDecimalComma() {
     for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
         if (std::setlocale(LC_NUMERIC, name)) return true;
     const std::string dir = ::testing::TempDir() + "ondrel_numbers_locale";
-    const std::string command = "mkdir -p '" + dir + "' && localedef -i de_DE -f UTF-8 '" + dir +
-                                "/de_DE.UTF-8' >/dev/null 2>&1";
+    const std::string command =
+        "mkdir -p '" + dir + "' && localedef -i de_DE -f UTF-8 '" + dir + "/de_DE.UTF-8' >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) return false;
     ::setenv("LOCPATH", dir.c_str(), 1);
     const bool ok = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
@@ -296,11 +295,19 @@ TEST(EngNotation, DecimalCommaLocaleChangesNothing) {
 }
 
 TEST(EngNotation, OddValuesAndCountsNeverFail) {
-    const double values[] = {std::nan(""), std::numeric_limits<double>::infinity(),
-                             -std::numeric_limits<double>::infinity(), DBL_MAX, -DBL_MAX, DBL_MIN,
-                             4.9e-324, -0.0, 1e-18, 1e12};
+    const double values[] = {std::nan(""),
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(),
+                             DBL_MAX,
+                             -DBL_MAX,
+                             DBL_MIN,
+                             4.9e-324,
+                             -0.0,
+                             1e-18,
+                             1e12};
     for (double v : values) {
-        for (int16_t n : {int16_t(-32768), int16_t(-1), int16_t(0), int16_t(1), int16_t(2), int16_t(7), int16_t(300)}) {
+        for (int16_t n :
+             {int16_t(-32768), int16_t(-1), int16_t(0), int16_t(1), int16_t(2), int16_t(7), int16_t(300)}) {
             EXPECT_LE(Format_Digits(v, n).size(), std::max<int>(n, 0));
             (void)EngStr_Digits(v, n);
         }

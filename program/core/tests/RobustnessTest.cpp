@@ -62,7 +62,8 @@ TEST(Robustness, RandomBytesDecodeAndRandomValuesConvert) {
     const DeviceRecord saved = DeviceInfo;
     for (int round = 0; round < 3000; ++round) {
         QByteArray bytes;
-        for (int i = 0, n = static_cast<int>(random() % 24); i < n; ++i) bytes.append(static_cast<char>(random()));
+        for (int i = 0, n = static_cast<int>(random() % 24); i < n; ++i)
+            bytes.append(static_cast<char>(random()));
         (void)decodeSingleByteText(bytes);
         (void)encodeCp932(decodeSingleByteText(bytes), static_cast<qsizetype>(random() % 10));
 

@@ -1,9 +1,9 @@
-#include "core/Rounding.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+#include "core/Rounding.h"
 
 namespace {
 

@@ -1,95 +1,19 @@
-#include "core/SystemFileRecord.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstring>
 #include <vector>
 
+#include "KnownRecord.h"
 #include "core/DeviceInfo.h"
+#include "core/SystemFileRecord.h"
 #include "core/state.h"
 
 namespace {
 
-template <typename T>
-std::vector<uint8_t> le(T value) {
-    uint8_t raw[sizeof(T)];
-    std::memcpy(raw, &value, sizeof(T));
-    return std::vector<uint8_t>(raw, raw + sizeof(T));
-}
-
-std::vector<uint8_t> text(const char* s, size_t width) {
-    std::vector<uint8_t> out(width, ' ');
-    std::memcpy(out.data(), s, std::min(std::strlen(s), width));
-    return out;
-}
-
-struct Field {
-    const char* name;
-    size_t offset;
-    std::vector<uint8_t> bytes;
-};
+using namespace numbers_test;
 
 using Image = std::array<uint8_t, kSystemRecordBytes>;
-
-DeviceRecord knownRecord() {
-    DeviceRecord r;
-    DeviceInfo_Clear(r);
-    r.DeviceIndex = 1;
-    setDeviceText(r.ModelName, u"QM5520");
-    r.DeviceAddress = 2;
-    r.DeviceAddressMin = -3;
-    r.DeviceAddressMax = 30;
-    setDeviceText(r.MemorySizeOption, u"WMEM 16384");
-    r.MemorySizeIndex = 2;
-    r.MemorySize = 16384;
-    r.MaxCode = 65535;
-    r.DataMin = -32768;
-    r.DataMax = 32767;
-    r.DataBitMask = 0xFFFC0001u;
-    r.MemoryNumberVariable = 1;
-    r.MemoryNumber = 4;
-    r.MemoryNumberMin = 1;
-    r.MemoryNumberMax = 8;
-    r.MemoryNameEditable = 1;
-    setDeviceText(r.MemoryName, u"USER1");
-    r.ChannelSelectable = 1;
-    r.ChannelIndex = 1;
-    r.OutputState = 1;  // OFF
-    r.Frequency = 1000.5;
-    r.FrequencyMin = 0.001;
-    r.FrequencyMax = 5e6;
-    r.FrequencyReso = 1e-3;
-    r.Period = 1 / 1000.5;
-    r.PeriodMax = 1000;
-    r.PeriodMin = 2e-7;
-    r.PeriodReso = 1000.25;
-    r.RangeIndex = 3;
-    r.XExp = 1;
-    r.Amplitude = 2.5;
-    r.AmplitudeMin = 0.01;
-    r.AmplitudeMax = 20;
-    r.AmplitudeReso = 0.001;
-    r.OffsetSwitch = 1;
-    r.Offset = -1.25;
-    r.OffsetMin = -10;
-    r.OffsetMax = 10;
-    r.OffsetReso = 0.0005;
-    r.OffsetOn = 1;
-    r.XUnit = 2;
-    r.XUserMin = -5.5;
-    r.XUserMax = 55.5;
-    r.YUnit = 1;
-    r.YUserMin = -1e3;
-    r.YUserMax = 3e3;
-    setDeviceText(r.XUnitName, u"deg");
-    setDeviceText(r.YUnitName, u"kPa");
-    r.CtrlPointValid = 1;
-    r.CtrlPointCount = 9999;
-    r.MemorySizeRatio = 4;
-    r.AmplitudeMode = 5;
-    return r;
-}
 
 TEST(SystemFileRecord, PacksEveryFieldAtItsOffset) {
     const Field fields[] = {
@@ -151,14 +75,7 @@ TEST(SystemFileRecord, PacksEveryFieldAtItsOffset) {
     image.fill(0xEE);
     Pack_SystemRecord(knownRecord(), 3, image.data());
 
-    size_t covered = 0;
-    for (const auto& f : fields) {
-        SCOPED_TRACE(f.name);
-        EXPECT_EQ(std::vector<uint8_t>(image.begin() + f.offset, image.begin() + f.offset + f.bytes.size()), f.bytes);
-        EXPECT_EQ(f.offset, covered) << "gap or overlap before this field";
-        covered = f.offset + f.bytes.size();
-    }
-    EXPECT_EQ(covered, kSystemRecordBytes);
+    expectImageFields(image.data(), image.size(), fields);
 }
 
 TEST(SystemFileRecord, PackThenUnpackGivesBackEveryMember) {
@@ -285,7 +202,8 @@ TEST(SystemFileRecord, CheckSettlesTheModelByName) {
         {"index_in_word0_is_replaced", "QM5510          ", 2, true, 0, "QM5510          "},
         {"unknown_takes_model_0", "ZZ9999          ", 1, false, 0, "QM5510          "},
         {"case_counts", "qm5520          ", 1, false, 0, "QM5510          "},
-        {"nul_after_name_matches_nothing", QByteArray("QM5520\0         ", 16), 1, false, 0, "QM5510          "},
+        {"nul_after_name_matches_nothing", QByteArray("QM5520\0         ", 16), 1, false, 0,
+         "QM5510          "},
         {"prefix_of_a_name_matches_nothing", "QM55            ", 1, false, 0, "QM5510          "},
     };
     for (const auto& c : cases) {
@@ -316,7 +234,8 @@ TEST(SystemFileRecord, KnownModelNameTestOfWaveFiles) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Is_KnownModelName(reinterpret_cast<const uint8_t*>(c.field.constData()), catalogue()), c.known);
+        EXPECT_EQ(Is_KnownModelName(reinterpret_cast<const uint8_t*>(c.field.constData()), catalogue()),
+                  c.known);
     }
 }
 
@@ -361,8 +280,8 @@ TEST(SystemFileRecord, LoadRefusesShortOrInconsistentRecords) {
              r.RangeIndex = 3;
          },
          kSystemRecordBytes, SystemRecordFault::RangeIndex},
-        {"control_points_over_capacity", [](DeviceRecord& r) { r.CtrlPointCount = 10001; }, kSystemRecordBytes,
-         SystemRecordFault::CtrlPointCount},
+        {"control_points_over_capacity", [](DeviceRecord& r) { r.CtrlPointCount = 10001; },
+         kSystemRecordBytes, SystemRecordFault::CtrlPointCount},
         {"control_points_negative", [](DeviceRecord& r) { r.CtrlPointCount = -1; }, kSystemRecordBytes,
          SystemRecordFault::CtrlPointCount},
         {"control_points_at_capacity", [](DeviceRecord& r) { r.CtrlPointCount = 10000; }, kSystemRecordBytes,

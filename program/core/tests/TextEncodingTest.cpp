@@ -1,10 +1,9 @@
-#include "core/TextEncoding.h"
-
 #include <gtest/gtest.h>
 
-#include "NumbersTestPrint.h"
-
 #include <QStringEncoder>
+
+#include "NumbersTestPrint.h"
+#include "core/TextEncoding.h"
 
 namespace {
 
@@ -64,8 +63,10 @@ TEST(TextEncoding, ReadsUtf8WhenValidElseCp932) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString text = decodeSingleByteText(c.bytes);
-        if (c.expected) EXPECT_EQ(text, QString::fromUtf16(c.expected));
-        else EXPECT_TRUE(text.startsWith(u'A'));
+        if (c.expected)
+            EXPECT_EQ(text, QString::fromUtf16(c.expected));
+        else
+            EXPECT_TRUE(text.startsWith(u'A'));
     }
 }
 

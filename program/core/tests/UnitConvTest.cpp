@@ -1,14 +1,12 @@
-#include "core/UnitConv.h"
-
 #include <gtest/gtest.h>
-
-#include "NumbersTestPrint.h"
 
 #include <cmath>
 #include <limits>
 
+#include "NumbersTestPrint.h"
 #include "core/DeviceInfo.h"
 #include "core/EditorState.h"
+#include "core/UnitConv.h"
 #include "core/state.h"
 #include "globalmem.h"
 
@@ -277,10 +275,8 @@ TEST_F(UnitConvTest, IndexToXPixelRoundsHalvesToEvenAndLimitsTheIndex) {
     };
     ViewWindow = {0, 0, 100, 65534};
     const Case cases[] = {
-        {"half_down_to_even", 2.5, 2, 2.5},
-        {"half_up_to_even", 3.5, 4, 3.5},
-        {"fraction_to_nearest", 2.7, 3, 2.7},
-        {"above_memory_drawn_at_memory", 1500, 1000, 1000},
+        {"half_down_to_even", 2.5, 2, 2.5},    {"half_up_to_even", 3.5, 4, 3.5},
+        {"fraction_to_nearest", 2.7, 3, 2.7},  {"above_memory_drawn_at_memory", 1500, 1000, 1000},
         {"negative_drawn_at_zero", -20, 0, 0},
     };
     for (const auto& c : cases) {
@@ -404,7 +400,8 @@ TEST_F(UnitConvTest, UnitNames) {
         const char16_t* x;
         const char16_t* y;
     };
-    const Case cases[] = {{0, u"Word", u""}, {1, u"sec", u"V"}, {2, u"deg", u"ﾒｰﾄﾙ"}, {3, u"", u""}, {-1, u"", u""}};
+    const Case cases[] = {
+        {0, u"Word", u""}, {1, u"sec", u"V"}, {2, u"deg", u"ﾒｰﾄﾙ"}, {3, u"", u""}, {-1, u"", u""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.unit);
         units(c.unit, c.unit);
