@@ -55,10 +55,6 @@ qsizetype boundaryCut(const QByteArray& name, qsizetype width) {
     return std::min(used, name.size());
 }
 
-}  // namespace
-
-namespace {
-
 // The image's fields in file order: where each lies in the image, which
 // member it holds, its width in bytes, and whether it is text (copied as
 // bytes) or a little-endian number. Word 0 and the output state are coded
