@@ -268,7 +268,8 @@ bool switchToDecimalComma() {
         if (std::setlocale(LC_NUMERIC, name)) return true;
     const std::string dir = ::testing::TempDir() + "ondrel_numbers_locale";
     const std::string command =
-        "mkdir -p '" + dir + "' && localedef -i de_DE -f UTF-8 '" + dir + "/de_DE.UTF-8' >/dev/null 2>&1";
+        "test -e '" + dir + "/de_DE.UTF-8/LC_NUMERIC' || { mkdir -p '" + dir +
+        "' && localedef --no-archive -i de_DE -f UTF-8 '" + dir + "/de_DE.UTF-8' >/dev/null 2>&1; }";
     if (std::system(command.c_str()) != 0) return false;
     ::setenv("LOCPATH", dir.c_str(), 1);
     const bool ok = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
