@@ -31,6 +31,7 @@ std::string formatScientific(double value);
 // Mantissa written with the caller's pattern, then the prefix letter; values
 // outside 1e-18 < |v| < 1e12 in the scientific form. No outer blanks.
 QString EngStr(double value, QStringView pattern);
+inline QString EngStr(double value, const char* pattern) { return EngStr(value, QString::fromLatin1(pattern)); }
 
 // Mantissa cut to fit n + 1 characters together with its prefix letter
 // (n = 7: 123456.789 -> "123.456k", 0.0015 -> "1.50000m").

@@ -59,7 +59,7 @@ qsizetype boundaryCut(const QByteArray& name, qsizetype width) {
 // member it holds, its width in bytes, and whether it is text (copied as
 // bytes) or a little-endian number. Word 0 and the output state are coded
 // separately.
-struct FieldSpec {
+struct ImageField {
     size_t image;
     size_t member;
     int width;
@@ -67,11 +67,11 @@ struct FieldSpec {
 };
 
 #define ONDREL_FIELD(at, name, isText) \
-    FieldSpec { at, offsetof(DeviceRecord, name), static_cast<int>(sizeof(DeviceRecord::name)), isText }
+    ImageField { at, offsetof(DeviceRecord, name), static_cast<int>(sizeof(DeviceRecord::name)), isText }
 
 constexpr size_t kOutputStateAt = 152;
 
-const FieldSpec kFields[] = {
+const ImageField kFields[] = {
     ONDREL_FIELD(2, ModelName, true),
     ONDREL_FIELD(18, DeviceAddress, false),
     ONDREL_FIELD(20, DeviceAddressMin, false),
@@ -139,7 +139,7 @@ void Pack_SystemRecord(const DeviceRecord& r, int16_t intfcType, uint8_t* image)
     put(image, kOutputStateAt, &output, 2);
 
     const auto* base = reinterpret_cast<const uint8_t*>(&r);
-    for (const FieldSpec& f : kFields) {
+    for (const ImageField& f : kFields) {
         if (f.text)
             std::memcpy(image + f.image, base + f.member, static_cast<size_t>(f.width));
         else
@@ -164,7 +164,7 @@ bool Unpack_SystemRecord(DeviceRecord& r, int16_t& intfcType, const uint8_t* ima
     r.OutputState = outputStateFromFile(output);
 
     auto* base = reinterpret_cast<uint8_t*>(&r);
-    for (const FieldSpec& f : kFields) {
+    for (const ImageField& f : kFields) {
         if (f.text)
             std::memcpy(base + f.member, image + f.image, static_cast<size_t>(f.width));
         else

@@ -26,14 +26,14 @@ QByteArray encodeCp932(QStringView text, qsizetype maxBytes) {
         // One whole code point at a time, so a surrogate pair stays together.
         qsizetype len = 1;
         if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) len = 2;
-        const QStringView piece = text.mid(i, len);
+        const QStringView character = text.mid(i, len);
         i += len;
 
         QByteArray bytes;
-        if (len == 1 && piece[0].unicode() < 0x80) {
-            bytes = QByteArray(1, static_cast<char>(piece[0].unicode()));
+        if (len == 1 && character[0].unicode() < 0x80) {
+            bytes = QByteArray(1, static_cast<char>(character[0].unicode()));
         } else if (encoder.isValid()) {
-            bytes = encoder.encode(piece);
+            bytes = encoder.encode(character);
             if (encoder.hasError() || bytes.isEmpty()) {
                 bytes = "?";
                 encoder.resetState();

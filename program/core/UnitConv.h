@@ -12,7 +12,7 @@
 #include <QString>
 #include <cstdint>
 
-// ---- rounding of Part-specific kinds ----
+// ---- the two other rounding rules of positions ----
 int32_t Round_Half_Up(double x);  // floor(x + 0.5)
 int32_t Round_Up(double x);       // the ceiling
 
