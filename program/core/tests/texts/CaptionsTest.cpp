@@ -138,6 +138,8 @@ struct ExactText {
     const char* japanese;
 };
 
+void PrintTo(const ExactText& c, std::ostream* os) { *os << c.name; }
+
 const ExactText kExactTexts[] = {
     {"MainMenuFirstRowHalfWidthKatakana", "MainWindow", "Set_MainMenuText", "Menu_File", CaptionProperty::Text, 0,
      "&File", "\xef\xbe\x8c\xef\xbd\xa7\xef\xbd\xb2\xef\xbe\x99(&F)"},
@@ -318,6 +320,8 @@ struct ListEntry {
     const char* japanese;
 };
 
+void PrintTo(const ListEntry& c, std::ostream* os) { *os << c.name; }
+
 const ListEntry kListEntries[] = {
     {"UnitSetupFirst", "Set_CreateDialogText", &UnitSetupLabel, 0, "<Unit Setup>", "<\xe5\x8d\x98\xe4\xbd\x8d\xe8\xa8\xad\xe5\xae\x9a>"},
     {"UnitSetupLast", "Set_CreateDialogText", &UnitSetupLabel, 8, "Min to Max",
@@ -377,6 +381,8 @@ struct TransferFormatCase {
     const char* formats;
     int selectedFormat;
 };
+
+void PrintTo(const TransferFormatCase& c, std::ostream* os) { *os << c.name; }
 
 class TransferFormat : public ::testing::TestWithParam<TransferFormatCase> {};
 
@@ -468,6 +474,8 @@ struct DateCase {
     QDate date;
     const char* text;
 };
+
+void PrintTo(const DateCase& c, std::ostream* os) { *os << c.name; }
 
 class FileDate : public ::testing::TestWithParam<DateCase> {};
 

@@ -25,6 +25,8 @@ struct LocaleCase {
     bool japanese;
 };
 
+void PrintTo(const LocaleCase& c, std::ostream* os) { *os << c.name; }
+
 class LanguageFromLocale : public ::testing::TestWithParam<LocaleCase> {};
 
 TEST_P(LanguageFromLocale, FirstNonEmptyVariableDecides) {

@@ -23,6 +23,8 @@ struct DisplayCase {
     const char* shown;
 };
 
+void PrintTo(const DisplayCase& c, std::ostream* os) { *os << c.name; }
+
 class DisplayText : public ::testing::TestWithParam<DisplayCase> {};
 
 TEST_P(DisplayText, CarriageReturnsBecomeLineBreaks) {
@@ -45,6 +47,8 @@ struct BoxCase {
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton defaultButton;
 };
+
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
 
 class QtBox : public ::testing::TestWithParam<BoxCase> {};
 

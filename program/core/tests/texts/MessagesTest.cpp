@@ -66,6 +66,8 @@ struct MessageCase {
     const char* english;
 };
 
+void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.name; }
+
 const MessageCase kMessages[] = {
     {"SystemExit", 0,
      "\xe3\x82\xb7\xe3\x82\xb9\xe3\x83\x86\xe3\x83\xa0\xe3\x82\x92\xe7\xb5\x82\xe4\xba\x86\xe3\x81\x97\xe3\x81\xbe"
@@ -182,6 +184,8 @@ struct YesNoCase {
     bool caution;
     QMessageBox::StandardButton answer;
 };
+
+void PrintTo(const YesNoCase& c, std::ostream* os) { *os << c.name; }
 
 class YesNoBox : public MessagesFixture, public ::testing::WithParamInterface<YesNoCase> {};
 

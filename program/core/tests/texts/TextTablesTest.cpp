@@ -14,6 +14,8 @@ struct ParseCase {
     int errors;
 };
 
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
+
 class TextTableParse : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(TextTableParse, RowsAndRefusals) {
