@@ -2,6 +2,13 @@
 // The caption catalogue: the texts of every window in both languages, kept as
 // an embedded table and applied to a window's controls by objectName. A
 // control-array element is named "Name(i)" (Label_Param(0)).
+//
+// A window's load sets its texts and font:
+//   Set_CreateDialogText(this);
+//   Set_FormFont(this, UIFontName, kUIFontSize);
+// and the window's test checks that every row of the catalogue finds its
+// control:
+//   EXPECT_TRUE(Check_CaptionRows(&dialog, "CreateDialog").isEmpty());
 
 #include <QDateTime>
 #include <QLocale>
