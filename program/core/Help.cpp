@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QUrl>
 
 #include "Captions.h"
@@ -22,6 +23,7 @@ QString findInFolder(const QDir& folder, const QString& fileName) {
 }  // namespace
 
 bool DesktopHelpLauncher::openHelpFile(const QString& absolutePath) {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(absolutePath));
 }
 

@@ -30,12 +30,21 @@ QMessageBox* QtMessageService::buildBox(const MessageBoxRequest& request, QWidge
 }
 
 QMessageBox::StandardButton QtMessageService::showMessage(const MessageBoxRequest& request) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        // No widgets can exist (a command-line tool, a test without a GUI):
+        // the text goes to the log and a choice gets the cautious answer.
+        qWarning("%s: %s", qPrintable(request.title), qPrintable(messageDisplayText(request.text)));
+        if (request.buttons.testFlag(QMessageBox::No)) return QMessageBox::No;
+        if (request.buttons.testFlag(QMessageBox::Cancel)) return QMessageBox::Cancel;
+        return request.defaultButton;
+    }
     std::unique_ptr<QMessageBox> box(buildBox(request, QApplication::activeWindow()));
     const int result = box->exec();
     return static_cast<QMessageBox::StandardButton>(result);
 }
 
 std::optional<QString> QtMessageService::askText(const InputBoxRequest& request) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return std::nullopt;
     bool ok = false;
     const QString text = QInputDialog::getText(QApplication::activeWindow(), request.title,
                                                messageDisplayText(request.prompt), QLineEdit::Normal,

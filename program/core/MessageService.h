@@ -34,7 +34,8 @@ public:
 QString messageDisplayText(const QString& raw);
 
 // The standard boxes over QMessageBox and QInputDialog, plain text, modal to
-// the whole program.
+// the whole program. Without a QApplication no box can show: the text is
+// logged, a Yes/No box answers No and an input box is cancelled.
 class QtMessageService : public MessageService {
 public:
     QMessageBox::StandardButton showMessage(const MessageBoxRequest& request) override;
