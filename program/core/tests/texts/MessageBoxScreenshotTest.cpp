@@ -21,6 +21,14 @@
 
 namespace {
 
+// Without a display the program would abort before any test runs; offscreen
+// it starts and the test says it was skipped.
+const bool platformChosen = [] {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+    return true;
+}();
+
 TEST(MessageBoxScreenshot, JapaneseErrorBoxWithTwoLines) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X display";
     const bool englishBefore = EnglishMode;
