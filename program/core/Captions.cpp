@@ -14,7 +14,6 @@
 #include <QTabWidget>
 #include <QWidget>
 #include <QtDebug>
-
 #include <map>
 
 #include "Language.h"
@@ -109,19 +108,25 @@ void setCaptionText(QObject* o, const QString& text) {
 
 bool accepts(QWidget* form, QObject* o, const CaptionRow& row) {
     switch (row.property) {
-        case CaptionProperty::Title: return o == form;
-        case CaptionProperty::Text: return canShowText(o);
-        case CaptionProperty::ToolTip: return qobject_cast<QWidget*>(o) || qobject_cast<QAction*>(o);
-        case CaptionProperty::Item: return qobject_cast<QComboBox*>(o);
+        case CaptionProperty::Title:
+            return o == form;
+        case CaptionProperty::Text:
+            return canShowText(o);
+        case CaptionProperty::ToolTip:
+            return qobject_cast<QWidget*>(o) || qobject_cast<QAction*>(o);
+        case CaptionProperty::Item:
+            return qobject_cast<QComboBox*>(o);
         case CaptionProperty::Tab:
             if (auto* tabs = qobject_cast<QTabWidget*>(o)) return row.index < tabs->count();
             if (auto* bar = qobject_cast<QTabBar*>(o)) return row.index < bar->count();
             return false;
         case CaptionProperty::Phrase:
             return o == form || canShowText(o) || qobject_cast<QComboBox*>(o);
-        case CaptionProperty::Uses: return qobject_cast<QWidget*>(o) || qobject_cast<QAction*>(o);
+        case CaptionProperty::Uses:
+            return qobject_cast<QWidget*>(o) || qobject_cast<QAction*>(o);
         case CaptionProperty::List:
-        case CaptionProperty::Value: return false;
+        case CaptionProperty::Value:
+            return false;
     }
     return false;
 }
@@ -131,7 +136,9 @@ void applyRow(QObject* target, const CaptionRow& row, const QString& text) {
         case CaptionProperty::Title:
             static_cast<QWidget*>(target)->setWindowTitle(text);
             break;
-        case CaptionProperty::Text: setCaptionText(target, text); break;
+        case CaptionProperty::Text:
+            setCaptionText(target, text);
+            break;
         case CaptionProperty::ToolTip:
             if (auto* w = qobject_cast<QWidget*>(target))
                 w->setToolTip(text);
@@ -144,7 +151,8 @@ void applyRow(QObject* target, const CaptionRow& row, const QString& text) {
             else if (auto* bar = qobject_cast<QTabBar*>(target))
                 bar->setTabText(row.index, text);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -172,8 +180,8 @@ QString trimBlanks(const QString& text) {
 
 bool raisesControlsUpdating(const QString& setter) {
     static const QStringList setters = {
-        QStringLiteral("Set_MainMenuText"),    QStringLiteral("Set_CreateDialogText"),
-        QStringLiteral("Set_CalcDialogText"),  QStringLiteral("Set_ElasticDialogText"),
+        QStringLiteral("Set_MainMenuText"),     QStringLiteral("Set_CreateDialogText"),
+        QStringLiteral("Set_CalcDialogText"),   QStringLiteral("Set_ElasticDialogText"),
         QStringLiteral("Set_SystemDialogText"), QStringLiteral("Set_PrintDialogText"),
         QStringLiteral("Set_PwfDialogText"),
     };
@@ -232,7 +240,8 @@ QStringList captionFormNames() {
 
 QString captionPhrase(const QString& setter, const QString& key) {
     for (const CaptionRow& row : captionCatalogue())
-        if (row.property == CaptionProperty::Phrase && row.setter == setter && row.key == key) return row.text();
+        if (row.property == CaptionProperty::Phrase && row.setter == setter && row.key == key)
+            return row.text();
     return {};
 }
 
@@ -296,7 +305,8 @@ void Apply_Captions(QWidget* form, const QString& setter) {
         if (!target) continue;
         if (row.property == CaptionProperty::Item) {
             auto* combo = static_cast<QComboBox*>(target);
-            auto it = std::find_if(lists.begin(), lists.end(), [&](const auto& l) { return l.first == combo; });
+            auto it =
+                std::find_if(lists.begin(), lists.end(), [&](const auto& l) { return l.first == combo; });
             if (it == lists.end())
                 lists.emplace_back(combo, QStringList{text});
             else
@@ -310,10 +320,14 @@ void Apply_Captions(QWidget* form, const QString& setter) {
     if (raise) writeControlsUpdating(false);
 }
 
-void setControlsUpdatingWriter(std::function<void(bool)> writer) { controlsUpdatingWriter() = std::move(writer); }
+void setControlsUpdatingWriter(std::function<void(bool)> writer) {
+    controlsUpdatingWriter() = std::move(writer);
+}
 
 void Set_MainMenuText(QWidget* mainWindow) { Apply_Captions(mainWindow, QStringLiteral("Set_MainMenuText")); }
-void Set_MainLabelText(QWidget* mainWindow) { Apply_Captions(mainWindow, QStringLiteral("Set_MainLabelText")); }
+void Set_MainLabelText(QWidget* mainWindow) {
+    Apply_Captions(mainWindow, QStringLiteral("Set_MainLabelText"));
+}
 void Set_CreateDialogText(QWidget* d) { Apply_Captions(d, QStringLiteral("Set_CreateDialogText")); }
 void Set_SplineDialogText(QWidget* d) { Apply_Captions(d, QStringLiteral("Set_SplineDialogText")); }
 void Set_CalcDialogText(QWidget* d) { Apply_Captions(d, QStringLiteral("Set_CalcDialogText")); }
@@ -368,11 +382,19 @@ QString formatFileDate(const QDate& date, const QLocale& locale) {
     const int month = date.month();
     QString text;
     switch (month) {
-        case 5: text = locale.monthName(month, QLocale::ShortFormat) + u' '; break;
+        case 5:
+            text = locale.monthName(month, QLocale::ShortFormat) + u' ';
+            break;
         case 6:
-        case 7: text = locale.monthName(month, QLocale::LongFormat) + u' '; break;
-        case 9: text = locale.monthName(month, QLocale::LongFormat).left(4) + u'.'; break;
-        default: text = locale.monthName(month, QLocale::ShortFormat) + u'.'; break;
+        case 7:
+            text = locale.monthName(month, QLocale::LongFormat) + u' ';
+            break;
+        case 9:
+            text = locale.monthName(month, QLocale::LongFormat).left(4) + u'.';
+            break;
+        default:
+            text = locale.monthName(month, QLocale::ShortFormat) + u'.';
+            break;
     }
     return text + QStringLiteral("%1,%2").arg(date.day()).arg(date.year(), 4, 10, QChar(u'0'));
 }

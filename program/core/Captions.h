@@ -14,7 +14,6 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
-
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -23,15 +22,15 @@ class QObject;
 class QWidget;
 
 enum class CaptionProperty {
-    Title,    // the window's own title
-    Text,     // caption of a label, button, frame, menu or action
+    Title,  // the window's own title
+    Text,   // caption of a label, button, frame, menu or action
     ToolTip,
-    Item,     // one item of a fixed list, in row order
-    Tab,      // caption of one tab page
-    List,     // an entry of a program-wide label list (no control)
-    Value,    // a named setting such as a font name (no control)
-    Phrase,   // a text that a setter composes into the control
-    Uses,     // a control a setter fills with data of its own
+    Item,    // one item of a fixed list, in row order
+    Tab,     // caption of one tab page
+    List,    // an entry of a program-wide label list (no control)
+    Value,   // a named setting such as a font name (no control)
+    Phrase,  // a text that a setter composes into the control
+    Uses,    // a control a setter fills with data of its own
 };
 
 struct CaptionRow {
@@ -123,5 +122,4 @@ QString versionLineText(int major, int minor, int revision, const QString& progr
 // The about box's texts; the version comes from the application's version
 // ("major.minor.revision") and the date from the program file.
 void Set_VersionText(QWidget* versionDialog);
-void Set_VersionText(QWidget* versionDialog, int major, int minor, int revision,
-                     const QString& programFile);
+void Set_VersionText(QWidget* versionDialog, int major, int minor, int revision, const QString& programFile);

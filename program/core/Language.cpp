@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QFont>
 #include <QWidget>
-
 #include <cstdlib>
 #include <cstring>
 

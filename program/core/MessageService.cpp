@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QPushButton>
-
 #include <memory>
 
 namespace {
@@ -46,9 +45,9 @@ QMessageBox::StandardButton QtMessageService::showMessage(const MessageBoxReques
 std::optional<QString> QtMessageService::askText(const InputBoxRequest& request) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return std::nullopt;
     bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), request.title,
-                                               messageDisplayText(request.prompt), QLineEdit::Normal,
-                                               request.initialText, &ok);
+    const QString text =
+        QInputDialog::getText(QApplication::activeWindow(), request.title, messageDisplayText(request.prompt),
+                              QLineEdit::Normal, request.initialText, &ok);
     if (!ok) return std::nullopt;
     return text;
 }

@@ -4,7 +4,6 @@
 
 #include <QMessageBox>
 #include <QString>
-
 #include <optional>
 
 struct MessageBoxRequest {

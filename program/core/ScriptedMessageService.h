@@ -9,7 +9,6 @@
 //   EXPECT_EQ(boxes.shownTexts(), QStringList{"Exit Program. Are you sure?\r"});
 
 #include <QStringList>
-
 #include <deque>
 #include <optional>
 #include <vector>

@@ -20,11 +20,20 @@ bool unescapeTableCell(const QString& cell, QString* out) {
         }
         if (i + 1 >= cell.size()) return false;
         switch (cell.at(++i).unicode()) {
-            case 't': text.append(u'\t'); break;
-            case 'r': text.append(u'\r'); break;
-            case 'n': text.append(u'\n'); break;
-            case '\\': text.append(u'\\'); break;
-            default: return false;
+            case 't':
+                text.append(u'\t');
+                break;
+            case 'r':
+                text.append(u'\r');
+                break;
+            case 'n':
+                text.append(u'\n');
+                break;
+            case '\\':
+                text.append(u'\\');
+                break;
+            default:
+                return false;
         }
     }
     *out = text;

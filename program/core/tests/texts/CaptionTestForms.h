@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QWidget>
-
 #include <memory>
 
 // A window named formName with one control of a fitting kind for every

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "QtPrinters.h"
-
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
@@ -11,10 +9,10 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
-
 #include <string>
 
 #include "CaptionTestForms.h"
+#include "QtPrinters.h"
 #include "core/Captions.h"
 #include "core/Language.h"
 #include "core/TextTables.h"
@@ -111,7 +109,8 @@ TEST(CheckCaptionRows, ReportsMissingControlsAndControlsOfTheWrongKind) {
     delete wave;
     (new QLabel(form.get()))->setObjectName(QStringLiteral("Comb_Wave"));  // a list can't be a label
     const QStringList problems = Check_CaptionRows(form.get(), QStringLiteral("CreateDialog"));
-    EXPECT_EQ(problems.filter(QStringLiteral("Label_Param(3) not found")).size(), 1) << problems.join(u'\n').toStdString();
+    EXPECT_EQ(problems.filter(QStringLiteral("Label_Param(3) not found")).size(), 1)
+        << problems.join(u'\n').toStdString();
     EXPECT_EQ(problems.filter(QStringLiteral("Comb_Wave cannot show")).size(), 6);  // one per item
     EXPECT_EQ(problems.size(), 7);
 }
@@ -141,18 +140,20 @@ struct ExactText {
 void PrintTo(const ExactText& c, std::ostream* os) { *os << c.name; }
 
 const ExactText kExactTexts[] = {
-    {"MainMenuFirstRowHalfWidthKatakana", "MainWindow", "Set_MainMenuText", "Menu_File", CaptionProperty::Text, 0,
-     "&File", "\xef\xbe\x8c\xef\xbd\xa7\xef\xbd\xb2\xef\xbe\x99(&F)"},
-    {"MainMenuLastMenuRow", "MainWindow", "Set_MainMenuText", "Menu_Version", CaptionProperty::Text, 0, "&About",
-     "\xef\xbe\x8a\xef\xbe\x9e\xef\xbd\xb0\xef\xbd\xbc\xef\xbe\x9e\xef\xbd\xae\xef\xbe\x9d\xe6\x83\x85\xe5\xa0\xb1(&A)"},
+    {"MainMenuFirstRowHalfWidthKatakana", "MainWindow", "Set_MainMenuText", "Menu_File",
+     CaptionProperty::Text, 0, "&File", "\xef\xbe\x8c\xef\xbd\xa7\xef\xbd\xb2\xef\xbe\x99(&F)"},
+    {"MainMenuLastMenuRow", "MainWindow", "Set_MainMenuText", "Menu_Version", CaptionProperty::Text, 0,
+     "&About",
+     "\xef\xbe\x8a\xef\xbe\x9e\xef\xbd\xb0\xef\xbd\xbc\xef\xbe\x9e\xef\xbd\xae\xef\xbe\x9d\xe6\x83\x85\xe5"
+     "\xa0\xb1(&A)"},
     {"YZoomGoesTo256", "MainWindow", "Set_MainMenuText", "Comb_YZoom", CaptionProperty::Item, 0,
      "1:1|1:2|1:4|1:8|1:16|1:32|1:64|1:128|1:256", "1:1|1:2|1:4|1:8|1:16|1:32|1:64|1:128|1:256"},
     {"XZoomStopsAt128", "MainWindow", "Set_MainMenuText", "Comb_XZoom(1)", CaptionProperty::Item, 0,
      "1:1|1:2|1:4|1:8|1:16|1:32|1:64|1:128", "1:1|1:2|1:4|1:8|1:16|1:32|1:64|1:128"},
     {"MarkerLabelLeadingBlanks", "MainWindow", "Set_MainLabelText", "Label_MarkA_Y", CaptionProperty::Text, 0,
      "   A(Y)", "   A(Y)"},
-    {"MarkerLabelKatakanaWithAccessKey", "MainWindow", "Set_MainLabelText", "Label_MarkA_X", CaptionProperty::Text, 0,
-     "Mrk&A(X)", "\xef\xbe\x8f\xef\xbd\xb0\xef\xbd\xb6&A(X)"},
+    {"MarkerLabelKatakanaWithAccessKey", "MainWindow", "Set_MainLabelText", "Label_MarkA_X",
+     CaptionProperty::Text, 0, "Mrk&A(X)", "\xef\xbe\x8f\xef\xbd\xb0\xef\xbd\xb6&A(X)"},
     {"PatternButtonLastRow", "MainWindow", "Set_MainLabelText", "Btn_Pattern(3)", CaptionProperty::Text, 0,
      "Pattern(&*)", "\xef\xbe\x8a\xef\xbe\x9f\xef\xbe\x80\xef\xbd\xb0\xef\xbe\x9d(&*)"},
     {"CreateTitle", "CreateDialog", "Set_CreateDialogText", ".", CaptionProperty::Title, 0,
@@ -161,34 +162,40 @@ const ExactText kExactTexts[] = {
      "\xef\xbd\x9e"},
     {"CreateToolTip", "CreateDialog", "Set_CreateDialogText", "Btn_Confirm", CaptionProperty::ToolTip, 0,
      "Creates waveforms of all the pages for which [Valid] is set.",
-     "[\xe6\x9c\x89\xe5\x8a\xb9]\xe3\x81\xab\xe8\xa8\xad\xe5\xae\x9a\xe3\x81\x97\xe3\x81\x9f\xe5\x85\xa8\xe3\x83\x9a"
-     "\xe3\x83\xbc\xe3\x82\xb8\xe3\x81\xae\xe6\xb3\xa2\xe5\xbd\xa2\xe3\x82\x92\xe4\xbd\x9c\xe6\x88\x90\xe3\x81\x97"
+     "[\xe6\x9c\x89\xe5\x8a\xb9]"
+     "\xe3\x81\xab\xe8\xa8\xad\xe5\xae\x9a\xe3\x81\x97\xe3\x81\x9f\xe5\x85\xa8\xe3\x83\x9a"
+     "\xe3\x83\xbc\xe3\x82\xb8\xe3\x81\xae\xe6\xb3\xa2\xe5\xbd\xa2\xe3\x82\x92\xe4\xbd\x9c\xe6\x88\x90\xe3"
+     "\x81\x97"
      "\xe3\x81\xbe\xe3\x81\x99\xe3\x80\x82"},
     {"FunctionList", "CreateDialog", "Set_CreateDialogText", "Comb_Wave", CaptionProperty::Item, 0,
      "Sin|Triangle|Square|Noise|DC Volts|Expression",
-     "\xe6\xad\xa3\xe5\xbc\xa6\xe6\xb3\xa2|\xe4\xb8\x89\xe8\xa7\x92\xe6\xb3\xa2|\xe6\x96\xb9\xe5\xbd\xa2\xe6\xb3\xa2|"
+     "\xe6\xad\xa3\xe5\xbc\xa6\xe6\xb3\xa2|\xe4\xb8\x89\xe8\xa7\x92\xe6\xb3\xa2|"
+     "\xe6\x96\xb9\xe5\xbd\xa2\xe6\xb3\xa2|"
      "\xe3\x83\x8e\xe3\x82\xa4\xe3\x82\xba|DC|\xe6\xb3\xa2\xe5\xbd\xa2\xe9\x96\xa2\xe6\x95\xb0"},
-    {"CreateCancelLastCaption", "CreateDialog", "Set_CreateDialogText", "Btn_Cancel", CaptionProperty::Text, 0,
-     "Cancel", "\xef\xbd\xb7\xef\xbd\xac\xef\xbe\x9d\xef\xbd\xbe\xef\xbe\x99"},
-    {"SplineInsertLastRow", "SplineDialog", "Set_SplineDialogText", "Btn_Insrt", CaptionProperty::Text, 0, "&Insert",
-     "\xe6\x8c\xbf\xe5\x85\xa5(&I)"},
-    {"OperatorList", "CalcDialog", "Set_CalcDialogText", "Comb_Comp", CaptionProperty::Item, 0, "+|-|*|/", "+|-|*|/"},
+    {"CreateCancelLastCaption", "CreateDialog", "Set_CreateDialogText", "Btn_Cancel", CaptionProperty::Text,
+     0, "Cancel", "\xef\xbd\xb7\xef\xbd\xac\xef\xbe\x9d\xef\xbd\xbe\xef\xbe\x99"},
+    {"SplineInsertLastRow", "SplineDialog", "Set_SplineDialogText", "Btn_Insrt", CaptionProperty::Text, 0,
+     "&Insert", "\xe6\x8c\xbf\xe5\x85\xa5(&I)"},
+    {"OperatorList", "CalcDialog", "Set_CalcDialogText", "Comb_Comp", CaptionProperty::Item, 0, "+|-|*|/",
+     "+|-|*|/"},
     {"ElasticEndThreeBlanks", "ElasticDialog", "Set_ElasticDialogText", "Label(1)", CaptionProperty::Text, 0,
      "&End   X=", "\xe7\xb5\x82\xe4\xba\x86\xe7\x82\xb9(&E)X="},
     {"ElasticFullWidthBlanks", "ElasticDialog", "Set_ElasticDialogText", "Label(2)", CaptionProperty::Text, 0,
      "        Y=", "\xe3\x80\x80\xe3\x80\x80\xe3\x80\x80   Y="},
-    {"ElasticFullWidthBlanksSecond", "ElasticDialog", "Set_ElasticDialogText", "Label(3)", CaptionProperty::Text, 0,
-     "        Y=", "\xe3\x80\x80\xe3\x80\x80\xe3\x80\x80   Y="},
-    {"ElasticOkLastRow", "ElasticDialog", "Set_ElasticDialogText", "Btn_OK", CaptionProperty::Text, 0, "OK", "OK"},
+    {"ElasticFullWidthBlanksSecond", "ElasticDialog", "Set_ElasticDialogText", "Label(3)",
+     CaptionProperty::Text, 0, "        Y=", "\xe3\x80\x80\xe3\x80\x80\xe3\x80\x80   Y="},
+    {"ElasticOkLastRow", "ElasticDialog", "Set_ElasticDialogText", "Btn_OK", CaptionProperty::Text, 0, "OK",
+     "OK"},
     {"SystemTab0", "SystemDialog", "Set_SystemDialogText", "SSTab", CaptionProperty::Tab, 0, "&System",
      "\xef\xbd\xbc\xef\xbd\xbd\xef\xbe\x83\xef\xbe\x91\xe8\xa8\xad\xe5\xae\x9a"},
     {"SystemTab3", "SystemDialog", "Set_SystemDialogText", "SSTab", CaptionProperty::Tab, 3, "&Oscillator",
      "\xe7\x99\xba\xe6\x8c\xaf\xe5\x99\xa8\xe8\xa8\xad\xe5\xae\x9a"},
-    {"TransferButtonHalfWidthBlank", "SystemDialog", "Set_SystemDialogText", "Btn_Trans(1)", CaptionProperty::Text, 0,
-     "&Transfer Data",
+    {"TransferButtonHalfWidthBlank", "SystemDialog", "Set_SystemDialogText", "Btn_Trans(1)",
+     CaptionProperty::Text, 0, "&Transfer Data",
      "\xe6\xb3\xa2\xe5\xbd\xa2\xef\xbe\x83\xef\xbe\x9e\xef\xbd\xb0\xef\xbe\x80\xe8\xbb\xa2\xe9\x80\x81 (&W)"},
     {"UnitListCustom", "SystemDialog", "Set_SystemDialogText", "Comb_Unit(0)", CaptionProperty::Item, 0,
-     "Address|Time|User Unit", "\xef\xbd\xb1\xef\xbe\x84\xef\xbe\x9e\xef\xbe\x9a\xef\xbd\xbd|\xe6\x99\x82\xe9\x96\x93|"
+     "Address|Time|User Unit",
+     "\xef\xbd\xb1\xef\xbe\x84\xef\xbe\x9e\xef\xbe\x9a\xef\xbd\xbd|\xe6\x99\x82\xe9\x96\x93|"
      "\xef\xbd\xb6\xef\xbd\xbd\xef\xbe\x80\xef\xbe\x91"},
     {"AmplitudeRangeList", "SystemDialog", "Set_SystemDialogText", "Comb_AmplLim", CaptionProperty::Item, 0,
      "Norm +/-FS|Norm 0/+FS|Norm -FS/0|Inv +/-FS|Inv 0/+FS|Inv -FS/0",
@@ -196,17 +203,23 @@ const ExactText kExactTexts[] = {
     {"SystemFrame3", "SystemDialog", "Set_SystemDialogText", "Frame(3)", CaptionProperty::Text, 0,
      "[Oscillator Setup]", "[\xe7\x99\xba\xe6\x8c\xaf\xe5\x99\xa8\xe8\xa8\xad\xe5\xae\x9a]"},
     {"PrintLastCaption", "PrintDialog", "Set_PrintDialogText", "Btn_Prt(1)", CaptionProperty::Text, 0,
-     "Select &Font...", "\xef\xbe\x8c\xef\xbd\xab\xef\xbe\x9d\xef\xbe\x84\xe3\x81\xae\xe6\x8c\x87\xe5\xae\x9a(&F)..."},
+     "Select &Font...",
+     "\xef\xbe\x8c\xef\xbd\xab\xef\xbe\x9d\xef\xbe\x84\xe3\x81\xae\xe6\x8c\x87\xe5\xae\x9a(&F)..."},
     {"PwfTitle", "PwfDialog", "Set_PwfDialogText", ".", CaptionProperty::Title, 0,
      "Trevan Ondrel - Parameter-variable Waveforms",
-     "Trevan Ondrel - \xef\xbe\x8a\xef\xbe\x9f\xef\xbe\x97\xef\xbe\x92\xef\xbe\x80\xe5\x8f\xaf\xe5\xa4\x89\xe6\xb3\xa2"
+     "Trevan Ondrel - "
+     "\xef\xbe\x8a\xef\xbe\x9f\xef\xbe\x97\xef\xbe\x92\xef\xbe\x80\xe5\x8f\xaf\xe5\xa4\x89\xe6\xb3\xa2"
      "\xe5\xbd\xa2\xe7\x94\x9f\xe6\x88\x90"},
-    {"PwfEnglishKeepsDesign", "PwfDialog", "Set_PwfDialogText", "Menu_AllClear", CaptionProperty::Text, 0, "design",
-     "\xe5\x85\xa8\xef\xbe\x8d\xef\xbe\x9f\xef\xbd\xb0\xef\xbd\xbc\xef\xbe\x9e\xef\xbd\xb8\xef\xbe\x98\xef\xbd\xb1(&A)"},
-    {"PwfEnglishKeepsDesignParam", "PwfDialog", "Set_PwfDialogText", "Label_Param(5)", CaptionProperty::Text, 0,
-     "design", "\xe5\x82\xbe\xe6\x96\x9c(&M)"},
-    {"VersionTitle", "VersionDialog", "Set_VersionText", ".", CaptionProperty::Title, 0, "Version Information",
-     "\xef\xbe\x8a\xef\xbe\x9e\xef\xbd\xb0\xef\xbd\xbc\xef\xbe\x9e\xef\xbd\xae\xef\xbe\x9d\xe6\x83\x85\xe5\xa0\xb1"},
+    {"PwfEnglishKeepsDesign", "PwfDialog", "Set_PwfDialogText", "Menu_AllClear", CaptionProperty::Text, 0,
+     "design",
+     "\xe5\x85\xa8\xef\xbe\x8d\xef\xbe\x9f\xef\xbd\xb0\xef\xbd\xbc\xef\xbe\x9e\xef\xbd\xb8\xef\xbe\x98\xef"
+     "\xbd\xb1(&A)"},
+    {"PwfEnglishKeepsDesignParam", "PwfDialog", "Set_PwfDialogText", "Label_Param(5)", CaptionProperty::Text,
+     0, "design", "\xe5\x82\xbe\xe6\x96\x9c(&M)"},
+    {"VersionTitle", "VersionDialog", "Set_VersionText", ".", CaptionProperty::Title, 0,
+     "Version Information",
+     "\xef\xbe\x8a\xef\xbe\x9e\xef\xbd\xb0\xef\xbd\xbc\xef\xbe\x9e\xef\xbd\xae\xef\xbe\x9d\xe6\x83\x85\xe5"
+     "\xa0\xb1"},
 };
 
 class ExactCaption : public ::testing::TestWithParam<ExactText> {};
@@ -251,7 +264,8 @@ TEST(ApplyCaptions, EveryRowReachesItsControl) {
             }
             for (auto it = items.begin(); it != items.end(); ++it) {
                 auto* combo = static_cast<QComboBox*>(it.key());
-                EXPECT_EQ(shown(combo, CaptionProperty::Item), it.value().join(u'|')) << combo->objectName().toStdString();
+                EXPECT_EQ(shown(combo, CaptionProperty::Item), it.value().join(u'|'))
+                    << combo->objectName().toStdString();
                 EXPECT_EQ(combo->currentIndex(), 0) << combo->objectName().toStdString();
             }
         }
@@ -291,7 +305,8 @@ TEST(ApplyCaptions, ListSelectionsRunUnderControlsUpdating) {
         auto form = buildCaptionTestForm(QString::fromLatin1(c.form));
         auto* combo = form->findChild<QComboBox*>(QString::fromLatin1(c.list));
         std::vector<std::pair<int, bool>> changes;
-        QObject::connect(combo, &QComboBox::currentIndexChanged, [&](int i) { changes.emplace_back(i, updating); });
+        QObject::connect(combo, &QComboBox::currentIndexChanged,
+                         [&](int i) { changes.emplace_back(i, updating); });
         Apply_Captions(form.get(), QString::fromLatin1(c.setter));
         EXPECT_EQ(writes, (std::vector<bool>{true, false})) << c.setter;
         ASSERT_EQ(changes.size(), 1u) << c.setter << ": one selection, item 0";
@@ -323,16 +338,20 @@ struct ListEntry {
 void PrintTo(const ListEntry& c, std::ostream* os) { *os << c.name; }
 
 const ListEntry kListEntries[] = {
-    {"UnitSetupFirst", "Set_CreateDialogText", &UnitSetupLabel, 0, "<Unit Setup>", "<\xe5\x8d\x98\xe4\xbd\x8d\xe8\xa8\xad\xe5\xae\x9a>"},
+    {"UnitSetupFirst", "Set_CreateDialogText", &UnitSetupLabel, 0, "<Unit Setup>",
+     "<\xe5\x8d\x98\xe4\xbd\x8d\xe8\xa8\xad\xe5\xae\x9a>"},
     {"UnitSetupLast", "Set_CreateDialogText", &UnitSetupLabel, 8, "Min to Max",
      "\xe6\x9c\x80\xe5\xb0\x8f\xe5\x80\xa4\xef\xbd\x9e\xe6\x9c\x80\xe5\xa4\xa7\xe5\x80\xa4"},
     {"UnitSetupUnfilled", "Set_CreateDialogText", &UnitSetupLabel, 9, "", ""},
     {"SystemPrintOffsetSwitch", "Set_PrintDialogText", &SystemPrintLabel, 16, "DC Offset ON/OFF",
      "\xef\xbd\xb5\xef\xbe\x8c\xef\xbd\xbe\xef\xbd\xaf\xef\xbe\x84ON/OFF"},
-    {"SystemPrintLast", "Set_PrintDialogText", &SystemPrintLabel, 29, "Format", "\xe8\xbb\xa2\xe9\x80\x81\xe6\x96\xb9\xe5\xbc\x8f"},
+    {"SystemPrintLast", "Set_PrintDialogText", &SystemPrintLabel, 29, "Format",
+     "\xe8\xbb\xa2\xe9\x80\x81\xe6\x96\xb9\xe5\xbc\x8f"},
     {"PagePrintLast", "Set_PrintDialogText", &PagePrintLabel, 13, "Transition", "\xe9\x81\xb7\xe7\xa7\xbb"},
     {"PagePrintUnfilled", "Set_PrintDialogText", &PagePrintLabel, 21, "", ""},
-    {"PwfPrintLast", "Set_PrintDialogText", &PwfPrintLabel, 7, "Parameter5", "\xef\xbe\x8a\xef\xbe\x9f\xef\xbe\x97\xef\xbe\x92\xef\xbe\x80" "5"},
+    {"PwfPrintLast", "Set_PrintDialogText", &PwfPrintLabel, 7, "Parameter5",
+     "\xef\xbe\x8a\xef\xbe\x9f\xef\xbe\x97\xef\xbe\x92\xef\xbe\x80"
+     "5"},
     {"HelpMain", "Set_HelpFileNames", &HelpFile, 6, "ONDRE.hlp", "ONDRJ.hlp"},
     {"HelpCreate", "Set_HelpFileNames", &HelpFile, 0, "ONDRCRTE.hlp", "ONDRCRTJ.hlp"},
     {"HelpSlot4Empty", "Set_HelpFileNames", &HelpFile, 4, "", ""},
@@ -417,10 +436,19 @@ TEST_P(TransferFormat, RefillsBothListsAndLocksMemorySize) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TransferFormat,
     ::testing::Values(
-        TransferFormatCase{"ControlPointsAllowed", true, true, {" 64K ", "128K", "  256K"}, {"64K", "128K", "256K"},
-                           "Array|Ctrl Point", 1},
+        TransferFormatCase{"ControlPointsAllowed",
+                           true,
+                           true,
+                           {" 64K ", "128K", "  256K"},
+                           {"64K", "128K", "256K"},
+                           "Array|Ctrl Point",
+                           1},
         TransferFormatCase{"ArrayOnly", true, false, {"64K", "128K"}, {"64K", "128K"}, "Array", 0},
-        TransferFormatCase{"JapaneseAllowed", false, true, {"1M"}, {"1M"},
+        TransferFormatCase{"JapaneseAllowed",
+                           false,
+                           true,
+                           {"1M"},
+                           {"1M"},
                            "\xe9\x85\x8d\xe5\x88\x97\xe5\xbd\xa2\xe5\xbc\x8f|"
                            "\xe5\x88\xb6\xe5\xbe\xa1\xe7\x82\xb9\xe5\xbd\xa2\xe5\xbc\x8f",
                            1},
@@ -440,7 +468,8 @@ TEST(MainTitle, SameInBothLanguages) {
         QWidget window;
         Set_MainTitle(&window, QStringLiteral("Untitled"));
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Trevan Ondrel for QM5510/20 <Untitled>"));
-        EXPECT_EQ(mainTitleText(QStringLiteral("a b.wdb")), QStringLiteral("Trevan Ondrel for QM5510/20 <a b.wdb>"));
+        EXPECT_EQ(mainTitleText(QStringLiteral("a b.wdb")),
+                  QStringLiteral("Trevan Ondrel for QM5510/20 <a b.wdb>"));
     }
 }
 
@@ -457,13 +486,16 @@ TEST(UndoMenuText, UndoOnlyWhileTheStateIsTrue) {
         {1, true, "&Redo"},
         {-2, true, "&Redo"},
         {-1, false, "\xe5\x85\x83\xe3\x81\xab\xe6\x88\xbb\xe3\x81\x99(&U)"},
-        {0, false, "\xe5\x85\x83\xe3\x81\xab\xe6\x88\xbb\xe3\x81\x99\xe3\x82\x92\xe5\x8f\x96\xe3\x82\x8a\xe6\xb6\x88\xe3\x81\x99(&R)"},
+        {0, false,
+         "\xe5\x85\x83\xe3\x81\xab\xe6\x88\xbb\xe3\x81\x99\xe3\x82\x92\xe5\x8f\x96\xe3\x82\x8a\xe6\xb6\x88"
+         "\xe3\x81\x99(&R)"},
     };
     for (const UndoCase& c : cases) {
         LanguageScope language(c.english);
         auto form = buildCaptionTestForm(QStringLiteral("MainWindow"));
         Set_UndoMenuText(form.get(), c.undoState);
-        EXPECT_EQ(shown(control(form.get(), "Menu_Undo"), CaptionProperty::Text).toUtf8(), QByteArray(c.caption))
+        EXPECT_EQ(shown(control(form.get(), "Menu_Undo"), CaptionProperty::Text).toUtf8(),
+                  QByteArray(c.caption))
             << "state " << c.undoState << (c.english ? " English" : " Japanese");
     }
     Set_UndoMenuText(nullptr, -1);
@@ -484,19 +516,19 @@ TEST_P(FileDate, EnglishMonthNames) {
               QString::fromLatin1(GetParam().text));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Months, FileDate,
-    ::testing::Values(DateCase{"MayShortNameAndBlank", QDate(2003, 5, 5), "May 5,2003"},
-                      DateCase{"JuneFullNameAndBlank", QDate(2003, 6, 5), "June 5,2003"},
-                      DateCase{"JulyFullNameAndBlank", QDate(2003, 7, 14), "July 14,2003"},
-                      DateCase{"SeptemberCutToFour", QDate(2003, 9, 5), "Sept.5,2003"},
-                      DateCase{"SeptemberNinth", QDate(2003, 9, 9), "Sept.9,2003"},
-                      DateCase{"OctoberShortAndDot", QDate(2003, 10, 5), "Oct.5,2003"},
-                      DateCase{"JanuaryTwoDigitDay", QDate(2026, 1, 31), "Jan.31,2026"},
-                      DateCase{"DecemberFirst", QDate(1999, 12, 1), "Dec.1,1999"},
-                      DateCase{"YearWithFourDigits", QDate(999, 3, 2), "Mar.2,0999"},
-                      DateCase{"InvalidDate", QDate(), ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Months, FileDate,
+                         ::testing::Values(DateCase{"MayShortNameAndBlank", QDate(2003, 5, 5), "May 5,2003"},
+                                           DateCase{"JuneFullNameAndBlank", QDate(2003, 6, 5), "June 5,2003"},
+                                           DateCase{"JulyFullNameAndBlank", QDate(2003, 7, 14),
+                                                    "July 14,2003"},
+                                           DateCase{"SeptemberCutToFour", QDate(2003, 9, 5), "Sept.5,2003"},
+                                           DateCase{"SeptemberNinth", QDate(2003, 9, 9), "Sept.9,2003"},
+                                           DateCase{"OctoberShortAndDot", QDate(2003, 10, 5), "Oct.5,2003"},
+                                           DateCase{"JanuaryTwoDigitDay", QDate(2026, 1, 31), "Jan.31,2026"},
+                                           DateCase{"DecemberFirst", QDate(1999, 12, 1), "Dec.1,1999"},
+                                           DateCase{"YearWithFourDigits", QDate(999, 3, 2), "Mar.2,0999"},
+                                           DateCase{"InvalidDate", QDate(), ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VersionText, VersionLineEndsWithTheProgramFileDate) {
     QTemporaryDir dir;
@@ -504,13 +536,15 @@ TEST(VersionText, VersionLineEndsWithTheProgramFileDate) {
     const QString program = dir.filePath(QStringLiteral("Ondrel"));
     QFile file(program);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2003, 9, 9), QTime(12, 0)), QFileDevice::FileModificationTime));
+    ASSERT_TRUE(
+        file.setFileTime(QDateTime(QDate(2003, 9, 9), QTime(12, 0)), QFileDevice::FileModificationTime));
     file.close();
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(versionLineText(1, 0, 0, program), QStringLiteral("Version 1.0.0.0  Sept.9,2003"));
     EXPECT_EQ(versionLineText(2, 10, 7, program), QStringLiteral("Version 2.10.7.0  Sept.9,2003"));
-    EXPECT_EQ(versionLineText(1, 0, 0, dir.filePath(QStringLiteral("missing"))), QStringLiteral("Version 1.0.0.0  "));
+    EXPECT_EQ(versionLineText(1, 0, 0, dir.filePath(QStringLiteral("missing"))),
+              QStringLiteral("Version 1.0.0.0  "));
 
     for (bool english : {true, false}) {
         LanguageScope language(english);
@@ -518,7 +552,8 @@ TEST(VersionText, VersionLineEndsWithTheProgramFileDate) {
         Set_VersionText(about.get(), 1, 2, 3, program);
         EXPECT_EQ(shown(control(about.get(), "Label2"), CaptionProperty::Text),
                   QStringLiteral("Version 1.2.3.0  Sept.9,2003"));
-        EXPECT_TRUE(shown(control(about.get(), "Label1"), CaptionProperty::Text).startsWith("Trevan Ondrel  "));
+        EXPECT_TRUE(
+            shown(control(about.get(), "Label1"), CaptionProperty::Text).startsWith("Trevan Ondrel  "));
         EXPECT_FALSE(shown(control(about.get(), "Label3"), CaptionProperty::Text).isEmpty());
     }
     QLocale::setDefault(before);

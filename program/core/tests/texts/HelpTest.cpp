@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "QtPrinters.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "QtPrinters.h"
 #include "core/Captions.h"
 #include "core/Help.h"
 #include "core/Language.h"

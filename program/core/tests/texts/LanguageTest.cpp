@@ -1,18 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "QtPrinters.h"
-
 #include <QAction>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
-
 #include <cstdlib>
 #include <optional>
 #include <string>
 
+#include "QtPrinters.h"
 #include "core/Language.h"
 
 namespace {
@@ -36,22 +34,22 @@ TEST_P(LanguageFromLocale, FirstNonEmptyVariableDecides) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LanguageFromLocale,
-    ::testing::Values(
-        LocaleCase{"LangJapanese", nullptr, nullptr, "ja_JP.UTF-8", true},
-        LocaleCase{"BareJa", nullptr, nullptr, "ja", true},
-        LocaleCase{"JaWithCodeSetOnly", nullptr, nullptr, "ja.eucJP", true},
-        LocaleCase{"JaWithModifier", nullptr, nullptr, "ja@cjknarrow", true},
-        LocaleCase{"LangEnglish", nullptr, nullptr, "en_US.UTF-8", false},
-        LocaleCase{"LangChinese", nullptr, nullptr, "zh_CN.UTF-8", false},
-        LocaleCase{"NothingSet", nullptr, nullptr, nullptr, false},
-        LocaleCase{"AllEmpty", "", "", "", false},
-        LocaleCase{"CLocale", "C", nullptr, "ja_JP.UTF-8", false},
-        LocaleCase{"LcAllWinsOverLang", "ja_JP.UTF-8", nullptr, "en_US.UTF-8", true},
-        LocaleCase{"LcAllEnglishWinsOverJapaneseLang", "en_GB.UTF-8", "ja_JP.UTF-8", "ja_JP.UTF-8", false},
-        LocaleCase{"EmptyLcAllSkipped", "", "ja_JP.UTF-8", "en_US.UTF-8", true},
-        LocaleCase{"LcMessagesBeforeLang", nullptr, "en_US.UTF-8", "ja_JP.UTF-8", false},
-        LocaleCase{"LongerNameStartingWithJa", nullptr, nullptr, "jam_JM", false},
-        LocaleCase{"UpperCaseIsNotTheLanguage", nullptr, nullptr, "JA_JP", false}),
+    ::testing::Values(LocaleCase{"LangJapanese", nullptr, nullptr, "ja_JP.UTF-8", true},
+                      LocaleCase{"BareJa", nullptr, nullptr, "ja", true},
+                      LocaleCase{"JaWithCodeSetOnly", nullptr, nullptr, "ja.eucJP", true},
+                      LocaleCase{"JaWithModifier", nullptr, nullptr, "ja@cjknarrow", true},
+                      LocaleCase{"LangEnglish", nullptr, nullptr, "en_US.UTF-8", false},
+                      LocaleCase{"LangChinese", nullptr, nullptr, "zh_CN.UTF-8", false},
+                      LocaleCase{"NothingSet", nullptr, nullptr, nullptr, false},
+                      LocaleCase{"AllEmpty", "", "", "", false},
+                      LocaleCase{"CLocale", "C", nullptr, "ja_JP.UTF-8", false},
+                      LocaleCase{"LcAllWinsOverLang", "ja_JP.UTF-8", nullptr, "en_US.UTF-8", true},
+                      LocaleCase{"LcAllEnglishWinsOverJapaneseLang", "en_GB.UTF-8", "ja_JP.UTF-8",
+                                 "ja_JP.UTF-8", false},
+                      LocaleCase{"EmptyLcAllSkipped", "", "ja_JP.UTF-8", "en_US.UTF-8", true},
+                      LocaleCase{"LcMessagesBeforeLang", nullptr, "en_US.UTF-8", "ja_JP.UTF-8", false},
+                      LocaleCase{"LongerNameStartingWithJa", nullptr, nullptr, "jam_JM", false},
+                      LocaleCase{"UpperCaseIsNotTheLanguage", nullptr, nullptr, "JA_JP", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Sets the three variables for one test and puts them back afterwards.
@@ -106,7 +104,8 @@ TEST(FontNames, FollowTheLanguage) {
     EnglishMode = false;
     Set_FontNames();
     // Full-width letters and a half-width blank between them.
-    EXPECT_EQ(UIFontName.toUtf8(), QByteArray("\xef\xbc\xad\xef\xbc\xb3 \xe3\x82\xb4\xe3\x82\xb7\xe3\x83\x83\xe3\x82\xaf"));
+    EXPECT_EQ(UIFontName.toUtf8(),
+              QByteArray("\xef\xbc\xad\xef\xbc\xb3 \xe3\x82\xb4\xe3\x82\xb7\xe3\x83\x83\xe3\x82\xaf"));
     EXPECT_EQ(SymbolFontName, QStringLiteral("Symbol"));
     EnglishMode = before;
 }
@@ -141,12 +140,13 @@ TEST(FormFont, NullAndNonsenseArgumentsAreHarmless) {
 TEST(FormFont, JapaneseWindowsFontIsDrawnWithNotoSansCjk) {
     const QString noto = QStringLiteral("Noto Sans CJK JP");
     if (!QFontDatabase::families().contains(noto)) GTEST_SKIP() << "fonts-noto-cjk is not installed";
-    const QString windowsName = QString::fromUtf8("\xef\xbc\xad\xef\xbc\xb3 \xe3\x82\xb4\xe3\x82\xb7\xe3\x83\x83\xe3\x82\xaf");
+    const QString windowsName =
+        QString::fromUtf8("\xef\xbc\xad\xef\xbc\xb3 \xe3\x82\xb4\xe3\x82\xb7\xe3\x83\x83\xe3\x82\xaf");
     EXPECT_EQ(cjkSubstituteFamily(windowsName), noto);
     QLabel label;
     Set_ControlFont(&label, windowsName, 9.0f);
     EXPECT_EQ(label.font().families(), QStringList{windowsName});  // the name the program asked for
-    EXPECT_EQ(QFontInfo(label.font()).family(), noto);              // the font that draws it
+    EXPECT_EQ(QFontInfo(label.font()).family(), noto);             // the font that draws it
 }
 
 }  // namespace

@@ -12,12 +12,11 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
-
 #include <memory>
 
 #include "core/Language.h"
-#include "core/Messages.h"
 #include "core/MessageService.h"
+#include "core/Messages.h"
 
 namespace {
 
@@ -39,7 +38,8 @@ TEST(MessageBoxScreenshot, JapaneseErrorBoxWithTwoLines) {
     ASSERT_TRUE(text.contains(QStringLiteral("\r\n")));
 
     std::unique_ptr<QMessageBox> box(QtMessageService::buildBox(
-        {QStringLiteral("Error Message"), text, QMessageBox::NoIcon, QMessageBox::Ok, QMessageBox::Ok}, nullptr));
+        {QStringLiteral("Error Message"), text, QMessageBox::NoIcon, QMessageBox::Ok, QMessageBox::Ok},
+        nullptr));
     Set_FormFont(box.get(), UIFontName, kUIFontSize);
     box->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));

@@ -1,17 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "QtPrinters.h"
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QInputDialog>
 #include <QPushButton>
 #include <QTimer>
-
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "QtPrinters.h"
 #include "core/MessageService.h"
 #include "core/ScriptedMessageService.h"
 
@@ -54,8 +52,9 @@ class QtBox : public ::testing::TestWithParam<BoxCase> {};
 
 TEST_P(QtBox, ShowsPlainTextWithItsButtonsIconAndDefault) {
     const BoxCase& c = GetParam();
-    const MessageBoxRequest request{QStringLiteral("Error Message"), QStringLiteral("<b>one</b>\r\ntwo\rthree\r"),
-                                    c.icon, c.buttons, c.defaultButton};
+    const MessageBoxRequest request{QStringLiteral("Error Message"),
+                                    QStringLiteral("<b>one</b>\r\ntwo\rthree\r"), c.icon, c.buttons,
+                                    c.defaultButton};
     std::unique_ptr<QMessageBox> box(QtMessageService::buildBox(request, nullptr));
     EXPECT_EQ(box->windowTitle(), QStringLiteral("Error Message"));
     EXPECT_EQ(box->text(), QStringLiteral("<b>one</b>\ntwo\nthree\n"));
@@ -67,12 +66,14 @@ TEST_P(QtBox, ShowsPlainTextWithItsButtonsIconAndDefault) {
     EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, QtBox,
-    ::testing::Values(BoxCase{"Error", QMessageBox::NoIcon, QMessageBox::Ok, QMessageBox::Ok},
-                      BoxCase{"Warning", QMessageBox::Critical, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes},
-                      BoxCase{"Caution", QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, QtBox,
+                         ::testing::Values(BoxCase{"Error", QMessageBox::NoIcon, QMessageBox::Ok,
+                                                   QMessageBox::Ok},
+                                           BoxCase{"Warning", QMessageBox::Critical,
+                                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes},
+                                           BoxCase{"Caution", QMessageBox::Question,
+                                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Acts on the modal dialog as soon as it is up.
 void whenModalShows(std::function<void(QWidget*)> act) {
@@ -124,10 +125,11 @@ TEST(ScriptedMessages, AnswersChoicesInOrderAndRecordsRawTexts) {
     ScriptedMessageService boxes;
     boxes.answer(QMessageBox::No);
     boxes.answer(QMessageBox::Yes);
-    const MessageBoxRequest ok{QStringLiteral("Error Message"), QStringLiteral("a\r\nb\r"), QMessageBox::NoIcon,
-                               QMessageBox::Ok, QMessageBox::Ok};
-    const MessageBoxRequest yesNo{QStringLiteral("Caution Message"), QStringLiteral("q\r"), QMessageBox::Question,
-                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes};
+    const MessageBoxRequest ok{QStringLiteral("Error Message"), QStringLiteral("a\r\nb\r"),
+                               QMessageBox::NoIcon, QMessageBox::Ok, QMessageBox::Ok};
+    const MessageBoxRequest yesNo{QStringLiteral("Caution Message"), QStringLiteral("q\r"),
+                                  QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+                                  QMessageBox::Yes};
     EXPECT_EQ(boxes.showMessage(ok), QMessageBox::Ok);  // takes no answer from the script
     EXPECT_EQ(boxes.showMessage(yesNo), QMessageBox::No);
     EXPECT_EQ(boxes.showMessage(yesNo), QMessageBox::Yes);

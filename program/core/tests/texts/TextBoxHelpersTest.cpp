@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "QtPrinters.h"
-
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +7,7 @@
 #include <QSpinBox>
 #include <QTextEdit>
 
+#include "QtPrinters.h"
 #include "core/TextBoxHelpers.h"
 
 namespace {
@@ -27,8 +26,8 @@ TEST_F(TextBoxHelpers, SelectAllOnEveryKindOfEntryField) {
     combo.setEditText(QStringLiteral("1:16"));
     QSpinBox spin;
     spin.setValue(42);
-    for (QWidget* w : {static_cast<QWidget*>(&line), static_cast<QWidget*>(&plain), static_cast<QWidget*>(&combo),
-                       static_cast<QWidget*>(&spin)})
+    for (QWidget* w : {static_cast<QWidget*>(&line), static_cast<QWidget*>(&plain),
+                       static_cast<QWidget*>(&combo), static_cast<QWidget*>(&spin)})
         Select_AllText(w);
     EXPECT_EQ(line.selectedText(), QStringLiteral("12.5"));
     EXPECT_EQ(plain.textCursor().selectedText(), QString(QStringLiteral("a")) + QChar(0x2029) + u'b');

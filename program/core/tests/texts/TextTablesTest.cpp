@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
-
 #include "core/TextTables.h"
 
 namespace {
@@ -31,7 +30,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ParseCase{"CommentsAndBlankLinesSkipped", "# head\n\na\tb\n#x\ty\n", 2, {{"a", "b"}}, 0},
         ParseCase{"CrLfLineEnds", "a\tb\r\nc\td\r\n", 2, {{"a", "b"}, {"c", "d"}}, 0},
-        ParseCase{"BlanksKept", "  a \t\xe3\x80\x80" "b\n", 2, {{"  a ", QString::fromUtf8("\xe3\x80\x80") + "b"}}, 0},
+        ParseCase{"BlanksKept",
+                  "  a \t\xe3\x80\x80"
+                  "b\n",
+                  2,
+                  {{"  a ", QString::fromUtf8("\xe3\x80\x80") + "b"}},
+                  0},
         ParseCase{"EmptyCellsKept", "a\t\t\n", 3, {{"a", "", ""}}, 0},
         ParseCase{"EscapesUndone", "x\\r\\ny\\t\\\\\tz\n", 2, {{"x\r\ny\t\\", "z"}}, 0},
         ParseCase{"TooFewCellsRefusedRestLoads", "a\nb\tc\n", 2, {{"b", "c"}}, 1},
@@ -39,8 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"UnknownEscapeRefused", "a\\x\tb\n", 2, {}, 1},
         ParseCase{"TrailingBackslashRefused", "a\tb\\\n", 2, {}, 1},
         ParseCase{"InvalidUtf8Refused", "a\xff\tb\nc\td\n", 2, {{"c", "d"}}, 1},
-        ParseCase{"NoFinalLineFeed", "a\tb", 2, {{"a", "b"}}, 0},
-        ParseCase{"EmptyInput", "", 2, {}, 0}),
+        ParseCase{"NoFinalLineFeed", "a\tb", 2, {{"a", "b"}}, 0}, ParseCase{"EmptyInput", "", 2, {}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextResources, BothTablesAreEmbedded) {
