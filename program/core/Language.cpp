@@ -9,8 +9,7 @@
 #include "Captions.h"
 
 bool EnglishMode = false;
-QString UIFontName;
-QString SymbolFontName;
+// UIFontName and SymbolFontName are defined with the rest of the editor state.
 
 namespace {
 

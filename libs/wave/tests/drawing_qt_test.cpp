@@ -117,9 +117,10 @@ TEST(DrawGridPicture, InvertedCentreLineUndoesItself) {
         QtDrawCtx dc(img);
         dc.setInvert(true);
         W_DrawGrid(dc.ctx(), 5, 10);
-        if (pass == 0)
+        if (pass == 0) {
             EXPECT_EQ(art(img), joined({".....", ".....", ".....", ".....", ".....", "#####", ".....",
                                         ".....", ".....", "....."}));
+        }
     }
     EXPECT_EQ(img, before);
 }
