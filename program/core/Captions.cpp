@@ -354,6 +354,8 @@ void Set_MainTitle(QWidget* mainWindow, const QString& waveFileName) {
     if (mainWindow) mainWindow->setWindowTitle(mainTitleText(waveFileName));
 }
 
+void Set_MainTitle(QWidget* mainWindow) { Set_MainTitle(mainWindow, WaveFileName); }
+
 void Set_UndoMenuText(QWidget* mainWindow, int16_t undoState) {
     const QString key = undoState == -1 ? QStringLiteral("Undo") : QStringLiteral("Redo");
     const QString text = captionPhrase(QStringLiteral("Set_UndoMenuText"), key);

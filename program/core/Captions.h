@@ -104,6 +104,8 @@ void Set_TransferFormatText(QWidget* systemDialog, const QStringList& memorySize
 // "Trevan Ondrel for QM5510/20 <name>".
 QString mainTitleText(const QString& waveFileName);
 void Set_MainTitle(QWidget* mainWindow, const QString& waveFileName);
+// The same with the current WaveFileName.
+void Set_MainTitle(QWidget* mainWindow);
 
 // Menu_Undo reads Undo only while undoState is -1 (true); any other value
 // gives Redo.

@@ -468,6 +468,11 @@ TEST(MainTitle, SameInBothLanguages) {
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Trevan Ondrel for QM5510/20 <Untitled>"));
         EXPECT_EQ(mainTitleText(QStringLiteral("a b.wdb")),
                   QStringLiteral("Trevan Ondrel for QM5510/20 <a b.wdb>"));
+        const QString before = WaveFileName;
+        WaveFileName = QStringLiteral("wave1.wdb");
+        Set_MainTitle(&window);
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Trevan Ondrel for QM5510/20 <wave1.wdb>"));
+        WaveFileName = before;
     }
 }
 
