@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <utility>
 
@@ -7,6 +8,10 @@
 #include "qtdrawctx.h"
 
 namespace {
+
+// These tests draw into images only: they need no display, whatever the
+// environment offers (set before main creates the application).
+const bool kOffscreen = [] { return setenv("QT_QPA_PLATFORM", "offscreen", 0) == 0; }();
 
 using Pixels = std::set<std::pair<int, int>>;
 
