@@ -180,7 +180,8 @@ void BM_PlainCalc(benchmark::State& state) {
     const int16_t* pb = b.data();
     std::vector<int16_t> out(kSamples);
     const int op = static_cast<int>(state.range(0));
-    const double step = 10 * (1.0 / 65534), mid = 0;
+    volatile double lo = -5, hi = 5;  // the span, known only at run time
+    const double step = (hi - lo) * (1.0 / 65534), mid = (lo + hi) * 0.5;
     for (auto _ : state) {
         for (int i = 0; i < kSamples; ++i) {
             const double x = step * pa[i] + mid, y = step * pb[i] + mid;
