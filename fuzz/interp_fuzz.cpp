@@ -3,9 +3,9 @@
 // may be touched.
 #include <vector>
 
-#include "fuzz_input.h"
 #include "globalmem.h"
 #include "quenor.h"
+#include "wave_fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput in(data, size);

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "brontal.h"
-#include "fuzz_input.h"
+#include "wave_fuzz_input.h"
 
 namespace {
 
