@@ -27,20 +27,25 @@ int markerColumn(double mark, const ViewWindowRange& view, int width) {
     return Round_Up((mark - view.XStart) * (width / span));
 }
 
+void WavePicture::attach(QImage* image) {
+    image_ = image != nullptr ? image : &own_;
+    markerLines_.clear();
+}
+
 void WavePicture::resize(QSize size) {
-    image_ = QImage(size.expandedTo(QSize(0, 0)), QImage::Format_RGB32);
+    *image_ = QImage(size.expandedTo(QSize(0, 0)), QImage::Format_RGB32);
     markerLines_.clear();
     clear();
 }
 
 void WavePicture::clear() {
-    if (!image_.isNull()) image_.fill(colourOf(kPictureBackground));
+    if (!image_->isNull()) image_->fill(colourOf(kViewBackground));
     markerLines_.clear();
 }
 
 void WavePicture::invertLines(const std::vector<QLine>& lines) {
-    if (image_.isNull() || lines.empty()) return;
-    QPainter painter(&image_);
+    if (image_->isNull() || lines.empty()) return;
+    QPainter painter(image_);
     painter.setCompositionMode(QPainter::RasterOp_NotDestination);
     for (const QLine& line : lines) painter.fillRect(QRect(line.p1(), line.p2()), colourOf(kWavePenColour));
 }
