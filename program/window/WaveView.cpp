@@ -72,7 +72,8 @@ void WavePicture::drawMarkers(const EditRange& range, const ViewWindowRange& vie
     const bool bShown = marker(range.MarkB, -1, markBPixel_);
     const bool aShown = marker(range.MarkA, +1, markAPixel_);
     // Two inversions of one column would cancel: the shared line once more.
-    if (aShown && bShown && markAPixel_ == markBPixel_) lines.emplace_back(markAPixel_, 0, markAPixel_, h - 1);
+    if (aShown && bShown && markAPixel_ == markBPixel_)
+        lines.emplace_back(markAPixel_, 0, markAPixel_, h - 1);
     invertLines(lines);
     markerLines_ = std::move(lines);
 }
@@ -128,9 +129,10 @@ void drawDigitalPicture(WavePicture& picture, const DigitalDrawing& drawing) {
         dc.setForeColour(colourOf(kWavePenColour));
         if (v.XEnd > v.XStart)
             W_DrawDigitalPattern(dc.ctx(), drawing.wave, v.XStart, static_cast<double>(v.XEnd) - v.XStart,
-                                 drawing.dataBitMask, reverse_bit(drawing.selectedRows), drawing.markers.MarkA,
-                                 drawing.markers.MarkB, size.width(), size.height(), kDigitalLaneColour,
-                                 kDigitalMissingColour, kDigitalSelectedColour, kDigitalSelectedMissing);
+                                 drawing.dataBitMask, reverse_bit(drawing.selectedRows),
+                                 drawing.markers.MarkA, drawing.markers.MarkB, size.width(), size.height(),
+                                 kDigitalLaneColour, kDigitalMissingColour, kDigitalSelectedColour,
+                                 kDigitalSelectedMissing);
     }
     if (!drawing.redrawOnly) picture.drawMarkers(drawing.markers, v);
 }

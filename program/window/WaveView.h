@@ -27,9 +27,9 @@ class QtDrawCtx;
 extern bool DigitalRedrawOnly;
 
 // Colours 0x00BBGGRR.
-inline constexpr uint32_t kWavePenColour = 0xFF0000;    // blue: the wave and the marker pen
-inline constexpr uint32_t kZeroLineColour = 0xFFFFFF;   // white
-inline constexpr uint32_t kViewBackground = 0x000000;  // black
+inline constexpr uint32_t kWavePenColour = 0xFF0000;           // blue: the wave and the marker pen
+inline constexpr uint32_t kZeroLineColour = 0xFFFFFF;          // white
+inline constexpr uint32_t kViewBackground = 0x000000;          // black
 inline constexpr uint32_t kDigitalLaneColour = 0xFF0000;       // a lane of a bit the model has
 inline constexpr uint32_t kDigitalMissingColour = 0x000000;    // a lane of a bit it lacks
 inline constexpr uint32_t kDigitalSelectedColour = 0xFFFF00;   // selected, between the markers
@@ -89,7 +89,7 @@ struct WaveDrawing {
     intptr_t wave = 0;
     ViewWindowRange view;
     EditRange markers;
-    bool grid = true;                 // the grid menu item is checked
+    bool grid = true;                   // the grid menu item is checked
     const Grid* gridPainter = nullptr;  // draws the grid lines when grid is set
     bool clear = true;                  // false draws over what is there
     // Drawn after the wave and before the markers (the interpolation points).

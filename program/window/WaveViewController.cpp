@@ -50,8 +50,10 @@ WaveViewController::WaveViewController(QWidget* mainWindow) : QObject(mainWindow
         if (picture) picture->installEventFilter(this);
 
     const std::pair<const char*, void (WaveViewController::*)()> menu[] = {
-        {"Menu_Undo", &WaveViewController::Menu_Undo_Click},   {"Menu_Cut", &WaveViewController::Menu_Cut_Click},
-        {"Menu_Copy", &WaveViewController::Menu_Copy_Click},   {"Menu_Paste", &WaveViewController::Menu_Paste_Click},
+        {"Menu_Undo", &WaveViewController::Menu_Undo_Click},
+        {"Menu_Cut", &WaveViewController::Menu_Cut_Click},
+        {"Menu_Copy", &WaveViewController::Menu_Copy_Click},
+        {"Menu_Paste", &WaveViewController::Menu_Paste_Click},
         {"Menu_Delete", &WaveViewController::Menu_Delete_Click},
     };
     for (const auto& [name, handler] : menu)
@@ -225,7 +227,8 @@ void WaveViewController::showAxisLabels() {
 // ---- drawing and markers ----------------------------------------------------
 
 void WaveViewController::fitPicture(QWidget* widget, WavePicture& picture) {
-    if (widget && picture.size() != widget->contentsRect().size()) picture.resize(widget->contentsRect().size());
+    if (widget && picture.size() != widget->contentsRect().size())
+        picture.resize(widget->contentsRect().size());
 }
 
 void WaveViewController::Draw_Wave() {
@@ -350,7 +353,8 @@ void WaveViewController::Menu_Paste_Click() {
 bool WaveViewController::menuShortcut(const QKeySequence& keys) const {
     if (!window_) return false;
     for (const QAction* a : window_->findChildren<QAction*>())
-        if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut().matches(keys) == QKeySequence::ExactMatch)
+        if (a->isEnabled() && !a->shortcut().isEmpty() &&
+            a->shortcut().matches(keys) == QKeySequence::ExactMatch)
             return true;
     return false;
 }
@@ -366,7 +370,8 @@ bool WaveViewController::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         case QEvent::Paint: {
-            if ((watched != pictWave_ && watched != pictDigital_) || qobject_cast<PictureBox*>(watched)) break;
+            if ((watched != pictWave_ && watched != pictDigital_) || qobject_cast<PictureBox*>(watched))
+                break;
             auto* widget = static_cast<QWidget*>(watched);
             const WavePicture& picture = watched == pictWave_ ? wavePicture_ : digitalPicture_;
             QPainter painter(widget);
@@ -374,7 +379,8 @@ bool WaveViewController::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         case QEvent::Resize: {
-            if ((watched != pictWave_ && watched != pictDigital_) || qobject_cast<PictureBox*>(watched)) break;
+            if ((watched != pictWave_ && watched != pictDigital_) || qobject_cast<PictureBox*>(watched))
+                break;
             // A picture of a new size is drawn afresh; the hidden one waits
             // until it is shown.
             if ((watched == pictWave_) != digitalShown()) Draw_Wave();

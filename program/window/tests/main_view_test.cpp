@@ -118,7 +118,8 @@ TEST_F(MainViewTest, XZoomListsGiveTheViewWindowAndScrollBars) {
         EXPECT_EQ(ViewWindow.XStart, 0) << c.name;
         EXPECT_EQ(ViewWindow.XEnd, c.xEnd) << c.name;
         for (int i = 0; i < 2; ++i) {
-            EXPECT_EQ(control<QComboBox>(QStringLiteral("Comb_XZoom(%1)").arg(i))->currentIndex(), c.item) << c.name;
+            EXPECT_EQ(control<QComboBox>(QStringLiteral("Comb_XZoom(%1)").arg(i))->currentIndex(), c.item)
+                << c.name;
             auto* bar = control<QScrollBar>(QStringLiteral("HScroll(%1)").arg(i));
             EXPECT_EQ(bar->isEnabled(), c.zoom != 1) << c.name;
             EXPECT_EQ(bar->value(), 0) << c.name;
@@ -307,7 +308,8 @@ TEST_F(MainViewTest, MenuShortcutsWinOverATextBox) {
     QTest::keyClick(box, Qt::Key_D, Qt::ControlModifier);
     EXPECT_EQ(current(10), (Samples{3, 4, 5, 6, 7, 8, 9, 10, 0, 0})) << "Ctrl+D deleted from the wave";
     QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "3\n4\n") << "Ctrl+C copied the samples, not the box text";
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "3\n4\n")
+        << "Ctrl+C copied the samples, not the box text";
 }
 
 TEST_F(MainViewTest, PatternBoxEditsItsTextOnly) {

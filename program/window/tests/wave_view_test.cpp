@@ -63,8 +63,8 @@ TEST(WavePictureMarkers, LinesAndFlagsInInvertMode) {
         }
         int total = 0;
         for (int x = 0; x < kWidth; ++x) total += invertedRows(image, x);
-        const int expected = (c.aShown ? kHeight + 10 * 10 : 0) +
-                             (c.bShown ? kHeight + 10 * std::min(10, c.bPixel) : 0);
+        const int expected =
+            (c.aShown ? kHeight + 10 * 10 : 0) + (c.bShown ? kHeight + 10 * std::min(10, c.bPixel) : 0);
         EXPECT_EQ(total, expected) << c.name << ": nothing else is drawn";
     }
 }
