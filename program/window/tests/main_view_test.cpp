@@ -334,6 +334,26 @@ TEST_F(MainViewTest, PatternBoxEditsItsTextOnly) {
     EXPECT_FALSE(control<QAction>("Menu_Undo")->isEnabled());
 }
 
+TEST_F(MainViewTest, DigitalViewDrawsItsLanesWhenShownAndSharesTheXZoom) {
+    W_MakeSquare(WaveHandle[CurWave], 0, 524288, 0, 65534, 64, 0, 50, 0);
+    EditRanges[CurWave] = {0, 262144};
+    control<QComboBox>("Comb_XZoom(1)")->setCurrentIndex(1);
+    control<QToolButton>("Opt_DspSel(1)")->click();
+    QApplication::processEvents();
+    const QImage& image = control<PictureBox>("Pict_Digital")->image();
+    ASSERT_FALSE(image.isNull());
+    int drawn = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) drawn += image.pixel(x, y) != qRgb(0, 0, 0);
+    EXPECT_GT(drawn, image.width()) << "the lanes are drawn when the view is shown";
+    WavePicture& picture = window_->waveView()->digitalPicture();
+    EXPECT_EQ(picture.markBPixel(), image.width() - 1) << "marker B at the right edge of the half view";
+    EXPECT_EQ(control<QComboBox>("Comb_XZoom(0)")->currentIndex(), 1);
+    control<QScrollBar>("HScroll(0)")->setValue(100);
+    EXPECT_EQ(control<QScrollBar>("HScroll(1)")->value(), 100);
+    EXPECT_EQ(ViewWindow.XStart, 1600);
+}
+
 // Writes the picture of a zoomed sine with both markers to the file named by
 // ONDREL_VIEW_SCREENSHOT (nothing without it).
 TEST_F(MainViewTest, ZoomedSineScreenshot) {
