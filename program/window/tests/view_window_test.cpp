@@ -3,6 +3,7 @@
 
 #include "core/DeviceInfo.h"
 #include "core/state.h"
+#include "unit_record_fixture.h"
 #include "window/ViewWindow.h"
 
 namespace {
@@ -179,22 +180,7 @@ TEST(ViewWindowScroll, StartMaximumIsHalfTheUnits) {
     EXPECT_EQ(horizontalScrollStartMaximum(50000, 2), 12500);
 }
 
-class AxisLabels : public ::testing::Test {
-protected:
-    void SetUp() override {
-        saved_ = DeviceInfo;
-        DeviceInfo_Clear(DeviceInfo);
-        DeviceInfo.MemorySize = 1000;
-        DeviceInfo.Period = 0.001;
-        DeviceInfo.Amplitude = 2;
-        DeviceInfo.XUserMin = 10;
-        DeviceInfo.XUserMax = 20;
-        DeviceInfo.YUserMin = 0;
-        DeviceInfo.YUserMax = 10;
-    }
-    void TearDown() override { DeviceInfo = saved_; }
-    DeviceRecord saved_{};
-};
+using AxisLabels = UnitRecordTest;
 
 TEST_F(AxisLabels, EachValueFollowedByItsUnit) {
     struct Case {
