@@ -303,15 +303,11 @@ void MainWindow::buildMenus() {
                         {"Sep0", "-", {}, nullptr},
                         {"Menu_Grid", "Show &Grid", {}, &MainWindow::Menu_Grid_Click},
                     });
+    // Checked when the window is created; choosing the item inverts the
+    // mark (the action does that itself) before Menu_Grid_Click runs.
     if (auto* grid = control<QAction>(QStringLiteral("Menu_Grid"))) {
         grid->setCheckable(true);
         grid->setChecked(true);
-        // Menu_Grid_Click inverts the mark itself.
-        disconnect(grid, &QAction::triggered, this, nullptr);
-        connect(grid, &QAction::triggered, this, [this, grid] {
-            grid->setChecked(!grid->isChecked());
-            Menu_Grid_Click();
-        });
     }
     QMenu* help = addMenu("Menu_MHelp", "&Help");
     addItems(help, {{"Menu_Version", "&About", {}, &MainWindow::Menu_Version_Click}});
