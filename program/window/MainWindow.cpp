@@ -511,14 +511,9 @@ void MainWindow::Form_Load(const QString& commandLine) {
     Init_System(this);
     Set_HelpFileNames();
 
-    // 14: the command line. Opening a wave file comes with the file
-    // commands; until then a named file is not opened and nothing is
-    // created, and the window keeps the name "Untitled".
+    // 14: the command line, as one path.
     WaveFileName = SystemFileName = TextFileName = ExprFileName = QStringLiteral("Untitled");
-    if (!commandLine.isEmpty()) {
-        qWarning("Ondrel: opening a wave file from the command line is not available yet: %s",
-                 qPrintable(commandLine));
-    }
+    if (!commandLine.isEmpty()) Load_WaveFile(commandLine);
 
     // 15, 16, 17, 18.
     Set_MainTitle(this, WaveFileName);
@@ -611,21 +606,18 @@ void MainWindow::updateXAxisLabels() {
     }
 }
 
-void MainWindow::SetText_MarkA() {
+// The read-outs of one marker: its position, the sample there, and the span.
+void MainWindow::showMarker(double mark, const char* positionText, const char* levelText) {
     const EditRange& range = EditRanges[CurWave];
     control<QLineEdit>("Txt_Scope")->setText(Text_XValue(range.MarkB - range.MarkA));
-    control<QLineEdit>("Txt_Start_Y")
-        ->setText(Text_YValue(waveMemoryOps().getWaveData(WaveHandle[CurWave], range.MarkA, DeviceInfo.MemorySize)));
-    control<QLineEdit>("Txt_Start_X")->setText(Text_XValue(range.MarkA));
+    control<QLineEdit>(levelText)
+        ->setText(Text_YValue(waveMemoryOps().getWaveData(WaveHandle[CurWave], mark, DeviceInfo.MemorySize)));
+    control<QLineEdit>(positionText)->setText(Text_XValue(mark));
 }
 
-void MainWindow::SetText_MarkB() {
-    const EditRange& range = EditRanges[CurWave];
-    control<QLineEdit>("Txt_Scope")->setText(Text_XValue(range.MarkB - range.MarkA));
-    control<QLineEdit>("Txt_End_Y")
-        ->setText(Text_YValue(waveMemoryOps().getWaveData(WaveHandle[CurWave], range.MarkB, DeviceInfo.MemorySize)));
-    control<QLineEdit>("Txt_End_X")->setText(Text_XValue(range.MarkB));
-}
+void MainWindow::SetText_MarkA() { showMarker(EditRanges[CurWave].MarkA, "Txt_Start_X", "Txt_Start_Y"); }
+
+void MainWindow::SetText_MarkB() { showMarker(EditRanges[CurWave].MarkB, "Txt_End_X", "Txt_End_Y"); }
 
 void MainWindow::Reset_Undo() {
     // No undo copy after the start: the command reads "Undo" and is disabled.
