@@ -606,18 +606,21 @@ void MainWindow::updateXAxisLabels() {
     }
 }
 
-// The read-outs of one marker: its position, the sample there, and the span.
-void MainWindow::showMarker(double mark, const char* positionText, const char* levelText) {
+void MainWindow::SetText_MarkA() {
     const EditRange& range = EditRanges[CurWave];
     control<QLineEdit>("Txt_Scope")->setText(Text_XValue(range.MarkB - range.MarkA));
-    control<QLineEdit>(levelText)
-        ->setText(Text_YValue(waveMemoryOps().getWaveData(WaveHandle[CurWave], mark, DeviceInfo.MemorySize)));
-    control<QLineEdit>(positionText)->setText(Text_XValue(mark));
+    control<QLineEdit>("Txt_Start_Y")
+        ->setText(Text_YValue(waveMemoryOps().getWaveData(WaveHandle[CurWave], range.MarkA, DeviceInfo.MemorySize)));
+    control<QLineEdit>("Txt_Start_X")->setText(Text_XValue(range.MarkA));
 }
 
-void MainWindow::SetText_MarkA() { showMarker(EditRanges[CurWave].MarkA, "Txt_Start_X", "Txt_Start_Y"); }
-
-void MainWindow::SetText_MarkB() { showMarker(EditRanges[CurWave].MarkB, "Txt_End_X", "Txt_End_Y"); }
+void MainWindow::SetText_MarkB() {
+    const EditRange& range = EditRanges[CurWave];
+    control<QLineEdit>("Txt_Scope")->setText(Text_XValue(range.MarkB - range.MarkA));
+    control<QLineEdit>("Txt_End_Y")
+        ->setText(Text_YValue(waveMemoryOps().getWaveData(WaveHandle[CurWave], range.MarkB, DeviceInfo.MemorySize)));
+    control<QLineEdit>("Txt_End_X")->setText(Text_XValue(range.MarkB));
+}
 
 void MainWindow::Reset_Undo() {
     // No undo copy after the start: the command reads "Undo" and is disabled.

@@ -122,7 +122,6 @@ private:
     void applyRects(const ControlRects& rects);
     void updateXAxisLabels();
     void drawViews();
-    void showMarker(double mark, const char* positionText, const char* levelText);
 
     std::unique_ptr<Grid> grid_;
     QVector<QPointer<QWidget>> toolWindows_;
