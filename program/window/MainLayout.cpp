@@ -16,16 +16,28 @@ int saturatedRoundEven(double value) {
 // A width or height never goes below 0, however small the window is.
 int nonNegative(int value) { return value < 0 ? 0 : value; }
 
+// The bottom row of a view frame: the scroll bar as wide as the picture, 300
+// twips above the frame's bottom, and the axis labels 100 twips above it.
+void anchorBottomRow(ControlRects& r, const char* scroll, const char* startLabel, const char* endLabel,
+                     int frameHeight, int pictureWidth, int endLeft, double dpi) {
+    QRect& bar = r[scroll];
+    bar.moveTop(frameHeight - bar.height() - twipsToPixels(300, dpi));
+    bar.setWidth(pictureWidth);
+    QRect& start = r[startLabel];
+    start.moveTop(frameHeight - start.height() - twipsToPixels(100, dpi));
+    r[endLabel].moveTopLeft({endLeft, start.top()});
+}
+
 }  // namespace
 
 const QStringList& mainLayoutControlNames() {
     static const QStringList names{
-        "Frm_Digital",    "Frm_Wave",      "Frm_Common",  "Panel_Pos_X",     "Panel_Pos_Y",
-        "Panel_Zoom(1)",  "Pict_Digital_p", "Panel_Ptn",  "Txt_Pattern",     "Btn_Pattern(0)",
-        "Btn_Pattern(1)", "Btn_Pattern(2)", "Btn_Pattern(3)", "Label_D_Min", "HScroll(0)",
-        "Label_Start(1)", "Label_End(1)",  "Pict_Digital", "Panel_Zoom(0)",  "Pict_Wave_p",
-        "VScroll",        "Label_W_Offs",  "Label_W_Min", "Label_W_Max",     "HScroll(1)",
-        "Label_Start(0)", "Label_End(0)",  "Pict_Wave",
+        "Frm_Digital",    "Frm_Wave",       "Frm_Common",     "Panel_Pos_X",   "Panel_Pos_Y",
+        "Panel_Zoom(1)",  "Pict_Digital_p", "Panel_Ptn",      "Txt_Pattern",   "Btn_Pattern(0)",
+        "Btn_Pattern(1)", "Btn_Pattern(2)", "Btn_Pattern(3)", "Label_D_Min",   "HScroll(0)",
+        "Label_Start(1)", "Label_End(1)",   "Pict_Digital",   "Panel_Zoom(0)", "Pict_Wave_p",
+        "VScroll",        "Label_W_Offs",   "Label_W_Min",    "Label_W_Max",   "HScroll(1)",
+        "Label_Start(0)", "Label_End(0)",   "Pict_Wave",
     };
     return names;
 }
@@ -68,13 +80,8 @@ int layoutMainWindow(ControlRects& r, const MainLayoutInput& in) {
     pattern.setWidth(nonNegative(ptn.width() - buttons));
     QRect& dMin = r["Label_D_Min"];
     dMin.moveTop(dPict.top() + dPict.height() - dMin.height());
-    QRect& hs0 = r["HScroll(0)"];
-    hs0.moveTop(dH - hs0.height() - tw(300));
-    hs0.setWidth(dPict.width());
-    QRect& start1 = r["Label_Start(1)"];
-    start1.moveTop(dH - start1.height() - tw(100));
-    QRect& end1 = r["Label_End(1)"];
-    end1.moveTopLeft({dW - r["Label_End(0)"].width() - tw(140), dH - start1.height() - tw(100)});
+    anchorBottomRow(r, "HScroll(0)", "Label_Start(1)", "Label_End(1)", dH, dPict.width(),
+                    dW - r["Label_End(0)"].width() - tw(140), in.dpi);
     const int inner = 2 * in.pictureFrameWidth;
     r["Pict_Digital"] = QRect(0, 0, nonNegative(dPict.width() - inner), nonNegative(dPict.height() - inner));
 
@@ -85,22 +92,19 @@ int layoutMainWindow(ControlRects& r, const MainLayoutInput& in) {
     zoom0.moveLeft(wW - zoom0.width() - tw(100));
     QRect& wPict = r["Pict_Wave_p"];
     QRect& vs = r["VScroll"];
-    wPict.setSize({nonNegative(wW - wPict.left() - vs.width() - tw(150)), nonNegative(wH - wPict.top() - tw(600))});
+    wPict.setSize(
+        {nonNegative(wW - wPict.left() - vs.width() - tw(150)), nonNegative(wH - wPict.top() - tw(600))});
     vs.moveTopLeft({wPict.left() + wPict.width() + tw(50), wPict.top()});
     vs.setHeight(wPict.height());
     QRect& offs = r["Label_W_Offs"];
-    offs.moveTopLeft({wPict.left() - offs.width() - tw(20), wPict.top() + wPict.height() / 2 - offs.height() / 2});
+    offs.moveTopLeft(
+        {wPict.left() - offs.width() - tw(20), wPict.top() + wPict.height() / 2 - offs.height() / 2});
     QRect& wMin = r["Label_W_Min"];
     wMin.moveTopLeft({wPict.left() - wMin.width() - tw(20), wPict.top() + wPict.height() - wMin.height()});
     QRect& wMax = r["Label_W_Max"];
     wMax.moveTopLeft({wPict.left() - wMax.width() - tw(20), wPict.top()});
-    QRect& hs1 = r["HScroll(1)"];
-    hs1.moveTop(wH - hs1.height() - tw(300));
-    hs1.setWidth(wPict.width());
-    QRect& start0 = r["Label_Start(0)"];
-    start0.moveTop(wH - start0.height() - tw(100));
-    QRect& end0 = r["Label_End(0)"];
-    end0.moveTopLeft({wW - end0.width() - tw(140) - vs.width(), wH - start0.height() - tw(100)});
+    anchorBottomRow(r, "HScroll(1)", "Label_Start(0)", "Label_End(0)", wH, wPict.width(),
+                    wW - r["Label_End(0)"].width() - tw(140) - vs.width(), in.dpi);
     r["Pict_Wave"] = QRect(0, 0, nonNegative(wPict.width() - inner), nonNegative(wPict.height() - inner));
 
     return W - 1;

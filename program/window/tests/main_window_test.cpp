@@ -2,8 +2,6 @@
 // a private working folder, a private config folder): what it holds, its
 // layout at two sizes, the minimise behaviour, the view and tool selectors,
 // and closing with and without the confirmation.
-#include "window/MainWindow.h"
-
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -29,6 +27,7 @@
 #include "core/state.h"
 #include "globalmem.h"
 #include "window/MainLayout.h"
+#include "window/MainWindow.h"
 #include "window/NeighbourWindows.h"
 
 namespace {
@@ -91,7 +90,8 @@ TEST_F(MainWindowTest, FirstStartState) {
     EXPECT_EQ(CurWave, 0);
     EXPECT_EQ(DeviceInfo.DeviceIndex, 0);
     EXPECT_EQ(deviceTextTrimmed(DeviceInfo.ModelName), DeviceName.value(0));
-    EXPECT_EQ(DeviceInfo.MemorySizeIndex, MemorySizeName.size() - 1) << "the largest of " << MemorySizeName.join(",").toStdString();
+    EXPECT_EQ(DeviceInfo.MemorySizeIndex, MemorySizeName.size() - 1)
+        << "the largest of " << MemorySizeName.join(",").toStdString();
     EXPECT_EQ(DeviceInfo.MemorySize, 524288);
     EXPECT_EQ(BlockCount, 16);
     EXPECT_EQ(DeviceInfo.DeviceAddress, 0) << "no saved address reads 0";
@@ -177,7 +177,8 @@ TEST_F(MainWindowTest, LayoutAtTwoSizes) {
         EXPECT_EQ(pict.bottom() + 1, wave.height() - tw(600));
         EXPECT_EQ(vscroll.left(), pict.right() + 1 + tw(50));
         EXPECT_EQ(control<QWidget>("HScroll(1)")->geometry().bottom() + 1, wave.height() - tw(300));
-        EXPECT_EQ(control<QWidget>("Pict_Wave")->size(), control<QFrame>("Pict_Wave_p")->contentsRect().size());
+        EXPECT_EQ(control<QWidget>("Pict_Wave")->size(),
+                  control<QFrame>("Pict_Wave_p")->contentsRect().size());
         EXPECT_EQ(control<QWidget>("Line1")->geometry().right(), client.width() - 1);
     }
 }
@@ -246,6 +247,28 @@ TEST_F(MainWindowTest, InterpolationToolLocksMenusUntilItCloses) {
     EXPECT_FALSE(control<QToolButton>("Opt_DlgSel(2)")->isChecked());
 }
 
+TEST_F(MainWindowTest, GridItemInvertsItsMark) {
+    QAction* grid = control<QAction>("Menu_Grid");
+    grid->trigger();
+    EXPECT_FALSE(grid->isChecked());
+    grid->trigger();
+    EXPECT_TRUE(grid->isChecked());
+}
+
+// A tool that is not built yet gives the window back at once, as its close
+// would: the button is cleared and the main window works alone again.
+TEST_F(MainWindowTest, ToolMenuAndToolButtonBehaveAlike) {
+    for (const char* way : {"menu", "button"}) {
+        if (std::string(way) == "menu")
+            control<QAction>("Menu_Create")->trigger();
+        else
+            control<QToolButton>("Opt_DlgSel(0)")->click();
+        EXPECT_EQ(ActiveWindowId, kWindowMainOnly) << way;
+        EXPECT_FALSE(control<QToolButton>("Opt_DlgSel(0)")->isChecked()) << way;
+        EXPECT_TRUE(window_->isEnabled()) << way;
+    }
+}
+
 TEST_F(MainWindowTest, TrackOptionLocksTheSpan) {
     control<QAbstractButton>("Opt_Scope(1)")->click();
     EXPECT_TRUE(window_->SpanLock);
@@ -275,7 +298,8 @@ TEST_F(MainWindowTest, CloseAnsweredYesEndsTheRun) {
     boxes_.answer(QMessageBox::Yes);
     EXPECT_TRUE(window_->close());
     EXPECT_EQ(ActiveWindowId, kWindowMainOnly) << "the tool's close handler ran";
-    for (intptr_t handle : {WaveHandle[0], WaveHandle[1], CreateBuffer, WorkBuffer, CtrlPointIndex, CtrlPointValue})
+    for (intptr_t handle :
+         {WaveHandle[0], WaveHandle[1], CreateBuffer, WorkBuffer, CtrlPointIndex, CtrlPointValue})
         EXPECT_EQ(handle, 0);
     EXPECT_EQ(Registry(), nullptr);
     EXPECT_EQ(storedWinCount(), 0);
@@ -294,8 +318,7 @@ TEST_F(MainWindowTest, SessionEndIsRefusedEveryTime) {
         EXPECT_EQ(box.request.title, "Caution Message");
         EXPECT_EQ(box.request.icon, QMessageBox::Critical);
         EXPECT_EQ(box.request.buttons, QMessageBox::Ok);
-        EXPECT_EQ(box.request.text,
-                  "[Ondrel] is Active! Please Exit [Ondrel] Before System Shutdown.\r");
+        EXPECT_EQ(box.request.text, "[Ondrel] is Active! Please Exit [Ondrel] Before System Shutdown.\r");
     }
     EXPECT_NE(Registry(), nullptr);
 }
