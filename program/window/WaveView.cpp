@@ -137,6 +137,13 @@ void drawDigitalPicture(WavePicture& picture, const DigitalDrawing& drawing) {
     if (!drawing.redrawOnly) picture.drawMarkers(drawing.markers, v);
 }
 
+void Draw_PictureGrid(QImage& picture) {
+    if (picture.isNull()) return;
+    QtDrawCtx dc(picture);
+    dc.setForeColour(colourOf(kZeroLineColour));
+    W_DrawGrid(dc.ctx(), picture.width(), picture.height());
+}
+
 MarkerTexts markerTexts(double mark) {
     MarkerTexts t;
     t.x = Text_XValue(mark);

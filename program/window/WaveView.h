@@ -116,6 +116,9 @@ struct DigitalDrawing {
 // The digital picture: 16 lanes, row r showing bit 15 - r.
 void drawDigitalPicture(WavePicture& picture, const DigitalDrawing& drawing);
 
+// The centre line of a tool's preview picture, in white.
+void Draw_PictureGrid(QImage& picture);
+
 // The marker read-outs in the current units.
 struct MarkerTexts {
     QString x;  // Txt_Start_X / Txt_End_X

@@ -150,6 +150,22 @@ TEST_F(WaveDrawingTest, WaveInBlueAndZeroLineOnlyWhenCodeZeroShows) {
     }
 }
 
+TEST(PreviewGrid, OneWhiteCentreLineAcrossThePicture) {
+    QImage preview(kWidth, kHeight, QImage::Format_RGB32);
+    preview.fill(Qt::black);
+    Draw_PictureGrid(preview);
+    int whiteRows = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        int white = 0;
+        for (int x = 0; x < kWidth; ++x) white += preview.pixel(x, y) == kWhite;
+        if (white == 0) continue;
+        ++whiteRows;
+        EXPECT_NEAR(y, kHeight / 2, 1);
+        EXPECT_GE(white, kWidth - 1) << "the line runs across the picture";
+    }
+    EXPECT_EQ(whiteRows, 1);
+}
+
 using MarkerReadouts = UnitRecordTest;
 
 TEST_F(MarkerReadouts, SampleAtMarkerInEachUnitAndSpanWithoutUserMinimum) {
