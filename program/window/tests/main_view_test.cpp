@@ -166,6 +166,21 @@ TEST_F(MainViewTest, ScrollingMovesBothViewsAndTheLabels) {
     EXPECT_FALSE(vscroll->isEnabled());
     EXPECT_EQ(ViewWindow.YStart, 0);
     EXPECT_EQ(ViewWindow.YEnd, 65534);
+
+    // After a file is opened: the whole memory at 1:1 on every list.
+    control<QComboBox>("Comb_YZoom")->setCurrentIndex(3);
+    window_->waveView()->resetZoom();
+    for (const char* name : {"Comb_XZoom(0)", "Comb_XZoom(1)", "Comb_YZoom"})
+        EXPECT_EQ(control<QComboBox>(QString::fromLatin1(name))->currentIndex(), 0) << name;
+    EXPECT_FALSE(control<QScrollBar>("HScroll(1)")->isEnabled());
+    EXPECT_FALSE(vscroll->isEnabled());
+    EXPECT_EQ(window_->ZoomX, 1);
+    EXPECT_EQ(window_->ZoomY, 1);
+    EXPECT_EQ(ViewWindow.XStart, 0);
+    EXPECT_EQ(ViewWindow.XEnd, 524288);
+    EXPECT_EQ(ViewWindow.YStart, 0);
+    EXPECT_EQ(ViewWindow.YEnd, 65534);
+    EXPECT_EQ(text("Label_End(0)"), "524288.0Word");
 }
 
 TEST_F(MainViewTest, MarkerReadoutsInEachUnitMode) {
