@@ -1,0 +1,38 @@
+// The program's entry point: brings up the main window, whose load is the
+// start-up road, and runs the event loop until the main window has closed.
+#include <QApplication>
+#include <QStringList>
+
+#include "TestHooks.h"
+#include "core/EditorState.h"
+#include "core/ProgramEnd.h"
+#include "core/clsRegistry.h"
+#include "window/MainWindow.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Ondrel"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ONDREL_VERSION));
+    installTestHooks();
+
+    // The whole command line after the program's name is one path, as given.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const QString commandLine = arguments.join(u' ');
+
+    int exitCode = 0;
+    MainWindow* window = nullptr;
+    try {
+        window = Main(commandLine);
+        startTestHooks(window);
+        exitCode = app.exec();
+    } catch (const ProgramEnd& end) {
+        exitCode = end.exitCode;
+    }
+    // Whatever way the run ended, the count of running copies goes back and
+    // the wave memories are freed, after every window that can draw them.
+    delete mainWindow();
+    Free_WaveMemory();
+    Release_Registry();
+    return exitCode;
+}

@@ -1,0 +1,3 @@
+#include "ProgramEnd.h"
+
+void End_Program(int exitCode) { throw ProgramEnd{exitCode}; }

@@ -1,0 +1,833 @@
+#include "MainWindow.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSessionManager>
+#include <QToolButton>
+#include <QWindow>
+#include <cmath>
+
+#include "core/BusLockExit.h"
+#include "core/Captions.h"
+#include "core/DeviceService.h"
+#include "core/EditorState.h"
+#include "Grid.h"
+#include "core/Language.h"
+#include "core/MessageService.h"
+#include "core/Messages.h"
+#include "NeighbourWindows.h"
+#include "core/Rounding.h"
+#include "StartUp.h"
+#include "core/UnitConv.h"
+#include "core/UsbtmcIdTable.h"
+#include "core/ProgramEnd.h"
+#include "core/clsRegistry.h"
+#include "core/state.h"
+#include "EditCommands.h"
+#include "WaveViewController.h"
+
+#if __has_include("qtdrawctx.h")
+#include "qtdrawctx.h"
+#define ONDREL_HAVE_QTDRAWCTX 1
+#endif
+
+namespace {
+
+QPointer<MainWindow> theMainWindow;
+
+// The picture background, as the wave view has always shown it.
+const QColor kPictureBackground(0, 0, 0);
+
+// ---- the designed places, in pixels at 96 dpi ----
+// Frames and panels on the window itself.
+constexpr QRect kCommonFrame(1, 2, 796, 70);
+constexpr QRect kWaveFrame(1, 74, 796, 470);
+constexpr QRect kPosXPanel(330, 12, 462, 26);
+constexpr QRect kPosYPanel(330, 40, 462, 26);
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRect rect,
+                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(rect);
+    label->setAlignment(align);
+    return label;
+}
+
+QLineEdit* makeText(QWidget* parent, const QString& name, QRect rect, bool readOnly = false) {
+    auto* text = new QLineEdit(parent);
+    text->setObjectName(name);
+    text->setGeometry(rect);
+    text->setReadOnly(readOnly);
+    return text;
+}
+
+QComboBox* makeCombo(QWidget* parent, const QString& name, QRect rect) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->setGeometry(rect);
+    return combo;
+}
+
+QFrame* makePanel(QWidget* parent, const QString& name, QRect rect, QFrame::Shape shape = QFrame::NoFrame) {
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(name);
+    panel->setGeometry(rect);
+    panel->setFrameShape(shape);
+    return panel;
+}
+
+QScrollBar* makeScroll(QWidget* parent, const QString& name, Qt::Orientation orientation, QRect rect) {
+    auto* bar = new QScrollBar(orientation, parent);
+    bar->setObjectName(name);
+    bar->setGeometry(rect);
+    return bar;
+}
+
+// The small pictures of the graphical option buttons.
+QIcon toolIcon(int kind) {
+    QImage image(24, 24, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPen pen(QColor(0, 0, 128), 2);
+    p.setPen(pen);
+    QPainterPath path;
+    switch (kind) {
+        case 0:  // create: one sine period
+            path.moveTo(2, 12);
+            for (int x = 2; x <= 22; ++x) path.lineTo(x, 12 - 8 * std::sin((x - 2) * M_PI / 10.0));
+            p.drawPath(path);
+            break;
+        case 1:  // compress/expand: two arrows apart
+            p.drawLine(3, 12, 21, 12);
+            p.drawLine(3, 12, 7, 8);
+            p.drawLine(3, 12, 7, 16);
+            p.drawLine(21, 12, 17, 8);
+            p.drawLine(21, 12, 17, 16);
+            break;
+        case 2:  // interpolation: points joined by a curve
+            path.moveTo(3, 18);
+            path.cubicTo(8, 2, 14, 22, 21, 6);
+            p.drawPath(path);
+            p.setBrush(QColor(200, 0, 0));
+            p.setPen(Qt::NoPen);
+            for (QPointF point : {QPointF(3, 18), QPointF(12, 12), QPointF(21, 6)}) p.drawEllipse(point, 2.5, 2.5);
+            break;
+        case 3:  // operation between waves
+            p.drawLine(4, 8, 12, 8);
+            p.drawLine(8, 4, 8, 12);
+            p.drawLine(12, 18, 20, 18);
+            p.drawLine(14, 4, 10, 20);
+            break;
+        case 4: {  // parameter-variable waveform
+            QFont font = p.font();
+            font.setPixelSize(9);
+            font.setBold(true);
+            p.setFont(font);
+            p.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, QStringLiteral("PWF"));
+            break;
+        }
+        case 5:  // the wave view
+            path.moveTo(2, 12);
+            for (int x = 2; x <= 22; ++x) path.lineTo(x, 12 - 7 * std::sin((x - 2) * M_PI / 5.0) * (22 - x) / 20.0);
+            p.drawPath(path);
+            break;
+        case 6:  // the digital view
+            for (int lane = 0; lane < 3; ++lane) {
+                const int y = 5 + lane * 7;
+                QPolygon line;
+                line << QPoint(2, y + 3) << QPoint(7, y + 3) << QPoint(7, y) << QPoint(14 - lane * 2, y)
+                     << QPoint(14 - lane * 2, y + 3) << QPoint(22, y + 3);
+                p.drawPolyline(line);
+            }
+            break;
+    }
+    return QIcon(QPixmap::fromImage(image));
+}
+
+QToolButton* makeOptionButton(QWidget* parent, const QString& name, int iconKind, QRect rect) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setCheckable(true);
+    button->setAutoExclusive(true);
+    button->setIcon(toolIcon(iconKind));
+    button->setIconSize(QSize(22, 22));
+    button->setGeometry(rect);
+    return button;
+}
+
+// A checkable button cleared even where it belongs to an exclusive group.
+void clearOption(QAbstractButton* button) {
+    if (button == nullptr) return;
+    const bool exclusive = button->autoExclusive();
+    button->setAutoExclusive(false);
+    button->setChecked(false);
+    button->setAutoExclusive(exclusive);
+}
+
+}  // namespace
+
+// ---- PictureBox ----
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    Cls();
+}
+
+void PictureBox::Cls() {
+    const QSize size = this->size().expandedTo(QSize(1, 1));
+    if (image_.size() != size) image_ = QImage(size, QImage::Format_RGB32);
+    image_.fill(kPictureBackground);
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+    if (stale_) emit repaintRequested();
+    stale_ = false;
+    QPainter painter(this);
+    painter.drawImage(0, 0, image_);
+}
+
+void PictureBox::resizeEvent(QResizeEvent*) {
+    Cls();
+    stale_ = true;
+    update();
+}
+
+// ---- MainWindow ----
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("MainWindow"));
+    theMainWindow = this;
+    buildMenus();
+    buildControls();
+    // ---- wave view
+    waveView_ = new WaveViewController(this);
+    connect(waveView_, &WaveViewController::zoomChanged, this, [this](int32_t x, int32_t y) {
+        ZoomX = x;
+        ZoomY = y;
+    });
+    // ---- end wave view
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(app, &QGuiApplication::commitDataRequest, this, &MainWindow::commitData, Qt::DirectConnection);
+    }
+}
+
+MainWindow::~MainWindow() {
+    if (theMainWindow == this) theMainWindow = nullptr;
+}
+
+MainWindow* mainWindow() { return theMainWindow; }
+
+void MainWindow::buildMenus() {
+    struct Item {
+        const char* name;
+        const char* caption;
+        QKeySequence shortcut;
+        void (MainWindow::*handler)();
+    };
+    auto addMenu = [this](const char* name, const char* caption) {
+        QMenu* menu = menuBar()->addMenu(QString::fromLatin1(caption));
+        menu->setObjectName(QString::fromLatin1(name) + QStringLiteral("_popup"));
+        menu->menuAction()->setObjectName(QString::fromLatin1(name));
+        menu->menuAction()->setParent(this);
+        return menu;
+    };
+    auto addItems = [this](QMenu* menu, std::initializer_list<Item> items) {
+        for (const Item& item : items) {
+            QAction* action = menu->addAction(QString::fromLatin1(item.caption));
+            action->setParent(this);
+            action->setObjectName(QString::fromLatin1(item.name));
+            if (item.caption[0] == '-') {
+                action->setSeparator(true);
+                continue;
+            }
+            if (!item.shortcut.isEmpty()) action->setShortcut(item.shortcut);
+            if (item.handler != nullptr) connect(action, &QAction::triggered, this, item.handler);
+        }
+    };
+
+    QMenu* file = addMenu("Menu_File", "&File");
+    addItems(file, {
+                       {"Menu_FileNew", "&New", QKeySequence("Ctrl+N"), &MainWindow::Menu_FileNew_Click},
+                       {"Menu_FileOpen", "&Open...", QKeySequence("Ctrl+O"), &MainWindow::Menu_FileOpen_Click},
+                       {"Menu_FileSave", "&Save", QKeySequence("Ctrl+S"), &MainWindow::Menu_FileSave_Click},
+                       {"Menu_FileSaveAs", "Save &As(WDB)...", QKeySequence("Ctrl+A"),
+                        &MainWindow::Menu_FileSaveAs_Click},
+                       {"Menu_FileSaveAs2", "Save As(&TXT)...", QKeySequence("Ctrl+T"),
+                        &MainWindow::Menu_FileSaveAs2_Click},
+                       {"Sepa1", "-", {}, nullptr},
+                       {"Menu_FileImport", "Import(&I)...", QKeySequence("Ctrl+I"),
+                        &MainWindow::Menu_FileImport_Click},
+                       {"Sepa4", "-", {}, nullptr},
+                       {"Menu_Print", "&Print...", QKeySequence("Ctrl+P"), &MainWindow::Menu_Print_Click},
+                       {"Sepa2", "-", {}, nullptr},
+                       {"Menu_Exit", "&Exit", {}, &MainWindow::Menu_Exit_Click},
+                   });
+    // The edit commands act on the wave; they come with the editing of the
+    // view and do nothing yet.
+    QMenu* edit = addMenu("Menu_Edit", "&Edit");
+    addItems(edit, {
+                       {"Menu_Undo", "&Undo", QKeySequence("Ctrl+U"), nullptr},
+                       {"Sepa3", "-", {}, nullptr},
+                       {"Menu_Cut", "Cu&t", QKeySequence("Ctrl+X"), nullptr},
+                       {"Menu_Copy", "&Copy", QKeySequence("Ctrl+C"), nullptr},
+                       {"Menu_Paste", "&Paste", QKeySequence("Ctrl+V"), nullptr},
+                       {"Menu_Delete", "&Delete", QKeySequence("Ctrl+D"), nullptr},
+                   });
+    QMenu* tools = addMenu("Menu_Tools", "&Tools");
+    const char* toolNames[] = {"Menu_Create", "Menu_Compress", "Menu_Spline", "Menu_Compute", "Menu_Pwf"};
+    const char* toolCaptions[] = {"Wave &Create...", "Com&press/Decompress", "&Interpolate...", "&Operate...",
+                                  "P&WF"};
+    const int toolIndex[] = {0, 1, 2, 3, 4};
+    for (int i = 0; i < 5; ++i) {
+        QAction* action = tools->addAction(QString::fromLatin1(toolCaptions[i]));
+        action->setParent(this);
+        action->setObjectName(QString::fromLatin1(toolNames[i]));
+        const int index = toolIndex[i];
+        connect(action, &QAction::triggered, this, [this, index] {
+            if (auto* button = control<QAbstractButton>(QStringLiteral("Opt_DlgSel(%1)").arg(index))) button->click();
+        });
+    }
+    QMenu* setup = addMenu("Menu_Set", "&Setup");
+    addItems(setup, {
+                        {"Menu_System", "&Setup...", {}, &MainWindow::Menu_System_Click},
+                        {"Sep0", "-", {}, nullptr},
+                        {"Menu_Grid", "Show &Grid", {}, &MainWindow::Menu_Grid_Click},
+                    });
+    // Checked when the window is created; choosing the item inverts the
+    // mark (the action does that itself) before Menu_Grid_Click runs.
+    if (auto* grid = control<QAction>(QStringLiteral("Menu_Grid"))) {
+        grid->setCheckable(true);
+        grid->setChecked(true);
+    }
+    QMenu* help = addMenu("Menu_MHelp", "&Help");
+    addItems(help, {{"Menu_Version", "&About", {}, &MainWindow::Menu_Version_Click}});
+}
+
+void MainWindow::buildControls() {
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("MainClient"));
+    setCentralWidget(client);
+
+    auto* line = new QFrame(client);
+    line->setObjectName(QStringLiteral("Line1"));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setGeometry(0, 0, 798, 2);
+
+    // The common frame: tool selector, view selector, marker mode.
+    QFrame* common = makePanel(client, "Frm_Common", kCommonFrame, QFrame::StyledPanel);
+    QFrame* dlg = makePanel(common, "Panel_Dlg", QRect(6, 6, 142, 30));
+    const char* toolTips[] = {"Create", "Compress/Expand", "Interpolate", "Operate", "PWF"};
+    for (int i = 0; i < 5; ++i) {
+        QToolButton* button = makeOptionButton(dlg, QStringLiteral("Opt_DlgSel(%1)").arg(i), i, QRect(i * 28, 2, 28, 28));
+        button->setToolTip(QString::fromLatin1(toolTips[i]));
+        // Every click runs the handler, also on a button that is set already.
+        connect(button, &QToolButton::clicked, this, [this, i] { Opt_DlgSel_Click(i); });
+    }
+    auto* views = makePanel(common, "Panel_DspSel", QRect(6, 38, 60, 28));
+    for (int i = 0; i < 2; ++i) {
+        QToolButton* button = makeOptionButton(views, QStringLiteral("Opt_DspSel(%1)").arg(i), 5 + i, QRect(i * 28, 0, 28, 28));
+        button->setToolTip(i == 0 ? QStringLiteral("Wave") : QStringLiteral("Digital"));
+        connect(button, &QToolButton::toggled, this, [this, i](bool on) {
+            if (on) Opt_DspSel_Click(i);
+        });
+    }
+    auto* scope = makePanel(common, "Panel_Scope", QRect(72, 40, 150, 24));
+    for (int i = 0; i < 2; ++i) {
+        auto* option = new QRadioButton(i == 0 ? QStringLiteral("&Indep") : QStringLiteral("t&Rack"), scope);
+        option->setObjectName(QStringLiteral("Opt_Scope(%1)").arg(i));
+        option->setGeometry(i * 72, 2, 72, 20);
+        option->setChecked(i == 0);
+        connect(option, &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on) Opt_Scope_Click(i);
+        });
+    }
+
+    // The marker read-outs, anchored to the right edge.
+    QFrame* posX = makePanel(client, "Panel_Pos_X", kPosXPanel);
+    makeLabel(posX, "Label_MarkA_X", "Mrk&A(X)", QRect(0, 3, 56, 20));
+    makeText(posX, "Txt_Start_X", QRect(58, 2, 84, 22));
+    makeLabel(posX, "Label_Unit_X(2)", "", QRect(144, 3, 20, 20));
+    makeLabel(posX, "Label_MarkB_X", "Mrk&B(X)", QRect(166, 3, 56, 20));
+    makeText(posX, "Txt_End_X", QRect(224, 2, 84, 22));
+    makeLabel(posX, "Label_Unit_X(5)", "", QRect(310, 3, 20, 20));
+    makeLabel(posX, "Label_Scope_AB", "dX(&-)", QRect(334, 3, 40, 20));
+    makeText(posX, "Txt_Scope", QRect(376, 2, 84, 22));
+    QFrame* posY = makePanel(client, "Panel_Pos_Y", kPosYPanel);
+    makeLabel(posY, "Label_MarkA_Y", "   A(Y)", QRect(0, 3, 56, 20));
+    makeText(posY, "Txt_Start_Y", QRect(58, 2, 84, 22), true);
+    makeLabel(posY, "Label_Unit_Y(2)", "", QRect(144, 3, 20, 20));
+    makeLabel(posY, "Label_MarkB_Y", "   B(Y)", QRect(166, 3, 56, 20));
+    makeText(posY, "Txt_End_Y", QRect(224, 2, 84, 22), true);
+    for (QLabel* label : {findChild<QLabel*>("Label_MarkA_X"), findChild<QLabel*>("Label_MarkB_X"),
+                          findChild<QLabel*>("Label_Scope_AB")}) {
+        label->setBuddy(posX->findChild<QLineEdit*>(label->objectName() == "Label_MarkA_X"   ? "Txt_Start_X"
+                                                    : label->objectName() == "Label_MarkB_X" ? "Txt_End_X"
+                                                                                               : "Txt_Scope"));
+    }
+
+    // The two view frames share one place; one is shown at a time.
+    for (int view = 0; view < 2; ++view) {
+        const bool waveView = view == 0;
+        QFrame* frame = makePanel(client, waveView ? "Frm_Wave" : "Frm_Digital", kWaveFrame, QFrame::StyledPanel);
+        const int arrayIndex = waveView ? 0 : 1;  // Label_Start, Label_End, Panel_Zoom, Txt_Cur_X
+        const int scrollIndex = waveView ? 1 : 0;  // HScroll, Comb_XZoom
+        makeLabel(frame, QStringLiteral("Label_Mouse_Point(%1)").arg(arrayIndex), "Mouse", QRect(8, 8, 50, 20));
+        makeText(frame, QStringLiteral("Txt_Cur_X(%1)").arg(arrayIndex), QRect(60, 7, 90, 22), true);
+        if (waveView) makeText(frame, "Txt_Cur_Y(0)", QRect(154, 7, 90, 22), true);
+
+        QFrame* zoom = makePanel(frame, QStringLiteral("Panel_Zoom(%1)").arg(arrayIndex),
+                                 QRect(0, 5, waveView ? 268 : 150, 26));
+        makeLabel(zoom, QStringLiteral("Label_Zoom(%1)").arg(arrayIndex), "Zoom", QRect(0, 3, 40, 20));
+        QLabel* xLabel =
+            makeLabel(zoom, QStringLiteral("Label_Zoom_X(%1)").arg(arrayIndex), "&Horiz", QRect(42, 3, 40, 20));
+        QComboBox* xZoom = makeCombo(zoom, QStringLiteral("Comb_XZoom(%1)").arg(scrollIndex), QRect(84, 2, 64, 22));
+        xLabel->setBuddy(xZoom);  // the wave view runs both X zoom combos
+        if (waveView) {
+            QLabel* yLabel = makeLabel(zoom, "Label_Zoom_Y", "&Vert", QRect(154, 3, 44, 20));
+            QComboBox* yZoom = makeCombo(zoom, "Comb_YZoom", QRect(200, 2, 64, 22));
+            yLabel->setBuddy(yZoom);
+        }
+
+        const QString pictureName = waveView ? QStringLiteral("Pict_Wave") : QStringLiteral("Pict_Digital");
+        const int pictLeft = waveView ? 86 : 44;
+        const int pictTop = waveView ? 36 : 64;
+        QFrame* holder = makePanel(frame, pictureName + "_p", QRect(pictLeft, pictTop, 600, 380), QFrame::Panel);
+        holder->setFrameShadow(QFrame::Sunken);
+        holder->setLineWidth(2);
+        auto* picture = new PictureBox(holder);
+        picture->setObjectName(pictureName);
+        // A picture that is shown again draws itself afresh.
+        connect(picture, &PictureBox::repaintRequested, this, [this, picture] {
+            if (picture->needsDrawing()) drawViews();
+        });
+        picture->setGeometry(2, 2, 596, 376);
+
+        makeScroll(frame, QStringLiteral("HScroll(%1)").arg(scrollIndex), Qt::Horizontal,
+                   QRect(pictLeft, 420, 600, 16));
+        makeLabel(frame, QStringLiteral("Label_Start(%1)").arg(arrayIndex), "", QRect(pictLeft, 440, 120, 14));
+        makeLabel(frame, QStringLiteral("Label_End(%1)").arg(arrayIndex), "", QRect(560, 440, 120, 14),
+                  Qt::AlignRight | Qt::AlignVCenter);
+        if (waveView) {
+            makeScroll(frame, "VScroll", Qt::Vertical, QRect(680, pictTop, 16, 380));
+            const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+            makeLabel(frame, "Label_W_Max", "", QRect(2, pictTop, 80, 14), right);
+            makeLabel(frame, "Label_W_Offs", "", QRect(2, 200, 80, 14), right);
+            makeLabel(frame, "Label_W_Min", "", QRect(2, 400, 80, 14), right);
+        } else {
+            QFrame* ptn = makePanel(frame, "Panel_Ptn", QRect(pictLeft, 34, 590, 26));
+            const char* captions[] = {"&0", "&1", "Invert(&/)", "Pattern(&*)"};
+            const int widths[] = {30, 30, 72, 80};
+            int x = 0;
+            for (int i = 0; i < 4; ++i) {
+                auto* button = new QPushButton(QString::fromLatin1(captions[i]), ptn);
+                button->setObjectName(QStringLiteral("Btn_Pattern(%1)").arg(i));
+                button->setGeometry(x, 1, widths[i], 24);
+                x += widths[i];
+            }
+            makeText(ptn, "Txt_Pattern", QRect(x, 2, 590 - x, 22));
+            makeLabel(frame, "Label_D_Max", "MSB", QRect(4, pictTop, 36, 14));
+            makeLabel(frame, "Label_D_Min", "LSB", QRect(4, 430, 36, 14));
+        }
+    }
+
+    // Scroll bars start disabled at position 0 (the whole memory on show).
+    for (const char* name : {"HScroll(0)", "HScroll(1)", "VScroll"}) {
+        auto* bar = control<QScrollBar>(QString::fromLatin1(name));
+        bar->setEnabled(false);
+    }
+    resize(800, 600);
+}
+
+void MainWindow::registerToolWindow(QWidget* window) {
+    if (window == nullptr || window == this || window == systemDialog()) return;
+    toolWindows_.append(window);
+}
+
+// ---- load ----
+
+void MainWindow::Form_Load(const QString& commandLine) {
+    // 1, 2, 3: the settings object, the grid painter, the language.
+    Init_Registry();
+    grid_ = std::make_unique<Grid>();
+    Set_Language();
+
+    // 4.
+    CurWave = 0;
+    SpanLock = false;
+
+    // 5: position.
+    if (clsRegistry* registry = Registry()) registry->placeWindow(this);
+
+    // 6, 7: captions, fonts.
+    Set_MainMenuText(this);
+    Set_MainLabelText(this);
+    Set_FontNames();
+    Set_FormFont(this, UIFontName, kUIFontSize);
+
+    // 8: interface.
+    if (clsRegistry* registry = Registry()) {
+        RC_IntfcType = registry->GpibBoard();
+        SerialNum = registry->SerialNum();
+    }
+
+    // 9: the setup dialog, loaded and hidden for the whole run.
+    createNeighbourWindows(this);
+
+    // 10: both axes in the user unit.
+    DeviceInfo.XUnit = 2;
+    DeviceInfo.YUnit = 2;
+
+    // 11: the USB identifier table.
+    if (Read_UsbtmcIdFile()) {
+        MessageBoxRequest box;
+        box.title = QCoreApplication::applicationName();
+        box.text = QStringLiteral("Lost the file of USBTMC.ID");
+        box.icon = QMessageBox::Critical;
+        box.buttons = QMessageBox::Ok;
+        messageService().showMessage(box);
+        End_Program(1);
+    }
+
+    // 12, 13.
+    Init_System(this);
+    Set_HelpFileNames();
+
+    // 14: the command line, as one path.
+    WaveFileName = SystemFileName = TextFileName = ExprFileName = QStringLiteral("Untitled");
+    if (!commandLine.isEmpty()) Load_WaveFile(commandLine);
+
+    // 15, 16, 17, 18.
+    Set_MainTitle(this, WaveFileName);
+    resetViewWindow();
+    EditRanges[CurWave] = EditRange{0.0, double(DeviceInfo.MemorySize)};
+    EditRanges[1 - CurWave] = EditRanges[CurWave];
+    ActiveWindowId = kWindowMainOnly;
+    Reset_Undo();
+
+    // 19: both views hidden, then the wave view chosen.
+    control<QWidget>("Frm_Wave")->hide();
+    control<QWidget>("Frm_Digital")->hide();
+    auto* waveOption = control<QAbstractButton>("Opt_DspSel(0)");
+    if (waveOption->isChecked()) {
+        Opt_DspSel_Click(0);
+    } else {
+        waveOption->setChecked(true);
+    }
+
+    // 21: scroll step and zoom.
+    Calc_BlockCount();
+    ZoomX = 1;
+    ZoomY = 1;
+    auto* vscroll = control<QScrollBar>("VScroll");
+    vscroll->setRange(0, 32767);
+    vscroll->setValue(0);
+    vscroll->setSingleStep(1);
+    vscroll->setEnabled(false);
+    const int32_t hmax = roundHalfEven(double(DeviceInfo.MemorySize) / 2.0 / double(BlockCount > 0 ? BlockCount : 1));
+    for (const char* name : {"HScroll(0)", "HScroll(1)"}) {
+        auto* bar = control<QScrollBar>(QString::fromLatin1(name));
+        bar->setRange(0, hmax < 0 ? 0 : hmax);
+        bar->setValue(0);
+        bar->setSingleStep(1);
+        bar->setEnabled(false);
+    }
+
+    // 22: a new wave is all zero.
+    if (WaveFileName == QStringLiteral("Untitled"))
+        waveMemoryOps().clearMemory(WaveHandle[CurWave], 0.0, double(DeviceInfo.MemorySize));
+
+    // 23.
+    SetText_MarkA();
+    SetText_MarkB();
+    LockedSpan = Get_MarkScope();
+    updateXAxisLabels();
+    // ---- wave view
+    waveView_->setGridPainter(grid_.get());
+    waveView_->startView();
+    // ---- end wave view
+}
+
+MainWindow* Main(const QString& commandLine) {
+    MainWindow* window = mainWindow();
+    if (window == nullptr) window = new MainWindow();
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->Form_Load(commandLine);
+    window->show();
+    return window;
+}
+
+// ---- read-outs ----
+
+void MainWindow::Show_XAxisValues() {
+    XAxisTexts texts;
+    if (!makeXAxisTexts(texts)) return;
+    control<QLabel>("Label_Unit_X(2)")->setText(texts.unit);
+    control<QLabel>("Label_Unit_X(5)")->setText(texts.unit);
+    control<QLineEdit>("Txt_Start_X")->setText(texts.start);
+    control<QLineEdit>("Txt_End_X")->setText(texts.end);
+    control<QLineEdit>("Txt_Scope")->setText(texts.scope);
+    for (int i = 0; i < 2; ++i) {
+        control<QLabel>(QStringLiteral("Label_Start(%1)").arg(i))->setText(texts.axisStart);
+        control<QLabel>(QStringLiteral("Label_End(%1)").arg(i))->setText(texts.axisEnd);
+    }
+}
+
+void MainWindow::Show_YAxisValues() {
+    YAxisTexts texts;
+    if (!makeYAxisTexts(texts)) return;
+    control<QLabel>("Label_Unit_Y(2)")->setText(texts.unit);
+    control<QLineEdit>("Txt_Start_Y")->setText(texts.start);
+    control<QLineEdit>("Txt_End_Y")->setText(texts.end);
+    control<QLabel>("Label_W_Max")->setText(texts.top);
+    control<QLabel>("Label_W_Min")->setText(texts.bottom);
+    control<QLabel>("Label_W_Offs")->setText(texts.centre);
+}
+
+void MainWindow::updateXAxisLabels() {
+    const QString unit = Get_XUnitName();
+    for (int i = 0; i < 2; ++i) {
+        control<QLabel>(QStringLiteral("Label_Start(%1)").arg(i))->setText(Text_XValue(ViewWindow.XStart) + unit);
+        control<QLabel>(QStringLiteral("Label_End(%1)").arg(i))->setText(Text_XValue(ViewWindow.XEnd) + unit);
+    }
+}
+
+void MainWindow::SetText_MarkA() { waveView_->SetText_MarkA(); }
+
+void MainWindow::SetText_MarkB() { waveView_->SetText_MarkB(); }
+
+void MainWindow::Reset_Undo() { ::Reset_Undo(); }
+
+void MainWindow::drawViews() { waveView_->Draw_Wave(); }
+
+void MainWindow::Draw_Wave() { waveView_->Draw_Wave(); }
+
+// ---- menus and options ----
+
+void MainWindow::Menu_FileNew_Click() {
+    const QString folder = QCoreApplication::applicationDirPath();
+    QDir::setCurrent(folder);
+    if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), {}, folder)) {
+        Show_ErrorText(QCoreApplication::applicationFilePath());
+    }
+}
+
+// The file commands come with the file dialogs; the view is reset as after a
+// cancelled open.
+void MainWindow::Menu_FileOpen_Click() {
+    resetViewWindow();
+    Show_XAxisValues();
+    Show_YAxisValues();
+    waveView_->resetZoom();  // all three zoom lists at 1:1, then drawn
+}
+
+void MainWindow::Menu_FileImport_Click() { Menu_FileOpen_Click(); }
+void MainWindow::Menu_FileSave_Click() {}
+void MainWindow::Menu_FileSaveAs_Click() {}
+void MainWindow::Menu_FileSaveAs2_Click() {}
+void MainWindow::Menu_Print_Click() {}
+void MainWindow::Menu_Exit_Click() { close(); }
+void MainWindow::Menu_System_Click() {}
+void MainWindow::Menu_Version_Click() {}
+
+void MainWindow::Menu_Grid_Click() {
+    if (!control<QWidget>("Frm_Digital")->isVisible() || control<QWidget>("Frm_Wave")->isVisible()) Draw_Wave();
+}
+
+void MainWindow::Opt_DlgSel_Click(int index) {
+    ActiveWindowId = int16_t(index);
+    if (index == kWindowInterpolation) {
+        for (const char* name : {"Menu_Tools", "Menu_Set", "Menu_File", "Menu_Edit"})
+            control<QAction>(QString::fromLatin1(name))->setEnabled(false);
+        control<QWidget>("Opt_DspSel(1)")->setEnabled(false);
+        control<QWidget>("Pict_Wave")->setCursor(Qt::CrossCursor);
+        if (SplineDialog* dialog = splineDialog()) dialog->show();
+        control<QWidget>("Panel_Dlg")->setEnabled(false);
+        return;
+    }
+    // The other tools are built later; the window takes over again at once,
+    // as it does when a tool closes.
+    Restore_MainWindow();
+}
+
+void MainWindow::Opt_DspSel_Click(int index) {
+    const bool digital = index == 1;
+    control<QWidget>(digital ? "Frm_Wave" : "Frm_Digital")->hide();
+    control<QWidget>(digital ? "Frm_Digital" : "Frm_Wave")->show();
+    control<QWidget>("Opt_DlgSel(2)")->setEnabled(!digital);
+    control<QAction>("Menu_Spline")->setEnabled(!digital);
+    for (int i = 0; i < 4; ++i) control<QWidget>(QStringLiteral("Opt_DlgSel(%1)").arg(i))->setFocusPolicy(Qt::NoFocus);
+}
+
+void MainWindow::Opt_Scope_Click(int index) { SpanLock = index != 0; }
+
+void MainWindow::Restore_MainWindow() {
+    if (ActiveWindowId >= 0 && ActiveWindowId <= 4)
+        clearOption(control<QAbstractButton>(QStringLiteral("Opt_DlgSel(%1)").arg(ActiveWindowId)));
+    control<QWidget>("Panel_Dlg")->setEnabled(true);
+    setEnabled(true);
+    SetText_MarkA();
+    SetText_MarkB();
+    Draw_Wave();
+    ActiveWindowId = kWindowMainOnly;
+    control<QLineEdit>("Txt_Cur_X(0)")->clear();
+    control<QLineEdit>("Txt_Cur_X(1)")->clear();
+    control<QLineEdit>("Txt_Cur_Y(0)")->clear();
+}
+
+// ---- close ----
+
+void MainWindow::Form_QueryUnload(bool& cancel, int unloadMode) {
+    clsRegistry* registry = Registry();
+    // 1, 2: on every request, also one refused below.
+    if (registry != nullptr) {
+        if (windowState() == Qt::WindowNoState) registry->keepWindowPosition(this);
+        registry->SerialNum(SerialNum);
+    }
+    // 3: this copy holds the bus.
+    if (Check_GpibBusyExit()) {
+        cancel = true;
+        return;
+    }
+    // 4: the session is ending: refused every time.
+    if (unloadMode == 2) {
+        MessageBoxRequest box;
+        box.title = QStringLiteral("Caution Message");
+        box.text = Get_ErrMessage(4);
+        box.icon = QMessageBox::Critical;
+        box.buttons = QMessageBox::Ok;
+        messageService().showMessage(box);
+        cancel = true;
+        return;
+    }
+    // 5: confirmation.
+    if (Show_CautionMessage(98) != QMessageBox::Yes) {
+        cancel = true;
+        return;
+    }
+    // 6 to 9. The wave memories go only after every window that can draw
+    // them is gone.
+    if (SplineDialog* dialog = splineDialog(); dialog != nullptr && dialog->isVisible()) dialog->close();
+    if (SystemDialog* dialog = systemDialog()) dialog->Form_Unload();
+    for (const QPointer<QWidget>& window : toolWindows_) {
+        if (window) window->hide();
+    }
+    destroyNeighbourWindows();
+    hide();
+    Free_WaveMemory();
+    Release_Registry();
+    cancel = false;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (closeAccepted_) {
+        event->accept();
+        return;
+    }
+    bool cancel = false;
+    Form_QueryUnload(cancel, 0);
+    if (cancel) {
+        event->ignore();
+        return;
+    }
+    closeAccepted_ = true;
+    event->accept();
+    // 10: the program ends.
+    QCoreApplication::exit(0);
+}
+
+void MainWindow::commitData(QSessionManager& manager) {
+    bool cancel = false;
+    Form_QueryUnload(cancel, 2);
+    if (cancel) manager.cancel();
+}
+
+// ---- resize ----
+
+ControlRects MainWindow::currentRects() const {
+    ControlRects rects;
+    for (const QString& name : mainLayoutControlNames()) {
+        if (auto* widget = findChild<QWidget*>(name)) rects[name] = widget->geometry();
+    }
+    return rects;
+}
+
+void MainWindow::applyRects(const ControlRects& rects) {
+    for (const auto& [name, rect] : rects) {
+        if (auto* widget = findChild<QWidget*>(name); widget != nullptr && widget->geometry() != rect)
+            widget->setGeometry(rect);
+    }
+}
+
+void MainWindow::Form_Resize() {
+    // 1: minimised: the tool windows are hidden, their visibility kept.
+    if (windowState() & Qt::WindowMinimized) {
+        if (!MinimizeHidden) {
+            MinimizeHidden = true;
+            SavedVisible.clear();
+            for (const QPointer<QWidget>& window : toolWindows_) {
+                SavedVisible.append(window && window->isVisible());
+                if (window) window->hide();
+            }
+        }
+        return;
+    }
+    // 2: restored: they come back as they were.
+    if (MinimizeHidden) {
+        MinimizeHidden = false;
+        for (qsizetype i = toolWindows_.size() - 1; i >= 0; --i) {
+            if (toolWindows_[i] && i < SavedVisible.size() && SavedVisible[i]) toolWindows_[i]->show();
+        }
+    }
+    // 3: the smallest window.
+    const double dpi = logicalDpiX() > 0 ? logicalDpiX() : 96.0;
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        const QSize outer = frameGeometry().size();
+        const QSize wanted = minimumOuterSize(outer, dpi);
+        if (wanted != outer && !inResize_) {
+            inResize_ = true;
+            resize(size() + (wanted - outer));
+            inResize_ = false;
+        }
+    }
+    // 4: the layout.
+    auto* client = centralWidget();
+    ControlRects rects = currentRects();
+    MainLayoutInput input;
+    input.client = client->size();
+    input.dpi = dpi;
+    input.pictureFrameWidth = control<QFrame>("Pict_Wave_p")->frameWidth();
+    const int x2 = layoutMainWindow(rects, input);
+    applyRects(rects);
+    if (auto* line = control<QFrame>("Line1")) line->setGeometry(0, 0, x2 + 1, 2);
+    laidOut_ = true;
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) Form_Resize();
+}

@@ -1,0 +1,146 @@
+// The program's first window, whose life is the life of the program: the
+// wave and digital views with their scroll bars and zoom combos, the marker
+// read-outs, the tool selector and the menus. Its load handler is the
+// window's side of the start-up; its close handler is the orderly way out.
+#pragma once
+
+#include <QImage>
+#include <QMainWindow>
+#include <QPointer>
+#include <QVector>
+#include <memory>
+
+#include "MainLayout.h"
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QToolButton;
+class QSessionManager;
+class Grid;
+class WaveViewController;
+
+// A picture box: a surface that keeps what was drawn on it in an image of its
+// own size; painting only shows the image.
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+    QImage& image() { return image_; }
+    // Fills the picture with its background colour.
+    void Cls();
+    // The picture was resized since it was last drawn.
+    bool needsDrawing() const { return stale_; }
+signals:
+    void repaintRequested();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QImage image_;
+    bool stale_ = true;
+};
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The load handler: runs once, before the window is first shown. Ends
+    // the program (see ProgramEnd.h) when the start cannot go on.
+    void Form_Load(const QString& commandLine);
+    // Asked to close. unloadMode 2: the session is ending.
+    void Form_QueryUnload(bool& cancel, int unloadMode);
+    // After every change of the window's size or state.
+    void Form_Resize();
+
+    // A tool dialog has closed: the main window takes over again.
+    void Restore_MainWindow();
+
+    // The read-outs of the markers and the axes in the current units.
+    void Show_XAxisValues();
+    void Show_YAxisValues();
+    void SetText_MarkA();
+    void SetText_MarkB();
+    void Draw_Wave();
+    void Reset_Undo();
+
+    // Menu and option handlers.
+    void Menu_FileNew_Click();
+    void Menu_FileOpen_Click();
+    void Menu_FileImport_Click();
+    void Menu_FileSave_Click();
+    void Menu_FileSaveAs_Click();
+    void Menu_FileSaveAs2_Click();
+    void Menu_Print_Click();
+    void Menu_Exit_Click();
+    void Menu_System_Click();
+    void Menu_Grid_Click();
+    void Menu_Version_Click();
+    void Opt_DlgSel_Click(int index);
+    void Opt_DspSel_Click(int index);
+    void Opt_Scope_Click(int index);
+
+    // Members other windows and the tests read.
+    bool SpanLock = false;
+    double LockedSpan = 0.0;
+    bool DrawArmed = false;
+    bool MinimizeHidden = false;
+    int32_t ZoomX = 1;
+    int32_t ZoomY = 1;
+    Grid* grid() const { return grid_.get(); }
+    // The wave view: zoom, scroll, drawing, markers, Edit menu.
+    WaveViewController* waveView() const { return waveView_; }
+
+    // The windows that the minimise behaviour hides and shows again, in the
+    // order they were loaded (the main window and the system setup dialog
+    // are never among them).
+    void registerToolWindow(QWidget* window);
+
+    // A control by its objectName ("HScroll(1)").
+    template <class T>
+    T* control(const QString& name) const {
+        return findChild<T*>(name);
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildControls();
+    void commitData(QSessionManager& manager);
+    ControlRects currentRects() const;
+    void applyRects(const ControlRects& rects);
+    void updateXAxisLabels();
+    void drawViews();
+
+    std::unique_ptr<Grid> grid_;
+    WaveViewController* waveView_ = nullptr;
+    QVector<QPointer<QWidget>> toolWindows_;
+    QVector<bool> SavedVisible;
+    bool laidOut_ = false;
+    bool inResize_ = false;
+    bool closing_ = false;
+    bool closeAccepted_ = false;
+};
+
+// The one main window of the run (null before it is created and after it is
+// gone).
+MainWindow* mainWindow();
+
+// The start procedure: creates the main window, runs its load and shows it.
+// Returns the window, or null when the start ended the program (the exit
+// code is then in ProgramEnd, see ProgramEnd.h).
+MainWindow* Main(const QString& commandLine);

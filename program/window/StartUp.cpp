@@ -1,0 +1,134 @@
+#include "StartUp.h"
+
+#include <QComboBox>
+
+#include "MainWindow.h"
+#include "NeighbourWindows.h"
+#include "core/CreatePages.h"
+#include "core/DeviceInfo.h"
+#include "core/DeviceService.h"
+#include "core/EditorState.h"
+#include "core/Language.h"
+#include "core/Messages.h"
+#include "core/PrintSettings.h"
+#include "core/ProgramEnd.h"
+#include "core/Rounding.h"
+#include "core/SiblingCheck.h"
+#include "core/TextEncoding.h"
+#include "core/clsRegistry.h"
+#include "core/state.h"
+
+namespace {
+
+// A "Sysinfo" value as a 16-bit number: its leading numeric part rounded
+// half to even; a missing value reads "False", which is 0.
+int16_t sysinfoNumber(const char* key) {
+    clsRegistry* registry = Registry();
+    if (registry == nullptr) return 0;
+    return roundHalfEven16(
+        clsRegistry::leadingNumber(registry->Setting(QStringLiteral("Sysinfo"), QString::fromLatin1(key))));
+}
+
+void fillCombo(QComboBox* combo, const QStringList& entries) {
+    if (combo == nullptr) return;
+    const bool before = ControlsUpdating;
+    ControlsUpdating = true;
+    combo->blockSignals(true);
+    combo->clear();
+    for (const QString& entry : entries) combo->addItem(trimmedBlanks(entry));
+    combo->setCurrentIndex(-1);
+    combo->blockSignals(false);
+    ControlsUpdating = before;
+}
+
+}  // namespace
+
+void waveMemoryRefused() {
+    Show_ErrorText(Get_ErrMessage(10) + Get_ErrMessage(0));
+    End_Program(1);
+}
+
+void Init_System(MainWindow* window) {
+    // 1, 2: the message table, then the sibling program.
+    Init_ErrMessage();
+    if (Is_Pelmar_Running()) {
+        Show_ErrorText(Get_ErrMessage(13));
+        End_Program(1);
+    }
+
+    // 3: blank text members.
+    setDeviceText(DeviceInfo.ModelName, u"");
+    setDeviceText(DeviceInfo.MemoryName, u"");
+    setDeviceText(DeviceInfo.XUnitName, u"");
+    setDeviceText(DeviceInfo.YUnitName, u"");
+
+    // 4, 5: the catalogue and the model list (each failure ends the program).
+    Init_DeviceInfo();
+    const int32_t models = Get_DeviceCount();
+    DeviceName.clear();
+    for (int32_t i = 0; i < models; ++i) DeviceName.append(QString());
+    for (int32_t i = 0; i < models; ++i) Get_DeviceName(i);
+
+    // 6 to 8: the lists of the model and channel the record holds now
+    // (position 0, channel 0).
+    MemorySizeName.clear();
+    for (int32_t i = 0, n = Get_MemorySizeCount(); i < n; ++i) Get_MemorySizeName(i);
+    ChannelName.clear();
+    for (int32_t i = 0, n = Get_ChannelCount(); i < n; ++i) Get_ChannelName(i);
+    RangeName.clear();
+    for (int32_t i = 0, n = Get_RangeCount(); i < n; ++i) Get_RangeName(i);
+
+    // 9, 10: the defaults of the first model, then the wave memories.
+    Get_InitDeviceInfo(0);
+    setWaveMemoryFailureHandler([] { waveMemoryRefused(); });
+    int32_t bufferSize = 0;
+    Alloc_WaveMemory(bufferSize);
+
+    // 11: the hidden setup dialog's lists.
+    SystemDialog* dialog = systemDialog();
+    if (dialog != nullptr) fillCombo(dialog->Comb_System, DeviceName);
+    setDeviceText(DeviceInfo.ModelName, trimmedBlanks(DeviceName.value(0)));
+    if (dialog != nullptr) {
+        fillCombo(dialog->Comb_MSize, MemorySizeName);
+        fillCombo(dialog->Comb_Channel, ChannelName);
+        fillCombo(dialog->Comb_Range, RangeName);
+    }
+
+    // 12: user ranges.
+    DeviceInfo.YUserMin = -1.0;
+    DeviceInfo.XUserMin = 0.0;
+    DeviceInfo.XUserMax = 1.0;
+    DeviceInfo.YUserMax = 1.0;
+
+    // 13 to 16: the saved model and memory size are applied through the
+    // setup dialog's model change, which is not built yet: the start keeps
+    // the first model's defaults (as a first start with no settings does)
+    // and takes only the saved instrument address.
+    const int32_t model = 0;
+    Get_InitDeviceInfo(model);
+    DeviceInfo.DeviceAddress = sysinfoNumber("Gpib_Address");
+    if (dialog != nullptr) {
+        const bool before = ControlsUpdating;
+        ControlsUpdating = true;
+        dialog->Comb_System->setCurrentIndex(model < dialog->Comb_System->count() ? model : -1);
+        ControlsUpdating = before;
+    }
+    DeviceInfo.DeviceIndex = int16_t(model);
+    setDeviceText(DeviceInfo.ModelName, trimmedBlanks(DeviceName.value(model)));
+
+    // 17, 18: the dialog's values, the command tables.
+    Set_SystemDialogValues();
+    Get_GPIBInfo();
+
+    // 19: the create pages (page 202 untouched).
+    Reset_CreatePages(0, 201);
+
+    // 20: the main window's axis read-outs.
+    if (window != nullptr) {
+        window->Show_XAxisValues();
+        window->Show_YAxisValues();
+    }
+
+    // 21: print settings.
+    Init_PrintSettings(UIFontName);
+}
