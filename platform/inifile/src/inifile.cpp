@@ -1,5 +1,7 @@
 #include "inifile.h"
 
+#include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -80,8 +82,16 @@ std::string Ini_GetProfileStringFromText(const std::string& text, const std::str
 
 std::string Ini_GetProfileString(const std::string& path, const std::string& section, const std::string& key,
                                  const std::string& defaultValue, std::size_t bufferSize) {
+    // Anything but a readable regular file (a folder, a device) reads as empty.
     std::string text;
-    std::ifstream in(path, std::ios::binary);
-    if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::error_code error;
+    if (std::filesystem::is_regular_file(path, error)) {
+        try {
+            std::ifstream in(path, std::ios::binary);
+            if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        } catch (const std::exception&) {
+            text.clear();
+        }
+    }
     return Ini_GetProfileStringFromText(text, section, key, defaultValue, bufferSize);
 }

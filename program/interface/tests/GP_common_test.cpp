@@ -1,3 +1,4 @@
+#include "PrintQt.h"
 #include "GP_common.h"
 #include "IntfcServices.h"
 

@@ -1,3 +1,4 @@
+#include "PrintQt.h"
 #include "GpibIO.h"
 
 #include <gtest/gtest.h>
