@@ -70,7 +70,6 @@ struct Step {
     QString box;  // text of the box shown by the step, "" for none
 };
 
-void PrintTo(const Step& s, std::ostream* os) { *os << s.name; }
 
 const QString kNoBox;
 
@@ -200,7 +199,6 @@ struct ReplyCase {
     QByteArray expected;
 };
 
-void PrintTo(const ReplyCase& c, std::ostream* os) { *os << c.name; }
 
 TEST_F(InterfaceLibrary, GetsCutsAtTheTerminatorAndCleans) {
     const ReplyCase cases[] = {
