@@ -236,3 +236,25 @@ QByteArray Words_ToBytes(const std::vector<int16_t>& words) {
     }
     return bytes;
 }
+
+QByteArray Cut_Reply(const QByteArray& buffer, int64_t count) {
+    const qsizetype lf = buffer.indexOf('\n');
+    const qsizetype cr = buffer.indexOf('\r');
+    int64_t n = count;
+    if (cr >= 0)
+        n = cr;
+    else if (lf >= 0)
+        n = lf;
+    n = std::clamp<int64_t>(n, 0, buffer.size());
+    if (n == 0) return buffer;
+    QByteArray reply = buffer.left(n);
+    while (!reply.isEmpty() && reply.back() == ' ') reply.chop(1);
+    return reply;
+}
+
+uint32_t Timeout_UsbMs(int16_t index) {
+    static constexpr uint32_t kMs[kTimeoutIndexMax + 1] = {1,    1,     1,     1,      1,      1,
+                                                           3,    10,    30,    100,    300,    1000,
+                                                           3000, 10000, 30000, 100000, 300000, 1000000};
+    return (index >= 0 && index <= kTimeoutIndexMax) ? kMs[index] : 0;
+}

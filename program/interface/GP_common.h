@@ -90,5 +90,14 @@ void Split_Longs_To_Words(std::span<const int32_t> longs, std::span<int16_t> wor
 // bytes to send. An unknown element type gives no words and byteCount 0.
 std::vector<int16_t> Convert_ToWords(QByteArray& data, int64_t count, int16_t elementType, bool swap,
                                      int64_t& byteCount);
+// A reply as the GPIB and USB back-ends hand it out: `buffer` is the reply
+// buffer (blank-filled, the bytes read at its start), `count` the bytes read.
+// It ends before the first CR, else before the first LF, else after `count`
+// bytes; trailing blanks go. When that leaves nothing, the buffer stays whole.
+QByteArray Cut_Reply(const QByteArray& buffer, int64_t count);
+// Milliseconds of a timeout index for the USB back-ends (0..5 give 1 ms,
+// then 3, 10, 30 ... 1000000; 0 outside 0..17).
+uint32_t Timeout_UsbMs(int16_t index);
+
 // The bytes of words, low byte first.
 QByteArray Words_ToBytes(const std::vector<int16_t>& words);

@@ -56,6 +56,15 @@ IntfcServices defaults() {
     s.deviceAddress = [] { return int16_t(0); };
     s.scpiBlockByteCount = [] { return int32_t(0); };
     s.boardAddress = [](int16_t) { return std::optional<BoardAddressResult>(); };
+    s.driverLibrary = [](int16_t kind) {
+        switch (kind) {
+        case 0: return QStringLiteral("libgpib.so.0");
+        case 1: return QStringLiteral("libieee488cec.so");
+        case 3: return QStringLiteral("libvisa.so");
+        default: return QString();
+        }
+    };
+    s.usbtmcDeviceFolder = [] { return QStringLiteral("/dev"); };
     return s;
 }
 

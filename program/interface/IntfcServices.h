@@ -39,6 +39,11 @@ struct IntfcServices {
     // Sets (address > 0) or asks the NI-488.2 board 0 primary address; nothing
     // when the driver cannot be used.
     std::function<std::optional<BoardAddressResult>(int16_t address)> boardAddress;
+    // The driver library of a back-end kind (0 NI-488.2, 1 CEC, 3 VISA), as a
+    // path or a name the loader searches.
+    std::function<QString(int16_t kind)> driverLibrary;
+    // The folder of the USB488 device nodes ("/dev", holding usbtmcN).
+    std::function<QString()> usbtmcDeviceFolder;
 };
 
 // The program-wide services; every member has a working default (Qt boxes when

@@ -1,6 +1,7 @@
 #include "RCMain.h"
 
 #include "Debug_Mdl.h"
+#include "USBTMC_MDL.h"
 
 #include <array>
 #include <exception>
@@ -17,6 +18,7 @@ QString defaultLoaderText(int16_t kind) {
 
 std::unique_ptr<IntfcBackend> defaultBackend(int16_t kind) {
     if (kind == kIntfcSimulated) return std::make_unique<DebugBackend>();
+    if (kind == kIntfcUsbtmc) return std::make_unique<UsbtmcBackend>();
     return std::make_unique<AbsentDriverBackend>(kind, defaultLoaderText(kind));
 }
 

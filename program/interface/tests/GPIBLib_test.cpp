@@ -21,6 +21,8 @@ protected:
         RC_SetBackend(kIntfcUsbtmc, std::move(fake));
         RC_IntfcType = kIntfcUsbtmc;
         intfcServices().deviceAddress = [] { return int16_t(5); };
+        auto names = intfcServices().driverLibrary;
+        intfcServices().driverLibrary = [names](int16_t kind) { return QStringLiteral("/nonexistent/") + names(kind); };
         intfcServices().messageBox = [this](const QString& text, const QString& title, IntfcButtons buttons) {
             EXPECT_EQ(title, QStringLiteral("Interface Error"));
             EXPECT_EQ(buttons, IntfcButtons::Ok);

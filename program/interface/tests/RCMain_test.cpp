@@ -15,7 +15,12 @@ namespace {
 
 class Dispatcher : public ::testing::Test {
 protected:
-    void SetUp() override { resetAll(); }
+    void SetUp() override {
+        resetAll();
+        // Driver libraries that exist on no machine, whatever is installed.
+        auto names = intfcServices().driverLibrary;
+        intfcServices().driverLibrary = [names](int16_t kind) { return QStringLiteral("/nonexistent/") + names(kind); };
+    }
     void TearDown() override { resetAll(); }
     static void resetAll() {
         for (int16_t kind = 0; kind < kIntfcKindCount; ++kind) RC_SetBackend(kind, nullptr);
