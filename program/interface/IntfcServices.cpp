@@ -1,5 +1,7 @@
 #include "IntfcServices.h"
 
+#include "NI_GPIB_Mdl.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QInputDialog>
@@ -55,7 +57,7 @@ IntfcServices defaults() {
     s.setupExtra = [] { return QString(); };
     s.deviceAddress = [] { return int16_t(0); };
     s.scpiBlockByteCount = [] { return int32_t(0); };
-    s.boardAddress = [](int16_t) { return std::optional<BoardAddressResult>(); };
+    s.boardAddress = [](int16_t address) { return NiGpibBackend::BoardAddress(address); };
     s.driverLibrary = [](int16_t kind) {
         switch (kind) {
         case 0: return QStringLiteral("libgpib.so.0");

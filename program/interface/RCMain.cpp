@@ -1,6 +1,7 @@
 #include "RCMain.h"
 
 #include "Debug_Mdl.h"
+#include "NI_GPIB_Mdl.h"
 #include "USBTMC_MDL.h"
 
 #include <array>
@@ -19,6 +20,7 @@ QString defaultLoaderText(int16_t kind) {
 std::unique_ptr<IntfcBackend> defaultBackend(int16_t kind) {
     if (kind == kIntfcSimulated) return std::make_unique<DebugBackend>();
     if (kind == kIntfcUsbtmc) return std::make_unique<UsbtmcBackend>();
+    if (kind == kIntfcNiGpib) return std::make_unique<NiGpibBackend>();
     return std::make_unique<AbsentDriverBackend>(kind, defaultLoaderText(kind));
 }
 

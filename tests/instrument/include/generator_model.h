@@ -48,6 +48,8 @@ public:
     std::string identity = "QM,QM5520,0,1.00";
     std::string status = "0";
     std::vector<std::string> resources;   // VISA resource names the instrument answers to
+    bool boardPresent = true;             // a GPIB board is in the machine
+    int gpibAddress = 5;                  // the instrument's primary address on the bus
 
     // Handles the fake drivers give out, counted from 100 after every reset.
     unsigned nextHandle = 100;
