@@ -86,8 +86,17 @@ NiGpibBackend::NiGpibBackend() = default;
 NiGpibBackend::~NiGpibBackend() = default;
 
 std::optional<BoardAddressResult> NiGpibBackend::BoardAddress(int16_t address) {
+    // The driver stays loaded once found; a missing one is looked for again.
+    static std::shared_ptr<Api> loaded;
+    static QString loadedName;
     try {
-        const std::shared_ptr<Api> api = Api::load();
+        const QString name = intfcServices().driverLibrary(kIntfcNiGpib);
+        if (!loaded || loadedName != name) {
+            loaded.reset();
+            loaded = Api::load();
+            loadedName = name;
+        }
+        const std::shared_ptr<Api> api = loaded;
         BoardAddressResult result;
         const int board = 0;
         if (address > 0) {

@@ -1,6 +1,7 @@
 #include "RCMain.h"
 
 #include "Debug_Mdl.h"
+#include "KI_GPIB_MDL.h"
 #include "NI_GPIB_Mdl.h"
 #include "USBTMC_MDL.h"
 
@@ -21,6 +22,7 @@ std::unique_ptr<IntfcBackend> defaultBackend(int16_t kind) {
     if (kind == kIntfcSimulated) return std::make_unique<DebugBackend>();
     if (kind == kIntfcUsbtmc) return std::make_unique<UsbtmcBackend>();
     if (kind == kIntfcNiGpib) return std::make_unique<NiGpibBackend>();
+    if (kind == kIntfcCecGpib) return std::make_unique<CecGpibBackend>();
     return std::make_unique<AbsentDriverBackend>(kind, defaultLoaderText(kind));
 }
 

@@ -103,7 +103,7 @@ TEST_F(Dispatcher, EveryOperationOnEveryKindWithoutDrivers) {
 }
 
 TEST_F(Dispatcher, MissingDriverReportsTheLoaderText) {
-    const char* expected[] = {"libgpib.so.0", "CEC", "USB488", "libvisa.so"};
+    const char* expected[] = {"libgpib.so.0", "libieee488cec.so", "USB488", "libvisa.so"};
     for (int16_t kind = 0; kind < 4; ++kind) {
         RC_IntfcType = kind;
         QString failure;
