@@ -1,6 +1,7 @@
 #include "IntfcServices.h"
 
 #include "NI_GPIB_Mdl.h"
+#include "usbtmc_port.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -66,7 +67,7 @@ IntfcServices defaults() {
         default: return QString();
         }
     };
-    s.usbtmcDeviceFolder = [] { return QStringLiteral("/dev"); };
+    s.usbtmcPort = [] { return std::shared_ptr<UsbtmcPort>(KernelUsbtmcPort_Create("/dev")); };
     return s;
 }
 

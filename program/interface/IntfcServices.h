@@ -9,7 +9,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+
+class UsbtmcPort;
 
 enum class IntfcButtons { Ok, YesNo };
 enum class IntfcAnswer { Ok, Yes, No };
@@ -42,8 +45,8 @@ struct IntfcServices {
     // The driver library of a back-end kind (0 NI-488.2, 1 CEC, 3 VISA), as a
     // path or a name the loader searches.
     std::function<QString(int16_t kind)> driverLibrary;
-    // The folder of the USB488 device nodes ("/dev", holding usbtmcN).
-    std::function<QString()> usbtmcDeviceFolder;
+    // The port to USB488 devices (the kernel usbtmc driver's nodes in /dev).
+    std::function<std::shared_ptr<UsbtmcPort>()> usbtmcPort;
 };
 
 // The program-wide services; every member has a working default (Qt boxes when

@@ -1,6 +1,7 @@
 #include "RCMain.h"
 
 #include "Debug_Mdl.h"
+#include "USB488_MDL.h"
 #include "KI_GPIB_MDL.h"
 #include "NI_GPIB_Mdl.h"
 #include "USBTMC_MDL.h"
@@ -23,6 +24,7 @@ std::unique_ptr<IntfcBackend> defaultBackend(int16_t kind) {
     if (kind == kIntfcUsbtmc) return std::make_unique<UsbtmcBackend>();
     if (kind == kIntfcNiGpib) return std::make_unique<NiGpibBackend>();
     if (kind == kIntfcCecGpib) return std::make_unique<CecGpibBackend>();
+    if (kind == kIntfcUsb488) return std::make_unique<Usb488Backend>();
     return std::make_unique<AbsentDriverBackend>(kind, defaultLoaderText(kind));
 }
 

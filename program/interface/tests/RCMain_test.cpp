@@ -20,6 +20,7 @@ protected:
         // Driver libraries that exist on no machine, whatever is installed.
         auto names = intfcServices().driverLibrary;
         intfcServices().driverLibrary = [names](int16_t kind) { return QStringLiteral("/nonexistent/") + names(kind); };
+        intfcServices().usbtmcPort = [] { return std::shared_ptr<UsbtmcPort>(); };
     }
     void TearDown() override { resetAll(); }
     static void resetAll() {
