@@ -55,6 +55,25 @@ TEST_F(Usb488, DeviceOpensOnFirstUseWithItsSettings) {
     EXPECT_EQ(takeCalls(), Calls{"read(11,255)"});  // same device: opened once
 }
 
+TEST_F(Usb488, ReplyCuttingAndTimeout) {
+    struct Case {
+        const char* name;
+        std::string value;
+        QByteArray reply;
+        int16_t status;
+    } cases[] = {{"CrLf", "12\r", "12", 0}, {"TrailingBlanks", "ab  ", "ab", 0}, {"NoReplyTimesOut", "", "", 1}};
+    ASSERT_EQ(backend.GP_Init(QStringLiteral("MYADRS = 0")), 0);
+    for (const Case& c : cases) {
+        if (!c.value.empty()) {
+            model().settings["V"] = c.value;
+            backend.GP_Send_Str(1, "V?");
+        }
+        QByteArray reply;
+        EXPECT_EQ(backend.GP_Receive_Str(1, reply), c.status) << c.name;
+        EXPECT_EQ(reply, c.reply) << c.name;
+    }
+}
+
 TEST_F(Usb488, AnotherDeviceClosesTheFirst) {
     ASSERT_EQ(backend.GP_Init(QStringLiteral("MYADRS = 0")), 0);
     backend.GP_Send_Str(1, "*RST");
@@ -96,6 +115,8 @@ TEST_F(Usb488, BinaryDataArriveInTheirOwnByteOrder) {
         {"TenBytesFiveWords", QByteArray("0123456789"), 10, kElementByte, false, "0123456789"},
         {"BytesSwapped", QByteArray("\x01\x02", 2), 2, kElementByte, true, std::string("\x02\x01", 2)},
         {"Words", QByteArray("\x34\x12", 2), 1, kElementWord, false, std::string("\x34\x12", 2)},
+        {"WordsSwapped", QByteArray("\x34\x12", 2), 1, kElementWord, true, std::string("\x12\x34", 2)},
+        {"LongsSwapped", QByteArray("\x04\x03\x02\x01", 4), 1, kElementLong, true, std::string("\x02\x01\x04\x03", 4)},
         {"Longs", QByteArray("\x04\x03\x02\x01", 4), 1, kElementLong, false, std::string("\x03\x04\x01\x02", 4)},
     };
     ASSERT_EQ(backend.GP_Init(QStringLiteral("MYADRS = 0")), 0);
