@@ -3,11 +3,9 @@
 #include "IntfcServices.h"
 #include "cec488_api.h"
 
-#include <QFile>
-
 #include <algorithm>
 
-#include "dynlib.h"
+#include "DriverLibrary.h"
 
 struct CecGpibBackend::Api {
     std::unique_ptr<DynLib> library;
@@ -88,24 +86,16 @@ int16_t CecGpibBackend::addressBus(int16_t first, int16_t second, const char* ch
 
 int16_t CecGpibBackend::GP_Init(const QString& setup) {
     if (!api_) {
-        std::string text;
-        const QString name = intfcServices().driverLibrary(kIntfcCecGpib);
         auto api = std::make_unique<Api>();
-        api->library = DynLib::open(QFile::encodeName(name).toStdString(), &text);
-        if (!api->library) throw IntfcRuntimeError(QString::fromLocal8Bit(text.c_str()));
-        bool complete = true;
-        auto bind = [&](auto& fn, const char* symbol) {
-            fn = api->library->function<std::remove_reference_t<decltype(fn)>>(symbol, &text);
-            complete = complete && fn != nullptr;
-        };
-        bind(api->boardPresent, "ieee_board_present");
-        bind(api->initialize, "ieee_initialize");
-        bind(api->transmit, "ieee_transmit");
-        bind(api->receive, "ieee_receive");
-        bind(api->tarray, "ieee_tarray");
-        bind(api->settimeout, "ieee_settimeout");
-        bind(api->setinputEOS, "ieee_setinputEOS");
-        if (!complete) throw IntfcRuntimeError(QString::fromLocal8Bit(text.c_str()));
+        DriverLibrary driver(kIntfcCecGpib);
+        driver.bind(api->boardPresent, "ieee_board_present")
+            .bind(api->initialize, "ieee_initialize")
+            .bind(api->transmit, "ieee_transmit")
+            .bind(api->receive, "ieee_receive")
+            .bind(api->tarray, "ieee_tarray")
+            .bind(api->settimeout, "ieee_settimeout")
+            .bind(api->setinputEOS, "ieee_setinputEOS");
+        api->library = driver.take();
         api_ = std::move(api);
     }
     settings_.MyAdrs = Get_SetupNumber(setup, QStringLiteral("MYADRS"), 0);

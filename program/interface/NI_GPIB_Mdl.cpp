@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dynlib.h"
+#include "DriverLibrary.h"
 
 struct NiGpibBackend::Api {
     std::unique_ptr<DynLib> library;
@@ -37,37 +37,30 @@ struct NiGpibBackend::Api {
     // Loads the library named by the settings; throws IntfcRuntimeError with
     // the loader's text when it or one of its calls is missing.
     static std::shared_ptr<Api> load() {
-        std::string text;
-        const QString name = intfcServices().driverLibrary(kIntfcNiGpib);
         auto api = std::make_shared<Api>();
-        api->library = DynLib::open(QFile::encodeName(name).toStdString(), &text);
-        if (!api->library) throw IntfcRuntimeError(QString::fromLocal8Bit(text.c_str()));
-        bool complete = true;
-        auto bind = [&](auto& fn, const char* symbol) {
-            fn = api->library->function<std::remove_reference_t<decltype(fn)>>(symbol, &text);
-            complete = complete && fn != nullptr;
-        };
-        bind(api->ibfind, "ibfind");
-        bind(api->ibwrt, "ibwrt");
-        bind(api->ibrd, "ibrd");
-        bind(api->ibcmd, "ibcmd");
-        bind(api->ibsic, "ibsic");
-        bind(api->ibsre, "ibsre");
-        bind(api->ibtmo, "ibtmo");
-        bind(api->ibeos, "ibeos");
-        bind(api->ibeot, "ibeot");
-        bind(api->ibconfig, "ibconfig");
-        bind(api->ibpad, "ibpad");
-        bind(api->ibask, "ibask");
-        if (!complete) throw IntfcRuntimeError(QString::fromLocal8Bit(text.c_str()));
-        api->threadIbsta = api->library->function<ThreadIbstaFn>("ThreadIbsta");
-        api->threadIberr = api->library->function<ThreadIberrFn>("ThreadIberr");
-        api->threadIbcntl = api->library->function<ThreadIbcntlFn>("ThreadIbcntl");
-        api->ibstaVariable = static_cast<const int*>(api->library->symbol("ibsta"));
-        api->iberrVariable = static_cast<const int*>(api->library->symbol("iberr"));
-        api->ibcntlVariable = static_cast<const long*>(api->library->symbol("ibcntl"));
+        DriverLibrary driver(kIntfcNiGpib);
+        driver.bind(api->ibfind, "ibfind")
+            .bind(api->ibwrt, "ibwrt")
+            .bind(api->ibrd, "ibrd")
+            .bind(api->ibcmd, "ibcmd")
+            .bind(api->ibsic, "ibsic")
+            .bind(api->ibsre, "ibsre")
+            .bind(api->ibtmo, "ibtmo")
+            .bind(api->ibeos, "ibeos")
+            .bind(api->ibeot, "ibeot")
+            .bind(api->ibconfig, "ibconfig")
+            .bind(api->ibpad, "ibpad")
+            .bind(api->ibask, "ibask");
+        api->threadIbsta = reinterpret_cast<ThreadIbstaFn>(driver.optional("ThreadIbsta"));
+        api->threadIberr = reinterpret_cast<ThreadIberrFn>(driver.optional("ThreadIberr"));
+        api->threadIbcntl = reinterpret_cast<ThreadIbcntlFn>(driver.optional("ThreadIbcntl"));
+        api->ibstaVariable = static_cast<const int*>(driver.optional("ibsta"));
+        api->iberrVariable = static_cast<const int*>(driver.optional("iberr"));
+        api->ibcntlVariable = static_cast<const long*>(driver.optional("ibcntl"));
+        api->library = driver.take();
         if (!(api->threadIbsta || api->ibstaVariable) || !(api->threadIberr || api->iberrVariable))
-            throw IntfcRuntimeError(QStringLiteral("%1: no status of the last call (ibsta, iberr)").arg(name));
+            throw IntfcRuntimeError(QStringLiteral("%1: no status of the last call (ibsta, iberr)")
+                                        .arg(QString::fromStdString(api->library->name())));
         return api;
     }
 };

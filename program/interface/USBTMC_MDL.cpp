@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-#include "dynlib.h"
+#include "DriverLibrary.h"
 
 struct UsbtmcBackend::Api {
     ViOpenDefaultRMFn viOpenDefaultRM = nullptr;
@@ -54,38 +54,28 @@ ViSession UsbtmcBackend::session(int index) const {
 
 bool UsbtmcBackend::load(QString* error) {
     if (api_) return true;
-    std::string text;
-    const QString name = intfcServices().driverLibrary(kIntfcUsbtmc);
-    auto library = DynLib::open(QFile::encodeName(name).toStdString(), &text);
-    if (!library) {
-        if (error) *error = QString::fromLocal8Bit(text.c_str());
+    try {
+        auto api = std::make_unique<Api>();
+        DriverLibrary driver(kIntfcUsbtmc);
+        driver.bind(api->viOpenDefaultRM, "viOpenDefaultRM")
+            .bind(api->viFindRsrc, "viFindRsrc")
+            .bind(api->viFindNext, "viFindNext")
+            .bind(api->viOpen, "viOpen")
+            .bind(api->viClose, "viClose")
+            .bind(api->viSetAttribute, "viSetAttribute")
+            .bind(api->viGpibControlREN, "viGpibControlREN")
+            .bind(api->viWriteFromFile, "viWriteFromFile")
+            .bind(api->viReadToFile, "viReadToFile")
+            .bind(api->viRead, "viRead")
+            .bind(api->viWrite, "viWrite")
+            .bind(api->viClear, "viClear");
+        library_ = driver.take();
+        api_ = std::move(api);
+        return true;
+    } catch (const IntfcRuntimeError& e) {
+        if (error) *error = e.text();
         return false;
     }
-    auto api = std::make_unique<Api>();
-    bool complete = true;
-    auto bind = [&](auto& fn, const char* symbol) {
-        fn = library->function<std::remove_reference_t<decltype(fn)>>(symbol, &text);
-        complete = complete && fn != nullptr;
-    };
-    bind(api->viOpenDefaultRM, "viOpenDefaultRM");
-    bind(api->viFindRsrc, "viFindRsrc");
-    bind(api->viFindNext, "viFindNext");
-    bind(api->viOpen, "viOpen");
-    bind(api->viClose, "viClose");
-    bind(api->viSetAttribute, "viSetAttribute");
-    bind(api->viGpibControlREN, "viGpibControlREN");
-    bind(api->viWriteFromFile, "viWriteFromFile");
-    bind(api->viReadToFile, "viReadToFile");
-    bind(api->viRead, "viRead");
-    bind(api->viWrite, "viWrite");
-    bind(api->viClear, "viClear");
-    if (!complete) {
-        if (error) *error = QString::fromLocal8Bit(text.c_str());
-        return false;
-    }
-    library_ = std::move(library);
-    api_ = std::move(api);
-    return true;
 }
 
 QByteArray UsbtmcBackend::who(int16_t address) const {

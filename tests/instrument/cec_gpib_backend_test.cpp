@@ -1,4 +1,4 @@
-#include "generator_model.h"
+#include "backend_fixture.h"
 
 #include "GPIBLib.h"
 #include "IntfcServices.h"
@@ -16,25 +16,9 @@
 
 namespace {
 
-using Calls = std::vector<std::string>;
-
-class CecGpib : public ::testing::Test {
+class CecGpib : public BackendFixture {
 protected:
-    void SetUp() override {
-        resetIntfcServices();
-        intfcServices().driverLibrary = [](int16_t) { return QStringLiteral(ONDREL_FAKE_CEC488); };
-        model().reset();
-    }
-    void TearDown() override {
-        model().reset();
-        resetIntfcServices();
-    }
-    static GeneratorModel& model() { return GeneratorModel::instance(); }
-    Calls takeCalls() {
-        Calls calls = model().calls;
-        model().calls.clear();
-        return calls;
-    }
+    CecGpib() : BackendFixture(ONDREL_FAKE_CEC488) {}
     void open() {
         ASSERT_EQ(backend.GP_Init(QStringLiteral("MYADRS = 0, BOARD_NAME = GPIB0, USB488ID = 5")), 0);
         takeCalls();

@@ -1,4 +1,4 @@
-#include "generator_model.h"
+#include "backend_fixture.h"
 
 #include "GPIBLib.h"
 #include "IntfcServices.h"
@@ -15,25 +15,9 @@
 
 namespace {
 
-using Calls = std::vector<std::string>;
-
-class NiGpib : public ::testing::Test {
+class NiGpib : public BackendFixture {
 protected:
-    void SetUp() override {
-        resetIntfcServices();
-        intfcServices().driverLibrary = [](int16_t) { return QStringLiteral(ONDREL_FAKE_NI488); };
-        model().reset();
-    }
-    void TearDown() override {
-        model().reset();
-        resetIntfcServices();
-    }
-    static GeneratorModel& model() { return GeneratorModel::instance(); }
-    Calls takeCalls() {
-        Calls calls = model().calls;
-        model().calls.clear();
-        return calls;
-    }
+    NiGpib() : BackendFixture(ONDREL_FAKE_NI488) {}
     void open() {
         ASSERT_EQ(backend.GP_Init(QStringLiteral("MYADRS = 0, BOARD_NAME = GPIB0, USB488ID = 5")), 0);
         takeCalls();

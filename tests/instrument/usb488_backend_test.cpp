@@ -1,5 +1,5 @@
 #include "fake_usbtmc_port.h"
-#include "generator_model.h"
+#include "backend_fixture.h"
 
 #include "GPIBLib.h"
 #include "IntfcServices.h"
@@ -13,26 +13,13 @@
 
 namespace {
 
-using Calls = std::vector<std::string>;
-
-class Usb488 : public ::testing::Test {
+class Usb488 : public BackendFixture {
 protected:
     void SetUp() override {
-        resetIntfcServices();
+        BackendFixture::SetUp();
         port = std::make_shared<FakeUsbtmcPort>();
         port->present = {1, 2};
         intfcServices().usbtmcPort = [this] { return std::shared_ptr<UsbtmcPort>(port); };
-        model().reset();
-    }
-    void TearDown() override {
-        model().reset();
-        resetIntfcServices();
-    }
-    static GeneratorModel& model() { return GeneratorModel::instance(); }
-    Calls takeCalls() {
-        Calls calls = model().calls;
-        model().calls.clear();
-        return calls;
     }
 
     std::shared_ptr<FakeUsbtmcPort> port;

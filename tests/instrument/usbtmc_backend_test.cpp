@@ -1,4 +1,4 @@
-#include "generator_model.h"
+#include "backend_fixture.h"
 
 #include "GPIBLib.h"
 #include "IntfcServices.h"
@@ -15,25 +15,12 @@
 
 namespace {
 
-using Calls = std::vector<std::string>;
-
-class UsbtmcOverVisa : public ::testing::Test {
+class UsbtmcOverVisa : public BackendFixture {
 protected:
+    UsbtmcOverVisa() : BackendFixture(ONDREL_FAKE_VISA) {}
     void SetUp() override {
-        resetIntfcServices();
-        intfcServices().driverLibrary = [](int16_t) { return QStringLiteral(ONDREL_FAKE_VISA); };
-        model().reset();
+        BackendFixture::SetUp();
         model().resources = {"USB0::0x1234::0x5520::SN001::INSTR", "USB0::0x1234::0x5520::SN002::INSTR", "B", "C"};
-    }
-    void TearDown() override {
-        model().reset();
-        resetIntfcServices();
-    }
-    static GeneratorModel& model() { return GeneratorModel::instance(); }
-    Calls takeCalls() {
-        Calls calls = model().calls;
-        model().calls.clear();
-        return calls;
     }
     // A back-end with entry 0 open on the first instrument, calls cleared.
     void open() {
