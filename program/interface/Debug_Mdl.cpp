@@ -1,9 +1,8 @@
 #include "Debug_Mdl.h"
 
-#include "IntfcServices.h"
-
 #include <QDir>
 
+#include "IntfcServices.h"
 #include "inifile.h"
 
 namespace {
@@ -83,9 +82,9 @@ QByteArray DebugBackend::lookupReply(const QByteArray& queries, int16_t address)
     const QByteArray key = queries.mid(queries.lastIndexOf(',') + 1);
     const QString folder = intfcServices().programFolder();
     const QString path = QDir(folder.isEmpty() ? QStringLiteral(".") : folder).filePath(iniFile_);
-    const std::string reply = Ini_GetProfileString(QFile::encodeName(path).toStdString(),
-                                                   "ADRS" + std::to_string(address), key.toStdString(), "",
-                                                   kReplyBufferSize);
+    const std::string reply =
+        Ini_GetProfileString(QFile::encodeName(path).toStdString(), "ADRS" + std::to_string(address),
+                             key.toStdString(), "", kReplyBufferSize);
     if (reply.size() == kReplyBufferSize - 1) return kBufferOverReply;
     return QByteArray::fromStdString(reply);
 }
@@ -146,16 +145,16 @@ int16_t DebugBackend::GP_EOI(bool on) {
     return kStatusOk;
 }
 
-int16_t DebugBackend::GP_Send_Binary_Data(QByteArray& data, int16_t address, int32_t count, int16_t elementType,
-                                          bool, bool) {
+int16_t DebugBackend::GP_Send_Binary_Data(QByteArray& data, int16_t address, int32_t count,
+                                          int16_t elementType, bool, bool) {
     takeAddress(address);
     log(GpLog_DeviceQuoted(GpLog_Address(settings_.CurrentAddress), '<', " GP_Send_Binary_Data ",
                            Format_LogValues(Element_Values(data, count, elementType, 15), count)));
     return kStatusOk;
 }
 
-int16_t DebugBackend::GP_Send_AsciiBinary_Data(const QByteArray&, QByteArray& data, int16_t address, int32_t count,
-                                               int16_t elementType, bool, bool) {
+int16_t DebugBackend::GP_Send_AsciiBinary_Data(const QByteArray&, QByteArray& data, int16_t address,
+                                               int32_t count, int16_t elementType, bool, bool) {
     takeAddress(address);
     log(GpLog_DeviceQuoted(GpLog_Address(settings_.CurrentAddress), '<', " GP_Send_AsciiBinary_Data ",
                            Format_LogValues(Element_Values(data, count, elementType, 15), count)));

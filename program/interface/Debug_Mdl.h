@@ -21,10 +21,10 @@ public:
     int16_t GP_Time_Out(int16_t timeoutIndex) override;
     int16_t GP_MTerm(int16_t termMode) override;
     int16_t GP_EOI(bool on) override;
-    int16_t GP_Send_Binary_Data(QByteArray& data, int16_t address, int32_t count, int16_t elementType, bool swap,
-                                bool lastBlockEnd) override;
-    int16_t GP_Send_AsciiBinary_Data(const QByteArray& header, QByteArray& data, int16_t address, int32_t count,
-                                     int16_t elementType, bool swap, bool reserved) override;
+    int16_t GP_Send_Binary_Data(QByteArray& data, int16_t address, int32_t count, int16_t elementType,
+                                bool swap, bool lastBlockEnd) override;
+    int16_t GP_Send_AsciiBinary_Data(const QByteArray& header, QByteArray& data, int16_t address,
+                                     int32_t count, int16_t elementType, bool swap, bool reserved) override;
 
     const BackendSettings& settings() const { return settings_; }
     const QString& replyFile() const { return iniFile_; }

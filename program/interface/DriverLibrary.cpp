@@ -1,8 +1,8 @@
 #include "DriverLibrary.h"
 
-#include "IntfcServices.h"
-
 #include <QFile>
+
+#include "IntfcServices.h"
 
 DriverLibrary::DriverLibrary(int16_t kind) {
     std::string error;

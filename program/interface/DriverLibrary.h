@@ -3,12 +3,11 @@
 // carrying the loader's text.
 #pragma once
 
-#include "IntfcTypes.h"
-
 #include <memory>
 #include <string>
 #include <type_traits>
 
+#include "IntfcTypes.h"
 #include "dynlib.h"
 
 class DriverLibrary {

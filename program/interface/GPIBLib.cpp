@@ -1,12 +1,12 @@
 #include "GPIBLib.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "GpibIO.h"
 #include "IntfcServices.h"
 #include "IntfcTypes.h"
 #include "RCMain.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -38,10 +38,14 @@ QString GPIBLib::SetupString() {
 
 QString GPIBLib::Get_IntfcErrText(int16_t code) {
     switch (code) {
-    case kStatusTimeout: return QStringLiteral("I/O operation aborted(timeout)");
-    case kStatusError: return QStringLiteral("Interface error");
-    case kStatusAbsent: return QStringLiteral("Nonexistent interface board");
-    default: return QString();
+        case kStatusTimeout:
+            return QStringLiteral("I/O operation aborted(timeout)");
+        case kStatusError:
+            return QStringLiteral("Interface error");
+        case kStatusAbsent:
+            return QStringLiteral("Nonexistent interface board");
+        default:
+            return QString();
     }
 }
 
@@ -149,7 +153,8 @@ void GPIBLib::SDC(int16_t address) {
 
 void GPIBLib::Data(int16_t address, QByteArray& bytes, bool lastBlockEnd) {
     autoOpen();
-    IntfcError = RC_Send_Binary_Data(bytes, address, static_cast<int32_t>(std::min<qsizetype>(bytes.size(), INT32_MAX)),
+    IntfcError = RC_Send_Binary_Data(bytes, address,
+                                     static_cast<int32_t>(std::min<qsizetype>(bytes.size(), INT32_MAX)),
                                      kElementByte, false, lastBlockEnd);
     check(kModule + QStringLiteral("Data"));
 }
@@ -159,7 +164,8 @@ void GPIBLib::Data_SCPI(int16_t address, const QByteArray& header, QByteArray& b
     // The block length comes from the dialog, but the back-end never reads
     // past the bytes actually handed over.
     const int64_t wanted = intfcServices().scpiBlockByteCount();
-    const auto count = static_cast<int32_t>(std::clamp<int64_t>(wanted, 0, std::min<qsizetype>(bytes.size(), INT32_MAX)));
+    const auto count =
+        static_cast<int32_t>(std::clamp<int64_t>(wanted, 0, std::min<qsizetype>(bytes.size(), INT32_MAX)));
     IntfcError = RC_Send_AsciiBinary_Data(header, bytes, address, count, kElementByte, false, reserved);
     check(kModule + QStringLiteral("Data SCPI"));
 }
@@ -221,9 +227,10 @@ std::optional<int16_t> GPIBLib::GpEot(const QVariant& mode) {
     IntfcErrText.clear();
     if (mode.isValid()) {
         const int type = mode.typeId();
-        const bool isNumber = type == QMetaType::Int || type == QMetaType::UInt || type == QMetaType::LongLong ||
-                              type == QMetaType::ULongLong || type == QMetaType::Short ||
-                              type == QMetaType::UShort || type == QMetaType::Double || type == QMetaType::Float ||
+        const bool isNumber = type == QMetaType::Int || type == QMetaType::UInt ||
+                              type == QMetaType::LongLong || type == QMetaType::ULongLong ||
+                              type == QMetaType::Short || type == QMetaType::UShort ||
+                              type == QMetaType::Double || type == QMetaType::Float ||
                               type == QMetaType::Long || type == QMetaType::ULong;
         const double value = isNumber ? mode.toDouble() : 0.0;
         if (!isNumber) {

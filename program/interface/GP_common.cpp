@@ -1,13 +1,12 @@
 #include "GP_common.h"
 
-#include "IntfcServices.h"
-
 #include <QFile>
 #include <QLocale>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include "IntfcServices.h"
 
 namespace {
 
@@ -52,16 +51,22 @@ int64_t readLittleEndian(const char* p, int width) {
 
 int elementWidth(int16_t elementType) {
     switch (elementType) {
-    case kElementByte: return 1;
-    case kElementWord: return 2;
-    case kElementLong: return 4;
-    default: return 0;
+        case kElementByte:
+            return 1;
+        case kElementWord:
+            return 2;
+        case kElementLong:
+            return 4;
+        default:
+            return 0;
     }
 }
 
 }  // namespace
 
-QString Get_SetupItem(const QString& setup, const QString& key) { return findItem(setup, key).value_or(QString()); }
+QString Get_SetupItem(const QString& setup, const QString& key) {
+    return findItem(setup, key).value_or(QString());
+}
 
 QString Get_SetupValue(const QString& item) {
     const qsizetype eq = item.indexOf(QLatin1Char('='));
@@ -78,10 +83,12 @@ int16_t Get_SetupNumber(const QString& setup, const QString& key, int16_t absent
     bool ok = false;
     const double number = QLocale::c().toDouble(value, &ok);
     if (!ok || !std::isfinite(number))
-        throw IntfcRuntimeError(QStringLiteral("The set-up item %1 needs a number, not \"%2\".").arg(key.trimmed(), value));
+        throw IntfcRuntimeError(
+            QStringLiteral("The set-up item %1 needs a number, not \"%2\".").arg(key.trimmed(), value));
     const double rounded = std::nearbyint(number);  // half to even
     if (rounded < INT16_MIN || rounded > INT16_MAX)
-        throw IntfcRuntimeError(QStringLiteral("The set-up item %1 is out of range: %2.").arg(key.trimmed(), value));
+        throw IntfcRuntimeError(
+            QStringLiteral("The set-up item %1 is out of range: %2.").arg(key.trimmed(), value));
     return static_cast<int16_t>(rounded);
 }
 
@@ -120,7 +127,8 @@ void Clear_LogFile(const QString& logFile) {
     if (logFile.isEmpty()) return;
     QFile file(logFile);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw IntfcRuntimeError(QStringLiteral("The log file \"%1\" cannot be created: %2").arg(logFile, file.errorString()));
+        throw IntfcRuntimeError(
+            QStringLiteral("The log file \"%1\" cannot be created: %2").arg(logFile, file.errorString()));
 }
 
 QByteArray Format_LogValues(const std::vector<int64_t>& values, int64_t count) {
@@ -133,7 +141,8 @@ QByteArray Format_LogValues(const std::vector<int64_t>& values, int64_t count) {
     return text;
 }
 
-std::vector<int64_t> Element_Values(const QByteArray& data, int64_t count, int16_t elementType, int64_t limit) {
+std::vector<int64_t> Element_Values(const QByteArray& data, int64_t count, int16_t elementType,
+                                    int64_t limit) {
     const int width = elementWidth(elementType);
     std::vector<int64_t> values;
     if (width == 0) return values;
@@ -172,7 +181,8 @@ void Swap_Word32(std::span<int32_t> longs, std::size_t n) {
     n = std::min(n, longs.size());
     for (std::size_t i = 0; i < n; ++i) {
         const auto v = static_cast<uint32_t>(longs[i]);
-        longs[i] = static_cast<int32_t>((v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24));
+        longs[i] =
+            static_cast<int32_t>((v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24));
     }
 }
 
@@ -253,8 +263,7 @@ QByteArray Cut_Reply(const QByteArray& buffer, int64_t count) {
 }
 
 uint32_t Timeout_UsbMs(int16_t index) {
-    static constexpr uint32_t kMs[kTimeoutIndexMax + 1] = {1,    1,     1,     1,      1,      1,
-                                                           3,    10,    30,    100,    300,    1000,
-                                                           3000, 10000, 30000, 100000, 300000, 1000000};
+    static constexpr uint32_t kMs[kTimeoutIndexMax + 1] = {
+        1, 1, 1, 1, 1, 1, 3, 10, 30, 100, 300, 1000, 3000, 10000, 30000, 100000, 300000, 1000000};
     return (index >= 0 && index <= kTimeoutIndexMax) ? kMs[index] : 0;
 }

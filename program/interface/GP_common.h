@@ -3,14 +3,13 @@
 // data into 16-bit words.
 #pragma once
 
-#include "IntfcTypes.h"
-
 #include <QByteArray>
 #include <QString>
-
 #include <cstdint>
 #include <span>
 #include <vector>
+
+#include "IntfcTypes.h"
 
 // The values a back-end keeps between its operations.
 struct BackendSettings {
@@ -61,7 +60,8 @@ QByteArray Format_LogValues(const std::vector<int64_t>& values, int64_t count);
 // The values of binary data as the back-ends receive it: `count` elements of
 // the element type (bytes unsigned, words and long words signed, low byte
 // first), at most `limit` of them and never past the data.
-std::vector<int64_t> Element_Values(const QByteArray& data, int64_t count, int16_t elementType, int64_t limit);
+std::vector<int64_t> Element_Values(const QByteArray& data, int64_t count, int16_t elementType,
+                                    int64_t limit);
 
 // Log lines: "ALL < op", "ALL < op\"text\"", "who < op", "who < op\"text\"";
 // `direction` is '<' for output and '>' for input.

@@ -35,7 +35,8 @@ Text trimControlChars(const Text& text) {
 template <typename Text>
 int16_t splitQuoted(const Text& text, const Text& separator, QList<Text>& parts) {
     parts.clear();
-    const bool blankRun = separator.size() == 1 && (codeOf(separator[0]) == ' ' || codeOf(separator[0]) == '\t');
+    const bool blankRun =
+        separator.size() == 1 && (codeOf(separator[0]) == ' ' || codeOf(separator[0]) == '\t');
     const qsizetype n = text.size();
     qsizetype pos = 0;
     bool runSkipped = false;
@@ -64,7 +65,8 @@ int16_t splitQuoted(const Text& text, const Text& separator, QList<Text>& parts)
         ++pos;
     }
     Text last = text.mid(start);
-    if (!last.isEmpty() && isQuoteCode(codeOf(last.front())) && (last.size() == 1 || last.back() != last.front()))
+    if (!last.isEmpty() && isQuoteCode(codeOf(last.front())) &&
+        (last.size() == 1 || last.back() != last.front()))
         last.append(last.front());
     // A trailing run of blank separators leaves no empty part behind it.
     if (!(last.isEmpty() && blankRun && runSkipped)) parts.append(last);

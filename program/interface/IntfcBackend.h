@@ -3,12 +3,11 @@
 // operation reports through its StatusWord.
 #pragma once
 
-#include "IntfcTypes.h"
-
 #include <QByteArray>
 #include <QString>
-
 #include <cstdint>
+
+#include "IntfcTypes.h"
 
 class IntfcBackend {
 public:
@@ -30,11 +29,12 @@ public:
     virtual int16_t GP_Send_Binary_Data(QByteArray& data, int16_t address, int32_t count, int16_t elementType,
                                         bool swap, bool lastBlockEnd) = 0;
     virtual int16_t GP_Send_AsciiBinary_Data(const QByteArray& header, QByteArray& data, int16_t address,
-                                             int32_t count, int16_t elementType, bool swap, bool reserved) = 0;
+                                             int32_t count, int16_t elementType, bool swap,
+                                             bool reserved) = 0;
     // Offered by the USBTMC back-end only.
     virtual int16_t GP_Get_DeviceList(QByteArray& /*pattern*/) { return kStatusNotOffered; }
-    virtual int16_t GP_Receive_Binary_Data(int16_t /*address*/, const QString& /*filePath*/, int32_t /*byteCount*/,
-                                           int32_t& /*received*/) {
+    virtual int16_t GP_Receive_Binary_Data(int16_t /*address*/, const QString& /*filePath*/,
+                                           int32_t /*byteCount*/, int32_t& /*received*/) {
         return kStatusNotOffered;
     }
 };

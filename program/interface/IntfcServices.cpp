@@ -1,15 +1,14 @@
 #include "IntfcServices.h"
 
-#include "NI_GPIB_Mdl.h"
-#include "usbtmc_port.h"
-
 #include <QApplication>
 #include <QCoreApplication>
 #include <QInputDialog>
 #include <QMessageBox>
-
 #include <algorithm>
 #include <cstdlib>
+
+#include "NI_GPIB_Mdl.h"
+#include "usbtmc_port.h"
 
 namespace {
 
@@ -61,10 +60,14 @@ IntfcServices defaults() {
     s.boardAddress = [](int16_t address) { return NiGpibBackend::BoardAddress(address); };
     s.driverLibrary = [](int16_t kind) {
         switch (kind) {
-        case 0: return QStringLiteral("libgpib.so.0");
-        case 1: return QStringLiteral("libieee488cec.so");
-        case 3: return QStringLiteral("libvisa.so");
-        default: return QString();
+            case 0:
+                return QStringLiteral("libgpib.so.0");
+            case 1:
+                return QStringLiteral("libieee488cec.so");
+            case 3:
+                return QStringLiteral("libvisa.so");
+            default:
+                return QString();
         }
     };
     s.usbtmcPort = [] { return std::shared_ptr<UsbtmcPort>(KernelUsbtmcPort_Create("/dev")); };

@@ -1,11 +1,10 @@
 #include "KI_GPIB_MDL.h"
 
-#include "IntfcServices.h"
-#include "cec488_api.h"
-
 #include <algorithm>
 
 #include "DriverLibrary.h"
+#include "IntfcServices.h"
+#include "cec488_api.h"
 
 struct CecGpibBackend::Api {
     std::unique_ptr<DynLib> library;
@@ -37,16 +36,15 @@ QByteArray quoted(const QByteArray& text) {
 }  // namespace
 
 uint32_t Timeout_CecMs(int16_t index) {
-    static constexpr uint32_t kMs[kTimeoutIndexMax + 1] = {0,    55,    55,    55,     55,     55,
-                                                           55,   55,    55,    110,    330,    1045,
-                                                           3025, 10010, 30030, 100045, 300250, 1000010};
+    static constexpr uint32_t kMs[kTimeoutIndexMax + 1] = {
+        0, 55, 55, 55, 55, 55, 55, 55, 55, 110, 330, 1045, 3025, 10010, 30030, 100045, 300250, 1000010};
     return (index >= 0 && index <= kTimeoutIndexMax) ? kMs[index] : 0;
 }
 
 const char* Timeout_CecText(int16_t index) {
     static constexpr const char* kText[kTimeoutIndexMax + 1] = {
-        "55ms", "55ms", "55ms", "55ms", "55ms", "55ms", "55ms", "55ms",  "55ms",
-        "100ms", "300ms", "1s", "3s", "10s", "30s", "100s", "300s", "1000s"};
+        "55ms",  "55ms",  "55ms", "55ms", "55ms", "55ms", "55ms", "55ms", "55ms",
+        "100ms", "300ms", "1s",   "3s",   "10s",  "30s",  "100s", "300s", "1000s"};
     return (index >= 0 && index <= kTimeoutIndexMax) ? kText[index] : "";
 }
 
@@ -73,7 +71,9 @@ int16_t CecGpibBackend::transmit(const QByteArray& text) {
     return Conv_IeeeStatus(status);
 }
 
-QByteArray CecGpibBackend::goToLocal() const { return "UNL LISTEN " + QByteArray::number(settings_.MyAdrs) + " GTL"; }
+QByteArray CecGpibBackend::goToLocal() const {
+    return "UNL LISTEN " + QByteArray::number(settings_.MyAdrs) + " GTL";
+}
 
 int16_t CecGpibBackend::addressBus(int16_t first, int16_t second, const char* checkName) {
     const QByteArray text = first == settings_.MyAdrs
@@ -124,9 +124,11 @@ int16_t CecGpibBackend::GP_Send_Str(int16_t address, const QByteArray& command) 
         settings_.CurrentAddress = address;
         status = addressBus(settings_.MyAdrs, address, "GP_Send_Str");
     }
-    const QByteArray line = GpLog_DeviceQuoted(GpLog_Address(settings_.CurrentAddress), '<', " GP_Send_Str ", command);
+    const QByteArray line =
+        GpLog_DeviceQuoted(GpLog_Address(settings_.CurrentAddress), '<', " GP_Send_Str ", command);
     if (status != 0) return finish(nullptr, status, line);
-    return finish("GP_Send_Str", transmit(Cec_DataText(command, settings_.EoiMode, settings_.WriteTerminator)), line);
+    return finish("GP_Send_Str",
+                  transmit(Cec_DataText(command, settings_.EoiMode, settings_.WriteTerminator)), line);
 }
 
 int16_t CecGpibBackend::GP_Receive_Str(int16_t address, QByteArray& reply) {
@@ -143,8 +145,9 @@ int16_t CecGpibBackend::GP_Receive_Str(int16_t address, QByteArray& reply) {
         api_->receive(buffer.data(), 256, &length, &driverStatus);
         reply = buffer.left(std::clamp(length, 0, 256));
         while (!reply.isEmpty() && reply.back() == ' ') reply.chop(1);
-        return finish("GP_Receive_Str", Conv_IeeeStatus(driverStatus),
-                      GpLog_DeviceQuoted(GpLog_Address(settings_.CurrentAddress), '>', "GP_Receive_Str", reply));
+        return finish(
+            "GP_Receive_Str", Conv_IeeeStatus(driverStatus),
+            GpLog_DeviceQuoted(GpLog_Address(settings_.CurrentAddress), '>', "GP_Receive_Str", reply));
     }
     return finish(nullptr, status,
                   GpLog_DeviceQuoted(GpLog_Address(settings_.CurrentAddress), '>', "GP_Receive_Str", reply));
@@ -196,15 +199,16 @@ int16_t CecGpibBackend::GP_EOI(bool on) {
     return finish(nullptr, kStatusOk, GpLog_Bus("GP_EOI"));
 }
 
-int16_t CecGpibBackend::GP_Send_Binary_Data(QByteArray& data, int16_t address, int32_t count, int16_t elementType,
-                                            bool swap, bool lastBlockEnd) {
+int16_t CecGpibBackend::GP_Send_Binary_Data(QByteArray& data, int16_t address, int32_t count,
+                                            int16_t elementType, bool swap, bool lastBlockEnd) {
     int16_t status = api_ ? kStatusOk : kStatusAbsent;
     if (address != -1 && api_) {
         settings_.CurrentAddress = address;
         status = addressBus(settings_.MyAdrs, address, "GP_Send_Binary_Data");
     }
-    const QByteArray line = GpLog_DeviceQuoted(GpLog_Address(settings_.CurrentAddress), '<', "GP_Send_Binary_Data",
-                                               Format_LogValues(Element_Values(data, count, elementType, 15), count));
+    const QByteArray line =
+        GpLog_DeviceQuoted(GpLog_Address(settings_.CurrentAddress), '<', "GP_Send_Binary_Data",
+                           Format_LogValues(Element_Values(data, count, elementType, 15), count));
     if (status != 0) return finish(nullptr, status, line);
     int64_t byteCount = 0;
     const QByteArray bytes = Words_ToBytes(Convert_ToWords(data, count, elementType, swap, byteCount));
@@ -225,7 +229,7 @@ int16_t CecGpibBackend::GP_Send_Binary_Data(QByteArray& data, int16_t address, i
     return status;
 }
 
-int16_t CecGpibBackend::GP_Send_AsciiBinary_Data(const QByteArray&, QByteArray&, int16_t, int32_t, int16_t, bool,
-                                                 bool) {
+int16_t CecGpibBackend::GP_Send_AsciiBinary_Data(const QByteArray&, QByteArray&, int16_t, int32_t, int16_t,
+                                                 bool, bool) {
     return kStatusOk;
 }

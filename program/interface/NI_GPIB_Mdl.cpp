@@ -1,13 +1,11 @@
 #include "NI_GPIB_Mdl.h"
 
-#include "ni488_api.h"
-
 #include <QFile>
-
 #include <algorithm>
 #include <cstring>
 
 #include "DriverLibrary.h"
+#include "ni488_api.h"
 
 struct NiGpibBackend::Api {
     std::unique_ptr<DynLib> library;
@@ -177,7 +175,8 @@ int16_t NiGpibBackend::GP_Send_Str(int16_t address, const QByteArray& command) {
         settings_.CurrentAddress = address;
         status = addressBus(settings_.MyAdrs, address, "GP_Send_Str");
     }
-    const QByteArray line = GpLog_DeviceQuoted(GpLog_Address(settings_.CurrentAddress), '<', " GP_Send_Str ", command);
+    const QByteArray line =
+        GpLog_DeviceQuoted(GpLog_Address(settings_.CurrentAddress), '<', " GP_Send_Str ", command);
     if (status != 0) {
         log(line, status);
         return status;
@@ -264,7 +263,8 @@ int16_t NiGpibBackend::GP_MTerm(int16_t termMode) {
             status = Conv_Ibsta();
         }
     }
-    if (Check_GpStatus(QStringLiteral("GP_MTerm"), status, settings_.ViewErrDialog)) settings_.TermMode = termMode;
+    if (Check_GpStatus(QStringLiteral("GP_MTerm"), status, settings_.ViewErrDialog))
+        settings_.TermMode = termMode;
     log(GpLog_BusQuoted("GP_MTerm", TermMode_Text(termMode)), status);
     return status;
 }
@@ -279,8 +279,8 @@ int16_t NiGpibBackend::GP_EOI(bool on) {
     return finish("GP_EOI", status, GpLog_Bus("GP_EOI"));
 }
 
-int16_t NiGpibBackend::GP_Send_Binary_Data(QByteArray& data, int16_t address, int32_t count, int16_t elementType,
-                                           bool swap, bool) {
+int16_t NiGpibBackend::GP_Send_Binary_Data(QByteArray& data, int16_t address, int32_t count,
+                                           int16_t elementType, bool swap, bool) {
     if (!api_) return finish("GP_Send_Binary_Data", kStatusAbsent, {});
     int16_t status = kStatusOk;
     if (address != -1) {
@@ -301,7 +301,7 @@ int16_t NiGpibBackend::GP_Send_Binary_Data(QByteArray& data, int16_t address, in
     return finish("GP_Send_Binary_Data", Conv_Ibsta(), line);
 }
 
-int16_t NiGpibBackend::GP_Send_AsciiBinary_Data(const QByteArray&, QByteArray&, int16_t, int32_t, int16_t, bool,
-                                                bool) {
+int16_t NiGpibBackend::GP_Send_AsciiBinary_Data(const QByteArray&, QByteArray&, int16_t, int32_t, int16_t,
+                                                bool, bool) {
     return kStatusOk;
 }

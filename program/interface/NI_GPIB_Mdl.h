@@ -3,12 +3,12 @@
 // bus command bytes before every write and read.
 #pragma once
 
+#include <memory>
+#include <optional>
+
 #include "GP_common.h"
 #include "IntfcBackend.h"
 #include "IntfcServices.h"
-
-#include <memory>
-#include <optional>
 
 class NiGpibBackend : public IntfcBackend {
 public:
@@ -26,10 +26,10 @@ public:
     int16_t GP_Time_Out(int16_t timeoutIndex) override;
     int16_t GP_MTerm(int16_t termMode) override;
     int16_t GP_EOI(bool on) override;
-    int16_t GP_Send_Binary_Data(QByteArray& data, int16_t address, int32_t count, int16_t elementType, bool swap,
-                                bool lastBlockEnd) override;
-    int16_t GP_Send_AsciiBinary_Data(const QByteArray& header, QByteArray& data, int16_t address, int32_t count,
-                                     int16_t elementType, bool swap, bool reserved) override;
+    int16_t GP_Send_Binary_Data(QByteArray& data, int16_t address, int32_t count, int16_t elementType,
+                                bool swap, bool lastBlockEnd) override;
+    int16_t GP_Send_AsciiBinary_Data(const QByteArray& header, QByteArray& data, int16_t address,
+                                     int32_t count, int16_t elementType, bool swap, bool reserved) override;
 
     const BackendSettings& settings() const { return settings_; }
     int boardDescriptor() const { return board_; }

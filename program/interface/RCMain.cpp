@@ -1,13 +1,13 @@
 #include "RCMain.h"
 
-#include "Debug_Mdl.h"
-#include "USB488_MDL.h"
-#include "KI_GPIB_MDL.h"
-#include "NI_GPIB_Mdl.h"
-#include "USBTMC_MDL.h"
-
 #include <array>
 #include <exception>
+
+#include "Debug_Mdl.h"
+#include "KI_GPIB_MDL.h"
+#include "NI_GPIB_Mdl.h"
+#include "USB488_MDL.h"
+#include "USBTMC_MDL.h"
 
 int16_t RC_IntfcType = kIntfcUsbtmc;
 
@@ -116,8 +116,10 @@ int16_t RC_Send_AsciiBinary_Data(const QByteArray& header, QByteArray& data, int
 int16_t RC_Get_DeviceList(QByteArray& pattern) {
     return dispatch([&](IntfcBackend& b) { return b.GP_Get_DeviceList(pattern); });
 }
-int16_t RC_Receive_Binary_Data(int16_t address, const QString& filePath, int32_t byteCount, int32_t& received) {
-    return dispatch([&](IntfcBackend& b) { return b.GP_Receive_Binary_Data(address, filePath, byteCount, received); });
+int16_t RC_Receive_Binary_Data(int16_t address, const QString& filePath, int32_t byteCount,
+                               int32_t& received) {
+    return dispatch(
+        [&](IntfcBackend& b) { return b.GP_Receive_Binary_Data(address, filePath, byteCount, received); });
 }
 
 // --- a back-end without its driver -----------------------------------------
@@ -153,8 +155,8 @@ int16_t AbsentDriverBackend::GP_Send_Binary_Data(QByteArray&, int16_t, int32_t, 
 }
 // Only USBTMC sends definite-length blocks; the GPIB and USB488 kinds accept
 // them without doing anything.
-int16_t AbsentDriverBackend::GP_Send_AsciiBinary_Data(const QByteArray&, QByteArray&, int16_t, int32_t, int16_t,
-                                                      bool, bool) {
+int16_t AbsentDriverBackend::GP_Send_AsciiBinary_Data(const QByteArray&, QByteArray&, int16_t, int32_t,
+                                                      int16_t, bool, bool) {
     return kind_ == kIntfcUsbtmc ? kStatusAbsent : kStatusOk;
 }
 // Without VISA the instrument list is empty.

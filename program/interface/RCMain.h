@@ -4,9 +4,9 @@
 // other selector gives status 2 and touches no back-end.
 #pragma once
 
-#include "IntfcBackend.h"
-
 #include <memory>
+
+#include "IntfcBackend.h"
 
 // The program-wide back-end selector (default 3, USBTMC).
 extern int16_t RC_IntfcType;
@@ -31,7 +31,8 @@ int16_t RC_Send_AsciiBinary_Data(const QByteArray& header, QByteArray& data, int
                                  int16_t elementType, bool swap, bool reserved);
 // Number of instruments found (USBTMC); -1 on the kinds that offer no search.
 int16_t RC_Get_DeviceList(QByteArray& pattern);
-int16_t RC_Receive_Binary_Data(int16_t address, const QString& filePath, int32_t byteCount, int32_t& received);
+int16_t RC_Receive_Binary_Data(int16_t address, const QString& filePath, int32_t byteCount,
+                               int32_t& received);
 
 // The back-end bound to a kind (0..4); nullptr outside. Until a driver
 // back-end is installed, kinds 0..3 answer as with their driver missing.
@@ -58,10 +59,10 @@ public:
     int16_t GP_Time_Out(int16_t timeoutIndex) override;
     int16_t GP_MTerm(int16_t termMode) override;
     int16_t GP_EOI(bool on) override;
-    int16_t GP_Send_Binary_Data(QByteArray& data, int16_t address, int32_t count, int16_t elementType, bool swap,
-                                bool lastBlockEnd) override;
-    int16_t GP_Send_AsciiBinary_Data(const QByteArray& header, QByteArray& data, int16_t address, int32_t count,
-                                     int16_t elementType, bool swap, bool reserved) override;
+    int16_t GP_Send_Binary_Data(QByteArray& data, int16_t address, int32_t count, int16_t elementType,
+                                bool swap, bool lastBlockEnd) override;
+    int16_t GP_Send_AsciiBinary_Data(const QByteArray& header, QByteArray& data, int16_t address,
+                                     int32_t count, int16_t elementType, bool swap, bool reserved) override;
     int16_t GP_Get_DeviceList(QByteArray& pattern) override;
     int16_t GP_Receive_Binary_Data(int16_t address, const QString& filePath, int32_t byteCount,
                                    int32_t& received) override;

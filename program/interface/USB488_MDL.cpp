@@ -1,9 +1,8 @@
 #include "USB488_MDL.h"
 
-#include "IntfcServices.h"
-
 #include <algorithm>
 
+#include "IntfcServices.h"
 #include "usb488.h"
 
 Usb488Backend::Usb488Backend() = default;
@@ -114,13 +113,16 @@ int16_t Usb488Backend::GP_Receive_Str(int16_t address, QByteArray& reply) {
     int16_t status = kStatusOk;
     if (address != -1) status = checkAddress(address, settings_.MyAdrs);
     if (status == 0 && !library_) status = kStatusAbsent;
-    if (status != 0) return finish(nullptr, status, GpLog_DeviceQuoted(GpLog_Address(address), '>', "GP_Receive_Str", reply));
+    if (status != 0)
+        return finish(nullptr, status,
+                      GpLog_DeviceQuoted(GpLog_Address(address), '>', "GP_Receive_Str", reply));
     QByteArray buffer(256, ' ');
     library_->UsbReceiveTextData(UsbDeviceHandle, buffer.data(), 255);
     status = Conv_UsbStatus();
     const int32_t count = std::clamp(library_->UsbGetDataCount(), 0, 255);
     reply = Cut_Reply(buffer.left(count), count);
-    return finish("GP_Receive_Str", status, GpLog_DeviceQuoted(GpLog_Address(address), '>', "GP_Receive_Str", reply));
+    return finish("GP_Receive_Str", status,
+                  GpLog_DeviceQuoted(GpLog_Address(address), '>', "GP_Receive_Str", reply));
 }
 
 int16_t Usb488Backend::GP_LLO() {
@@ -173,10 +175,11 @@ int16_t Usb488Backend::GP_EOI(bool on) {
     return finish("GP_EOI", kStatusOk, GpLog_Bus("GP_EOI"));
 }
 
-int16_t Usb488Backend::GP_Send_Binary_Data(QByteArray& data, int16_t address, int32_t count, int16_t elementType,
-                                           bool swap, bool) {
-    const QByteArray line = GpLog_DeviceQuoted(GpLog_Address(address), '<', " GP_Send_Binary_Data ",
-                                               Format_LogValues(Element_Values(data, count, elementType, 15), count));
+int16_t Usb488Backend::GP_Send_Binary_Data(QByteArray& data, int16_t address, int32_t count,
+                                           int16_t elementType, bool swap, bool) {
+    const QByteArray line =
+        GpLog_DeviceQuoted(GpLog_Address(address), '<', " GP_Send_Binary_Data ",
+                           Format_LogValues(Element_Values(data, count, elementType, 15), count));
     if (address != -1) {
         const int16_t selected = checkAddress(settings_.MyAdrs, address);
         if (selected != 0) return finish(nullptr, selected, line);
@@ -192,7 +195,7 @@ int16_t Usb488Backend::GP_Send_Binary_Data(QByteArray& data, int16_t address, in
     return finish("GP_Send_Binary_Data", Conv_UsbStatus(), line);
 }
 
-int16_t Usb488Backend::GP_Send_AsciiBinary_Data(const QByteArray&, QByteArray&, int16_t, int32_t, int16_t, bool,
-                                                bool) {
+int16_t Usb488Backend::GP_Send_AsciiBinary_Data(const QByteArray&, QByteArray&, int16_t, int32_t, int16_t,
+                                                bool, bool) {
     return kStatusOk;
 }

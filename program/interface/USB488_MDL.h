@@ -3,10 +3,10 @@
 // time, and an operation naming another one closes it and opens that one.
 #pragma once
 
+#include <memory>
+
 #include "GP_common.h"
 #include "IntfcBackend.h"
-
-#include <memory>
 
 class Usb488Library;
 
@@ -26,10 +26,10 @@ public:
     int16_t GP_Time_Out(int16_t timeoutIndex) override;
     int16_t GP_MTerm(int16_t termMode) override;
     int16_t GP_EOI(bool on) override;
-    int16_t GP_Send_Binary_Data(QByteArray& data, int16_t address, int32_t count, int16_t elementType, bool swap,
-                                bool lastBlockEnd) override;
-    int16_t GP_Send_AsciiBinary_Data(const QByteArray& header, QByteArray& data, int16_t address, int32_t count,
-                                     int16_t elementType, bool swap, bool reserved) override;
+    int16_t GP_Send_Binary_Data(QByteArray& data, int16_t address, int32_t count, int16_t elementType,
+                                bool swap, bool lastBlockEnd) override;
+    int16_t GP_Send_AsciiBinary_Data(const QByteArray& header, QByteArray& data, int16_t address,
+                                     int32_t count, int16_t elementType, bool swap, bool reserved) override;
 
     const BackendSettings& settings() const { return settings_; }
     int32_t UsbDeviceHandle = -1;

@@ -1,14 +1,12 @@
 #include "USBTMC_MDL.h"
 
-#include "IntfcServices.h"
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
-
 #include <cstring>
 
 #include "DriverLibrary.h"
+#include "IntfcServices.h"
 
 struct UsbtmcBackend::Api {
     ViOpenDefaultRMFn viOpenDefaultRM = nullptr;
@@ -79,7 +77,8 @@ bool UsbtmcBackend::load(QString* error) {
 }
 
 QByteArray UsbtmcBackend::who(int16_t address) const {
-    if (address >= 0 && address < kUsbtmcEntries) return UsbtmcResourceNames[static_cast<std::size_t>(address)];
+    if (address >= 0 && address < kUsbtmcEntries)
+        return UsbtmcResourceNames[static_cast<std::size_t>(address)];
     return GpLog_Address(address);
 }
 
@@ -98,7 +97,8 @@ int16_t UsbtmcBackend::openSession(int index) {
     if (opened != 0) return opened;
     sessions_[static_cast<std::size_t>(index)] = s;
     GP_REN(true);
-    int16_t status = Conv_ViStatus(api_->viSetAttribute(s, kViAttrTmoValue, Timeout_UsbMs(settings_.TimeoutIndex)));
+    int16_t status =
+        Conv_ViStatus(api_->viSetAttribute(s, kViAttrTmoValue, Timeout_UsbMs(settings_.TimeoutIndex)));
     if (status == 0) status = GP_MTerm(settings_.TermMode);
     if (status != 0) {
         // A session that cannot be set up is closed again, not left behind.
@@ -144,13 +144,15 @@ int16_t UsbtmcBackend::GP_Init(const QString& setup) {
     settings_.TermMode = 1;
     Get_SetupNumber(setup, QStringLiteral("USBTMC_DEVNO"), 0);  // must be a number when given
     if (Has_SetupItem(setup, QStringLiteral("USBTMC_NAME"))) {
-        const QStringList names = Get_SetupValue(Get_SetupItem(setup, QStringLiteral("USBTMC_NAME"))).split(QLatin1Char('/'));
+        const QStringList names =
+            Get_SetupValue(Get_SetupItem(setup, QStringLiteral("USBTMC_NAME"))).split(QLatin1Char('/'));
         for (int i = 0; i < names.size() && i < kUsbtmcEntries; ++i)
             UsbtmcResourceNames[static_cast<std::size_t>(i)] = names[i].trimmed().toLatin1();
     }
     int16_t status = kStatusOk;
     for (int i = 0; i < kUsbtmcEntries; ++i) {
-        if (UsbtmcResourceNames[static_cast<std::size_t>(i)].isEmpty() || sessions_[static_cast<std::size_t>(i)] != 0)
+        if (UsbtmcResourceNames[static_cast<std::size_t>(i)].isEmpty() ||
+            sessions_[static_cast<std::size_t>(i)] != 0)
             continue;
         status = getSession(static_cast<int16_t>(i));
         if (status != 0) break;
@@ -192,8 +194,9 @@ int16_t UsbtmcBackend::GP_Receive_Str(int16_t address, QByteArray& reply) {
     int16_t status = getSession(address);
     if (status == 0) {
         QByteArray read(kReplyBuffer, '\0');
-        status = Conv_ViStatus(api_->viRead(sessions_[static_cast<std::size_t>(address)],
-                                            reinterpret_cast<unsigned char*>(read.data()), kReplyBuffer, &count));
+        status =
+            Conv_ViStatus(api_->viRead(sessions_[static_cast<std::size_t>(address)],
+                                       reinterpret_cast<unsigned char*>(read.data()), kReplyBuffer, &count));
         count = std::min(count, kReplyBuffer);
         std::memcpy(buffer.data(), read.constData(), count);
     }
@@ -209,7 +212,8 @@ int16_t UsbtmcBackend::GP_LLO() {
 
 int16_t UsbtmcBackend::GP_REN(bool on) {
     const uint16_t mode = on ? kViGpibRenAssert : kViGpibRenDeassertGtl;
-    const int16_t status = forEachSession([this, mode](ViSession s) { return api_->viGpibControlREN(s, mode); });
+    const int16_t status =
+        forEachSession([this, mode](ViSession s) { return api_->viGpibControlREN(s, mode); });
     return finish("GP_REN", status, GpLog_Bus("GP_REN"));
 }
 
@@ -224,7 +228,8 @@ int16_t UsbtmcBackend::GP_SDC(int16_t address) {
 
 int16_t UsbtmcBackend::GP_Time_Out(int16_t timeoutIndex) {
     const uint32_t ms = Timeout_UsbMs(timeoutIndex);
-    const int16_t status = forEachSession([this, ms](ViSession s) { return api_->viSetAttribute(s, kViAttrTmoValue, ms); });
+    const int16_t status =
+        forEachSession([this, ms](ViSession s) { return api_->viSetAttribute(s, kViAttrTmoValue, ms); });
     settings_.TimeoutIndex = timeoutIndex;
     return finish("GP_Time_Out", status, GpLog_BusQuoted("GP_Time_Out", Timeout_Text(timeoutIndex)));
 }
@@ -247,13 +252,13 @@ int16_t UsbtmcBackend::GP_MTerm(int16_t termMode) {
 
 int16_t UsbtmcBackend::GP_EOI(bool on) {
     settings_.EoiMode = on ? 1 : 0;
-    const int16_t status =
-        forEachSession([this, on](ViSession s) { return api_->viSetAttribute(s, kViAttrSendEndEn, on ? 1 : 0); });
+    const int16_t status = forEachSession(
+        [this, on](ViSession s) { return api_->viSetAttribute(s, kViAttrSendEndEn, on ? 1 : 0); });
     return finish("GP_EOI", status, GpLog_Bus("GP_EOI"));
 }
 
-int16_t UsbtmcBackend::GP_Send_Binary_Data(QByteArray& data, int16_t address, int32_t count, int16_t elementType,
-                                           bool swap, bool) {
+int16_t UsbtmcBackend::GP_Send_Binary_Data(QByteArray& data, int16_t address, int32_t count,
+                                           int16_t elementType, bool swap, bool) {
     const QByteArray values = Format_LogValues(Element_Values(data, count, elementType, 15), count);
     int16_t status = getSession(address);
     if (status == 0) {
@@ -287,8 +292,8 @@ int16_t UsbtmcBackend::GP_Send_AsciiBinary_Data(const QByteArray& header, QByteA
         GP_EOI(false);
         const QByteArray head = header.trimmed();
         uint32_t written = 0;
-        api_->viWrite(s, reinterpret_cast<const unsigned char*>(head.constData()), static_cast<uint32_t>(head.size()),
-                      &written);
+        api_->viWrite(s, reinterpret_cast<const unsigned char*>(head.constData()),
+                      static_cast<uint32_t>(head.size()), &written);
         GP_EOI(true);
         status = Conv_ViStatus(api_->viWrite(s, reinterpret_cast<const unsigned char*>(bytes.constData()),
                                              static_cast<uint32_t>(byteCount), &written));

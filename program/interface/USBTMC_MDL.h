@@ -3,14 +3,13 @@
 // each entry gets its own session, opened on first use.
 #pragma once
 
+#include <QList>
+#include <array>
+#include <memory>
+
 #include "GP_common.h"
 #include "IntfcBackend.h"
 #include "visa_api.h"
-
-#include <QList>
-
-#include <array>
-#include <memory>
 
 class DynLib;
 
@@ -32,10 +31,10 @@ public:
     int16_t GP_Time_Out(int16_t timeoutIndex) override;
     int16_t GP_MTerm(int16_t termMode) override;
     int16_t GP_EOI(bool on) override;
-    int16_t GP_Send_Binary_Data(QByteArray& data, int16_t address, int32_t count, int16_t elementType, bool swap,
-                                bool lastBlockEnd) override;
-    int16_t GP_Send_AsciiBinary_Data(const QByteArray& header, QByteArray& data, int16_t address, int32_t count,
-                                     int16_t elementType, bool swap, bool reserved) override;
+    int16_t GP_Send_Binary_Data(QByteArray& data, int16_t address, int32_t count, int16_t elementType,
+                                bool swap, bool lastBlockEnd) override;
+    int16_t GP_Send_AsciiBinary_Data(const QByteArray& header, QByteArray& data, int16_t address,
+                                     int32_t count, int16_t elementType, bool swap, bool reserved) override;
     int16_t GP_Get_DeviceList(QByteArray& pattern) override;
     int16_t GP_Receive_Binary_Data(int16_t address, const QString& filePath, int32_t byteCount,
                                    int32_t& received) override;

@@ -21,10 +21,12 @@ typedef ViStatus (*ViOpenFn)(ViSession rm, const char* resource, uint32_t access
 typedef ViStatus (*ViCloseFn)(ViSession object);
 typedef ViStatus (*ViSetAttributeFn)(ViSession object, ViAttr attribute, ViAttrState value);
 typedef ViStatus (*ViGpibControlRENFn)(ViSession session, uint16_t mode);
-typedef ViStatus (*ViWriteFromFileFn)(ViSession session, const char* fileName, uint32_t count, uint32_t* written);
+typedef ViStatus (*ViWriteFromFileFn)(ViSession session, const char* fileName, uint32_t count,
+                                      uint32_t* written);
 typedef ViStatus (*ViReadToFileFn)(ViSession session, const char* fileName, uint32_t count, uint32_t* read);
 typedef ViStatus (*ViReadFn)(ViSession session, unsigned char* buffer, uint32_t count, uint32_t* read);
-typedef ViStatus (*ViWriteFn)(ViSession session, const unsigned char* buffer, uint32_t count, uint32_t* written);
+typedef ViStatus (*ViWriteFn)(ViSession session, const unsigned char* buffer, uint32_t count,
+                              uint32_t* written);
 typedef ViStatus (*ViClearFn)(ViSession session);
 }
 

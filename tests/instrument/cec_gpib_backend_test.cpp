@@ -1,18 +1,16 @@
-#include "backend_fixture.h"
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "GPIBLib.h"
 #include "IntfcServices.h"
 #include "KI_GPIB_MDL.h"
 #include "RCMain.h"
-
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
-#include <vector>
+#include "backend_fixture.h"
 
 namespace {
 
@@ -61,7 +59,8 @@ TEST_F(CecGpib, CommandTextsByEoiAndTerminator) {
         takeCalls();
         model().writes.clear();
         EXPECT_EQ(backend.GP_Send_Str(5, c.command), 0) << c.name;
-        EXPECT_EQ(takeCalls(), (Calls{"ieee_transmit(UNT UNL TALK MTA LISTEN 5)", "ieee_transmit(" + c.text + ")"}))
+        EXPECT_EQ(takeCalls(),
+                  (Calls{"ieee_transmit(UNT UNL TALK MTA LISTEN 5)", "ieee_transmit(" + c.text + ")"}))
             << c.name;
         ASSERT_EQ(model().writes.size(), 1u) << c.name;
         EXPECT_EQ(model().writes[0].bytes, c.arrived) << c.name;
@@ -102,7 +101,8 @@ TEST_F(CecGpib, BinaryDataInBlocksWithEndOnTheLast) {
         std::string sent;
     } cases[] = {
         {"WordsSwapped", QByteArray("\x34\x12", 2), 1, kElementWord, true, std::string("\x12\x34", 2)},
-        {"LongsSwapped", QByteArray("\x04\x03\x02\x01", 4), 1, kElementLong, true, std::string("\x01\x02\x03\x04", 4)},
+        {"LongsSwapped", QByteArray("\x04\x03\x02\x01", 4), 1, kElementLong, true,
+         std::string("\x01\x02\x03\x04", 4)},
         {"OddByteCountKeepsTheLastByte", QByteArray("abc"), 3, kElementByte, false, "abc"},
     };
     for (Case& c : cases) {
@@ -122,7 +122,9 @@ TEST_F(CecGpib, BusCommandsAndSettings) {
     } cases[] = {
         {"Llo", [&] { return backend.GP_LLO(); }, 0, {"ieee_transmit(LLO)"}},
         {"Sdc", [&] { return backend.GP_SDC(5); }, 0, {"ieee_transmit(UNL LISTEN 5 SDC)"}},
-        {"RenOffIsGoToLocalOfTheOwnAddress", [&] { return backend.GP_REN(false); }, 0,
+        {"RenOffIsGoToLocalOfTheOwnAddress",
+         [&] { return backend.GP_REN(false); },
+         0,
          {"ieee_transmit(UNL LISTEN 0 GTL)"}},
         {"Ifc", [&] { return backend.GP_IFC(); }, 0, {"ieee_transmit(IFC)"}},
         {"Timeout1s", [&] { return backend.GP_Time_Out(11); }, 0, {"ieee_settimeout(1045)"}},

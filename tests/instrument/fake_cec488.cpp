@@ -1,13 +1,13 @@
 // A CEC IEEE-488 driver over the generator model. It interprets the command
 // language text it is given (addressing, DATA items, byte numbers, EOI, bus
 // commands) and records every call as "name(arguments)".
-#include "cec488_api.h"
-#include "generator_model.h"
-
 #include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "cec488_api.h"
+#include "generator_model.h"
 
 namespace {
 
@@ -77,7 +77,8 @@ __attribute__((visibility("default"))) void ieee_initialize(int myAddress, int l
 }
 
 __attribute__((visibility("default"))) void ieee_transmit(const char* text, int length, int* status) {
-    const std::string command = length < 0 ? std::string(text) : std::string(text, static_cast<std::size_t>(length));
+    const std::string command =
+        length < 0 ? std::string(text) : std::string(text, static_cast<std::size_t>(length));
     model().call("ieee_transmit(" + command + ")");
     *status = 0;
     if (!model().boardPresent) {
@@ -133,7 +134,8 @@ __attribute__((visibility("default"))) void ieee_transmit(const char* text, int 
     }
 }
 
-__attribute__((visibility("default"))) void ieee_receive(char* buffer, int maxLength, int* length, int* status) {
+__attribute__((visibility("default"))) void ieee_receive(char* buffer, int maxLength, int* length,
+                                                         int* status) {
     model().call("ieee_receive(" + std::to_string(maxLength) + ")");
     *length = 0;
     *status = 0;
@@ -155,14 +157,16 @@ __attribute__((visibility("default"))) void ieee_receive(char* buffer, int maxLe
     *length = static_cast<int>(out.size());
 }
 
-__attribute__((visibility("default"))) void ieee_tarray(const void* data, long byteCount, int eoi, int* status) {
+__attribute__((visibility("default"))) void ieee_tarray(const void* data, long byteCount, int eoi,
+                                                        int* status) {
     model().call("ieee_tarray(" + std::to_string(byteCount) + "," + std::to_string(eoi) + ")");
     *status = 0;
     if (!board.instrumentListens) {
         *status = 8;
         return;
     }
-    model().receive(std::string(static_cast<const char*>(data), static_cast<std::size_t>(byteCount)), eoi != 0);
+    model().receive(std::string(static_cast<const char*>(data), static_cast<std::size_t>(byteCount)),
+                    eoi != 0);
 }
 
 __attribute__((visibility("default"))) void ieee_settimeout(long milliseconds) {

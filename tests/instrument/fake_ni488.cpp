@@ -2,13 +2,13 @@
 // the instrument at the model's primary address. Bus command bytes are decoded
 // to find out whether the instrument is addressed to listen or to talk; data
 // reach the model only then. Every call is recorded as "name(arguments)".
-#include "generator_model.h"
-#include "ni488_api.h"
-
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+#include "generator_model.h"
+#include "ni488_api.h"
 
 namespace {
 
@@ -74,8 +74,8 @@ __attribute__((visibility("default"))) int ibcmd(int ud, const void* commands, l
     const auto* bytes = static_cast<const unsigned char*>(commands);
     for (long i = 0; i < count; ++i) {
         const unsigned b = bytes[i];
-        if (b == 0x3F) board.instrumentListens = false;              // unlisten
-        if (b == 0x5F) board.instrumentTalks = false;                // untalk
+        if (b == 0x3F) board.instrumentListens = false;  // unlisten
+        if (b == 0x5F) board.instrumentTalks = false;    // untalk
         if (b == 0x20u + static_cast<unsigned>(model().gpibAddress)) board.instrumentListens = true;
         if (b == 0x40u + static_cast<unsigned>(model().gpibAddress)) board.instrumentTalks = true;
         if (b == 0x04 && board.instrumentListens) model().deviceClear();  // selected device clear
@@ -87,7 +87,8 @@ __attribute__((visibility("default"))) int ibwrt(int ud, const void* buffer, lon
     model().call("ibwrt(" + std::to_string(count) + ")");
     if (!validBoard(ud)) return done(kIbstaErr, kIberrEneb);
     if (!board.instrumentListens) return done(kIbstaErr | kIbstaTimo, kIberrEabo);
-    model().receive(std::string(static_cast<const char*>(buffer), static_cast<std::size_t>(count)), board.eot);
+    model().receive(std::string(static_cast<const char*>(buffer), static_cast<std::size_t>(count)),
+                    board.eot);
     return done(kIbstaCmpl | (board.eot ? kIbstaEnd : 0), 0, count);
 }
 

@@ -1,15 +1,15 @@
 // A VISA library over the generator model: sessions, attributes, reads and
 // writes with END, file transfers and the resource search. Every call is
 // recorded in the model as "name(arguments)".
-#include "generator_model.h"
-#include "visa_api.h"
-
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
+
+#include "generator_model.h"
+#include "visa_api.h"
 
 namespace {
 
@@ -33,11 +33,16 @@ GeneratorModel& model() { return GeneratorModel::instance(); }
 
 std::string attrName(ViAttr a) {
     switch (a) {
-    case kViAttrTmoValue: return "TMO_VALUE";
-    case kViAttrTermchar: return "TERMCHAR";
-    case kViAttrTermcharEn: return "TERMCHAR_EN";
-    case kViAttrSendEndEn: return "SEND_END_EN";
-    default: return std::to_string(a);
+        case kViAttrTmoValue:
+            return "TMO_VALUE";
+        case kViAttrTermchar:
+            return "TERMCHAR";
+        case kViAttrTermcharEn:
+            return "TERMCHAR_EN";
+        case kViAttrSendEndEn:
+            return "SEND_END_EN";
+        default:
+            return std::to_string(a);
     }
 }
 
@@ -77,8 +82,9 @@ __attribute__((visibility("default"))) ViStatus viOpenDefaultRM(ViSession* rm) {
     return kViSuccess;
 }
 
-__attribute__((visibility("default"))) ViStatus viFindRsrc(ViSession rm, const char* expression, ViFindList* list,
-                                                           uint32_t* count, char* description) {
+__attribute__((visibility("default"))) ViStatus viFindRsrc(ViSession rm, const char* expression,
+                                                           ViFindList* list, uint32_t* count,
+                                                           char* description) {
     model().call("viFindRsrc(" + std::to_string(rm) + "," + expression + ")");
     FindState state;
     for (const auto& r : model().resources)
@@ -116,8 +122,10 @@ __attribute__((visibility("default"))) ViStatus viClose(ViSession object) {
     return kViSuccess;
 }
 
-__attribute__((visibility("default"))) ViStatus viSetAttribute(ViSession s, ViAttr attribute, ViAttrState value) {
-    model().call("viSetAttribute(" + std::to_string(s) + "," + attrName(attribute) + "," + std::to_string(value) + ")");
+__attribute__((visibility("default"))) ViStatus viSetAttribute(ViSession s, ViAttr attribute,
+                                                               ViAttrState value) {
+    model().call("viSetAttribute(" + std::to_string(s) + "," + attrName(attribute) + "," +
+                 std::to_string(value) + ")");
     auto it = sessions.find(s);
     if (it == sessions.end()) return kViErrorInvObject;
     if (attribute == kViAttrSendEndEn) it->second.sendEnd = value != 0;
@@ -132,8 +140,8 @@ __attribute__((visibility("default"))) ViStatus viGpibControlREN(ViSession s, ui
     return sessions.count(s) ? kViSuccess : kViErrorInvObject;
 }
 
-__attribute__((visibility("default"))) ViStatus viWrite(ViSession s, const unsigned char* buffer, uint32_t count,
-                                                        uint32_t* written) {
+__attribute__((visibility("default"))) ViStatus viWrite(ViSession s, const unsigned char* buffer,
+                                                        uint32_t count, uint32_t* written) {
     auto it = sessions.find(s);
     model().call("viWrite(" + std::to_string(s) + "," + std::to_string(count) + ")");
     if (it == sessions.end()) return kViErrorInvObject;
@@ -155,8 +163,8 @@ __attribute__((visibility("default"))) ViStatus viRead(ViSession s, unsigned cha
     return kViSuccess;
 }
 
-__attribute__((visibility("default"))) ViStatus viWriteFromFile(ViSession s, const char* fileName, uint32_t count,
-                                                                uint32_t* written) {
+__attribute__((visibility("default"))) ViStatus viWriteFromFile(ViSession s, const char* fileName,
+                                                                uint32_t count, uint32_t* written) {
     auto it = sessions.find(s);
     std::ifstream in(fileName, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -169,8 +177,8 @@ __attribute__((visibility("default"))) ViStatus viWriteFromFile(ViSession s, con
     return kViSuccess;
 }
 
-__attribute__((visibility("default"))) ViStatus viReadToFile(ViSession s, const char* fileName, uint32_t count,
-                                                             uint32_t* read) {
+__attribute__((visibility("default"))) ViStatus viReadToFile(ViSession s, const char* fileName,
+                                                             uint32_t count, uint32_t* read) {
     model().call("viReadToFile(" + std::to_string(s) + "," + std::to_string(count) + ")");
     auto it = sessions.find(s);
     if (it == sessions.end()) return kViErrorInvObject;

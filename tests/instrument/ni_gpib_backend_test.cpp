@@ -1,17 +1,15 @@
-#include "backend_fixture.h"
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
 
 #include "GPIBLib.h"
 #include "IntfcServices.h"
 #include "NI_GPIB_Mdl.h"
 #include "RCMain.h"
-
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+#include "backend_fixture.h"
 
 namespace {
 
@@ -69,7 +67,9 @@ TEST_F(NiGpib, ReplyCutting) {
         const char* name;
         std::string value;
         QByteArray reply;
-    } cases[] = {{"CrLf", "12\r", "12"}, {"NoTerminatorUsesTheCount", "abcde", "abcde"}, {"TrailingBlanks", "7  ", "7"}};
+    } cases[] = {{"CrLf", "12\r", "12"},
+                 {"NoTerminatorUsesTheCount", "abcde", "abcde"},
+                 {"TrailingBlanks", "7  ", "7"}};
     open();
     for (const Case& c : cases) {
         model().settings["V"] = c.value;
@@ -99,16 +99,16 @@ TEST_F(NiGpib, BinaryDataPerElementType) {
         std::string sent;
         QByteArray dataAfter;
     } cases[] = {
-        {"Bytes", QByteArray("\x01\x02\x03\x04", 4), 4, kElementByte, false, std::string("\x01\x02\x03\x04", 4),
-         QByteArray("\x01\x02\x03\x04", 4)},
-        {"BytesSwapped", QByteArray("\x01\x02\x03\x04", 4), 4, kElementByte, true, std::string("\x02\x01\x04\x03", 4),
-         QByteArray("\x01\x02\x03\x04", 4)},
-        {"Words", QByteArray("\x34\x12\x78\x56", 4), 2, kElementWord, false, std::string("\x34\x12\x78\x56", 4),
-         QByteArray("\x34\x12\x78\x56", 4)},
-        {"WordsSwapped", QByteArray("\x34\x12\x78\x56", 4), 2, kElementWord, true, std::string("\x12\x34\x56\x78", 4),
-         QByteArray("\x34\x12\x78\x56", 4)},
-        {"Longs", QByteArray("\x04\x03\x02\x01", 4), 1, kElementLong, false, std::string("\x04\x03\x02\x01", 4),
-         QByteArray("\x04\x03\x02\x01", 4)},
+        {"Bytes", QByteArray("\x01\x02\x03\x04", 4), 4, kElementByte, false,
+         std::string("\x01\x02\x03\x04", 4), QByteArray("\x01\x02\x03\x04", 4)},
+        {"BytesSwapped", QByteArray("\x01\x02\x03\x04", 4), 4, kElementByte, true,
+         std::string("\x02\x01\x04\x03", 4), QByteArray("\x01\x02\x03\x04", 4)},
+        {"Words", QByteArray("\x34\x12\x78\x56", 4), 2, kElementWord, false,
+         std::string("\x34\x12\x78\x56", 4), QByteArray("\x34\x12\x78\x56", 4)},
+        {"WordsSwapped", QByteArray("\x34\x12\x78\x56", 4), 2, kElementWord, true,
+         std::string("\x12\x34\x56\x78", 4), QByteArray("\x34\x12\x78\x56", 4)},
+        {"Longs", QByteArray("\x04\x03\x02\x01", 4), 1, kElementLong, false,
+         std::string("\x04\x03\x02\x01", 4), QByteArray("\x04\x03\x02\x01", 4)},
         {"LongsSwappedInPlace", QByteArray("\x04\x03\x02\x01", 4), 1, kElementLong, true,
          std::string("\x01\x02\x03\x04", 4), QByteArray("\x01\x02\x03\x04", 4)},
     };
@@ -178,10 +178,11 @@ TEST_F(NiGpib, LogOfATimedOutCommand) {
     backend.GP_Send_Str(9, "FREQ 1");
     QFile file(log);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("ALL < GP_IFC\r\nALL < GP_REN\r\nALL < GP_MTerm\"LF\"\r\nALL < GP_EOI\r\n"
-                                         "ALL < GP_Time_Out\"300ms\"\r\nGP_INIT\r\n"
-                                         "5 <  GP_Send_Str \"*RST\"\r\n"
-                                         "9 <  GP_Send_Str \"FREQ 1\" Time Out\r\n"));
+    EXPECT_EQ(file.readAll(),
+              QByteArray("ALL < GP_IFC\r\nALL < GP_REN\r\nALL < GP_MTerm\"LF\"\r\nALL < GP_EOI\r\n"
+                         "ALL < GP_Time_Out\"300ms\"\r\nGP_INIT\r\n"
+                         "5 <  GP_Send_Str \"*RST\"\r\n"
+                         "9 <  GP_Send_Str \"FREQ 1\" Time Out\r\n"));
 }
 
 TEST_F(NiGpib, ErrorDialogOnFailures) {

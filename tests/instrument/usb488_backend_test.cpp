@@ -1,15 +1,14 @@
-#include "fake_usbtmc_port.h"
-#include "backend_fixture.h"
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "GPIBLib.h"
 #include "IntfcServices.h"
 #include "RCMain.h"
 #include "USB488_MDL.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+#include "backend_fixture.h"
+#include "fake_usbtmc_port.h"
 
 namespace {
 
@@ -48,7 +47,8 @@ TEST_F(Usb488, ReplyCuttingAndTimeout) {
         std::string value;
         QByteArray reply;
         int16_t status;
-    } cases[] = {{"CrLf", "12\r", "12", 0}, {"TrailingBlanks", "ab  ", "ab", 0}, {"NoReplyTimesOut", "", "", 1}};
+    } cases[] = {
+        {"CrLf", "12\r", "12", 0}, {"TrailingBlanks", "ab  ", "ab", 0}, {"NoReplyTimesOut", "", "", 1}};
     ASSERT_EQ(backend.GP_Init(QStringLiteral("MYADRS = 0")), 0);
     for (const Case& c : cases) {
         if (!c.value.empty()) {
@@ -103,8 +103,10 @@ TEST_F(Usb488, BinaryDataArriveInTheirOwnByteOrder) {
         {"BytesSwapped", QByteArray("\x01\x02", 2), 2, kElementByte, true, std::string("\x02\x01", 2)},
         {"Words", QByteArray("\x34\x12", 2), 1, kElementWord, false, std::string("\x34\x12", 2)},
         {"WordsSwapped", QByteArray("\x34\x12", 2), 1, kElementWord, true, std::string("\x12\x34", 2)},
-        {"LongsSwapped", QByteArray("\x04\x03\x02\x01", 4), 1, kElementLong, true, std::string("\x02\x01\x04\x03", 4)},
-        {"Longs", QByteArray("\x04\x03\x02\x01", 4), 1, kElementLong, false, std::string("\x03\x04\x01\x02", 4)},
+        {"LongsSwapped", QByteArray("\x04\x03\x02\x01", 4), 1, kElementLong, true,
+         std::string("\x02\x01\x04\x03", 4)},
+        {"Longs", QByteArray("\x04\x03\x02\x01", 4), 1, kElementLong, false,
+         std::string("\x03\x04\x01\x02", 4)},
     };
     ASSERT_EQ(backend.GP_Init(QStringLiteral("MYADRS = 0")), 0);
     backend.GP_Send_Str(1, "*CLS");

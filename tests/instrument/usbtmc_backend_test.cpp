@@ -1,17 +1,15 @@
-#include "backend_fixture.h"
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
 
 #include "GPIBLib.h"
 #include "IntfcServices.h"
 #include "RCMain.h"
 #include "USBTMC_MDL.h"
-
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+#include "backend_fixture.h"
 
 namespace {
 
@@ -20,7 +18,8 @@ protected:
     UsbtmcOverVisa() : BackendFixture(ONDREL_FAKE_VISA) {}
     void SetUp() override {
         BackendFixture::SetUp();
-        model().resources = {"USB0::0x1234::0x5520::SN001::INSTR", "USB0::0x1234::0x5520::SN002::INSTR", "B", "C"};
+        model().resources = {"USB0::0x1234::0x5520::SN001::INSTR", "USB0::0x1234::0x5520::SN002::INSTR", "B",
+                             "C"};
     }
     // A back-end with entry 0 open on the first instrument, calls cleared.
     void open() {
@@ -114,13 +113,18 @@ TEST_F(UsbtmcOverVisa, BinaryDataPerElementTypeThroughAFile) {
         bool swap;
         std::string sent;
     } cases[] = {
-        {"Bytes", QByteArray("\x01\x02\x03\x04", 4), 4, kElementByte, false, std::string("\x01\x02\x03\x04", 4)},
-        {"BytesSwapped", QByteArray("\x01\x02\x03\x04", 4), 4, kElementByte, true, std::string("\x02\x01\x04\x03", 4)},
-        {"OddBytesSendExactCount", QByteArray("\x01\x02\x03", 3), 3, kElementByte, false, std::string("\x01\x02\x03", 3)},
+        {"Bytes", QByteArray("\x01\x02\x03\x04", 4), 4, kElementByte, false,
+         std::string("\x01\x02\x03\x04", 4)},
+        {"BytesSwapped", QByteArray("\x01\x02\x03\x04", 4), 4, kElementByte, true,
+         std::string("\x02\x01\x04\x03", 4)},
+        {"OddBytesSendExactCount", QByteArray("\x01\x02\x03", 3), 3, kElementByte, false,
+         std::string("\x01\x02\x03", 3)},
         {"Words", QByteArray("\x34\x12", 2), 1, kElementWord, false, std::string("\x34\x12", 2)},
         {"WordsSwapped", QByteArray("\x34\x12", 2), 1, kElementWord, true, std::string("\x12\x34", 2)},
-        {"Longs", QByteArray("\x04\x03\x02\x01", 4), 1, kElementLong, false, std::string("\x04\x03\x02\x01", 4)},
-        {"LongsSwapped", QByteArray("\x04\x03\x02\x01", 4), 1, kElementLong, true, std::string("\x01\x02\x03\x04", 4)},
+        {"Longs", QByteArray("\x04\x03\x02\x01", 4), 1, kElementLong, false,
+         std::string("\x04\x03\x02\x01", 4)},
+        {"LongsSwapped", QByteArray("\x04\x03\x02\x01", 4), 1, kElementLong, true,
+         std::string("\x01\x02\x03\x04", 4)},
     };
     open();
     for (Case& c : cases) {
@@ -138,7 +142,8 @@ TEST_F(UsbtmcOverVisa, DefiniteLengthBlockHeaderWithoutEndDataWithEnd) {
     for (int i = 0; i < 2048; ++i) data += static_cast<char>(i & 0xFF);
     const QByteArray block = QByteArray(4, '\0') + QByteArray("\x00\x04\x00\x00", 4) + data;  // 8 + 2 x 1024
     QByteArray bytes = block;
-    EXPECT_EQ(backend.GP_Send_AsciiBinary_Data(":TRAC:DATA #42056", bytes, 0, 2056, kElementByte, false, false), 0);
+    EXPECT_EQ(
+        backend.GP_Send_AsciiBinary_Data(":TRAC:DATA #42056", bytes, 0, 2056, kElementByte, false, false), 0);
     ASSERT_EQ(model().writes.size(), 2u);
     EXPECT_EQ(model().writes[0].bytes, ":TRAC:DATA #42056");
     EXPECT_FALSE(model().writes[0].end);
@@ -217,8 +222,8 @@ TEST_F(UsbtmcOverVisa, BusWideOperationsAndEnd) {
     EXPECT_EQ(backend.GP_IFC(), 0);
     EXPECT_EQ(backend.GP_End(), 0);
     EXPECT_EQ(takeCalls(), (Calls{"viGpibControlREN(101,5)", "viSetAttribute(101,TMO_VALUE,10000)",
-                                  "viSetAttribute(101,SEND_END_EN,0)", "viClear(101)", "viGpibControlREN(101,2)",
-                                  "viClose(101)", "viClose(100)"}));
+                                  "viSetAttribute(101,SEND_END_EN,0)", "viClear(101)",
+                                  "viGpibControlREN(101,2)", "viClose(101)", "viClose(100)"}));
     EXPECT_EQ(backend.session(0), 0u);
 }
 
@@ -239,7 +244,9 @@ TEST_F(UsbtmcOverVisa, LogNamesTheResource) {
                                          "GP_INIT\r\n"
                                          "B <  GP_Send_Str \"*IDN?\"\r\n"
                                          "B > GP_Receive_Str\"QM,QM5520,0,1.00\"\r\n"
-                                         "B > GP_Receive_Str\"" + QByteArray(256, ' ') + "\" Time Out\r\n"
+                                         "B > GP_Receive_Str\"" +
+                                         QByteArray(256, ' ') +
+                                         "\" Time Out\r\n"
                                          "B <  Gp_Recv_ToFile \" Time Out\r\n"));
 }
 

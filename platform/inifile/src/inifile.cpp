@@ -33,7 +33,8 @@ std::string cutToBuffer(std::string_view value, std::size_t bufferSize) {
 }
 
 // Walks the text line by line; returns the raw value of the key, or nothing.
-std::optional<std::string_view> findValue(std::string_view text, std::string_view section, std::string_view key) {
+std::optional<std::string_view> findValue(std::string_view text, std::string_view section,
+                                          std::string_view key) {
     if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     const std::string_view wantedSection = trimBlanks(section);
     const std::string_view wantedKey = trimBlanks(key);
@@ -51,8 +52,8 @@ std::optional<std::string_view> findValue(std::string_view text, std::string_vie
         if (line.front() == '[') {
             if (inSection) return std::nullopt;  // only the first section of that name counts
             std::size_t close = line.find(']');
-            std::string_view name = trimBlanks(line.substr(1, close == std::string_view::npos ? line.size() - 1
-                                                                                              : close - 1));
+            std::string_view name =
+                trimBlanks(line.substr(1, close == std::string_view::npos ? line.size() - 1 : close - 1));
             inSection = !sectionSeen && equalsNoCase(name, wantedSection);
             sectionSeen = sectionSeen || inSection;
             continue;
@@ -62,7 +63,8 @@ std::optional<std::string_view> findValue(std::string_view text, std::string_vie
         if (eq == std::string_view::npos) continue;
         if (!equalsNoCase(trimBlanks(line.substr(0, eq)), wantedKey)) continue;
         std::string_view value = trimBlanks(line.substr(eq + 1));
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+            value.back() == value.front())
             value = value.substr(1, value.size() - 2);
         return value;
     }

@@ -20,11 +20,11 @@ struct LookupCase {
 
 void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.name; }
 
-
 const LookupCase kLookups[] = {
     {"PlainValue", "[ADRS5]\n*IDN?=QM,5520,1\n", "ADRS5", "*IDN?", "", 100, "QM,5520,1"},
     {"SectionAndKeyIgnoreCase", "[adrs5]\nfreq?=1.0E+3\n", "ADRS5", "FREQ?", "", 100, "1.0E+3"},
-    {"BlanksAroundNamesAndValue", "  [ ADRS5 ]  \n  *IDN? \t=   QM 5520  \n", "ADRS5", "*IDN?", "", 100, "QM 5520"},
+    {"BlanksAroundNamesAndValue", "  [ ADRS5 ]  \n  *IDN? \t=   QM 5520  \n", "ADRS5", "*IDN?", "", 100,
+     "QM 5520"},
     {"DoubleQuotesRemoved", "[A]\nk=\"  padded  \"\n", "A", "k", "", 100, "  padded  "},
     {"SingleQuotesRemoved", "[A]\nk='x'\n", "A", "k", "", 100, "x"},
     {"UnmatchedQuotesKept", "[A]\nk=\"x'\n", "A", "k", "", 100, "\"x'"},
@@ -54,7 +54,8 @@ class IniLookup : public ::testing::TestWithParam<LookupCase> {};
 
 TEST_P(IniLookup, ReadsLikeTheProfileCall) {
     const LookupCase& c = GetParam();
-    EXPECT_EQ(Ini_GetProfileStringFromText(c.text, c.section, c.key, c.defaultValue, c.bufferSize), c.expected);
+    EXPECT_EQ(Ini_GetProfileStringFromText(c.text, c.section, c.key, c.defaultValue, c.bufferSize),
+              c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IniLookup, ::testing::ValuesIn(kLookups),
@@ -65,7 +66,8 @@ TEST(IniFile, NinetyNineCharactersFillABufferOfHundred) {
     // characters and for a longer one that was cut.
     for (std::size_t length : {98u, 99u, 100u, 250u}) {
         const std::string text = "[S]\nk=" + std::string(length, 'x') + "\n";
-        EXPECT_EQ(Ini_GetProfileStringFromText(text, "S", "k", "", 100).size(), std::min<std::size_t>(length, 99))
+        EXPECT_EQ(Ini_GetProfileStringFromText(text, "S", "k", "", 100).size(),
+                  std::min<std::size_t>(length, 99))
             << length;
     }
 }

@@ -4,10 +4,10 @@
 // 0x4000 timeout. A missing device reports error code 0.
 #pragma once
 
-#include "usbtmc_port.h"
-
 #include <cstdint>
 #include <memory>
+
+#include "usbtmc_port.h"
 
 class Usb488Library {
 public:

@@ -1,10 +1,11 @@
-#include "usbtmc_port.h"
-
-#include <cerrno>
 #include <fcntl.h>
 #include <linux/usb/tmc.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+
+#include <cerrno>
+
+#include "usbtmc_port.h"
 
 namespace {
 
@@ -65,7 +66,9 @@ public:
         return static_cast<long>(done);
     }
 
-    bool clear(int handle, int* error) override { return control(handle, USBTMC_IOCTL_CLEAR, nullptr, error); }
+    bool clear(int handle, int* error) override {
+        return control(handle, USBTMC_IOCTL_CLEAR, nullptr, error);
+    }
 
     bool setTimeout(int handle, unsigned milliseconds, int* error) override {
         __u32 ms = milliseconds;

@@ -53,7 +53,9 @@ void Usb488Library::UsbCloseDevice(int32_t handle) {
 
 void Usb488Library::UsbSendTextData(int32_t handle, const char* text, int32_t length) {
     int error = ENODEV;
-    const long n = (port_ && handle >= 0 && length >= 0) ? port_->write(handle, text, static_cast<std::size_t>(length), true, &error) : -1;
+    const long n = (port_ && handle >= 0 && length >= 0)
+                       ? port_->write(handle, text, static_cast<std::size_t>(length), true, &error)
+                       : -1;
     if (n < 0)
         fail(error);
     else
@@ -62,7 +64,9 @@ void Usb488Library::UsbSendTextData(int32_t handle, const char* text, int32_t le
 
 void Usb488Library::UsbReceiveTextData(int32_t handle, char* buffer, int32_t maxLength) {
     int error = ENODEV;
-    const long n = (port_ && handle >= 0 && maxLength > 0) ? port_->read(handle, buffer, static_cast<std::size_t>(maxLength), &error) : -1;
+    const long n = (port_ && handle >= 0 && maxLength > 0)
+                       ? port_->read(handle, buffer, static_cast<std::size_t>(maxLength), &error)
+                       : -1;
     if (n < 0)
         fail(error);
     else

@@ -1,10 +1,10 @@
 #include "usb488.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -43,7 +43,9 @@ public:
         return static_cast<long>(n);
     }
     bool clear(int, int*) override { return events.push_back("clear"), true; }
-    bool setTimeout(int, unsigned ms, int*) override { return events.push_back("timeout " + std::to_string(ms)), true; }
+    bool setTimeout(int, unsigned ms, int*) override {
+        return events.push_back("timeout " + std::to_string(ms)), true;
+    }
     bool remote(int, bool on, int*) override { return events.push_back(on ? "remote" : "local"), true; }
     bool localLockout(int, int*) override { return events.push_back("llo"), true; }
 };
@@ -74,9 +76,10 @@ TEST(Usb488Library, CallsAndStatus) {
     lib.UsbCLS(handle);
     lib.UsbSetTimeout(handle, 300);
     lib.UsbCloseDevice(handle);
-    EXPECT_EQ(port->events, (std::vector<std::string>{"open 1", "write *IDN? END",
-                                                      std::string("write \x01\x02\xFF\x80 END", 14), "remote", "llo",
-                                                      "local", "clear", "write *CLS END", "timeout 300", "close 3"}));
+    EXPECT_EQ(port->events,
+              (std::vector<std::string>{"open 1", "write *IDN? END",
+                                        std::string("write \x01\x02\xFF\x80 END", 14), "remote", "llo",
+                                        "local", "clear", "write *CLS END", "timeout 300", "close 3"}));
 }
 
 TEST(Usb488Library, MissingDeviceHasErrorCodeZero) {

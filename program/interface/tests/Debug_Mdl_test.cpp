@@ -1,11 +1,12 @@
-#include "PrintQt.h"
 #include "Debug_Mdl.h"
-#include "IntfcServices.h"
+
+#include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
+#include "IntfcServices.h"
+#include "PrintQt.h"
 
 namespace {
 
@@ -27,15 +28,16 @@ INSTANTIATE_TEST_SUITE_P(
                       QueryCase{"SecondAndThirdOfThree", "FREQ 1000; :FREQ? ; VOLT?", ":FREQ?,VOLT?"},
                       QueryCase{"FirstOfTwo", "*IDN?;*RST", "*IDN?"},
                       QueryCase{"QueryWithArgument", ":TRAC:DATA? 0,100", ":TRAC:DATA? 0,100"},
-                      QueryCase{"EmptySegmentsSkipped", ";;*OPC?;", "*OPC?"},
-                      QueryCase{"Empty", "", ""}),
+                      QueryCase{"EmptySegmentsSkipped", ";;*OPC?;", "*OPC?"}, QueryCase{"Empty", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class SimulatedInstrument : public ::testing::Test {
 protected:
     void SetUp() override {
         resetIntfcServices();
-        intfcServices().programFolder = [] { return QStringLiteral(ONDREL_SOURCE_DIR "/program/interface/tests/data"); };
+        intfcServices().programFolder = [] {
+            return QStringLiteral(ONDREL_SOURCE_DIR "/program/interface/tests/data");
+        };
         intfcServices().inputBox = [this](const QString& prompt) -> std::optional<QString> {
             prompts << prompt;
             if (typed.isEmpty()) return std::nullopt;
@@ -69,8 +71,8 @@ TEST_F(SimulatedInstrument, ExactLogOfAnOperationSequence) {
     stale.write("old contents\r\n");
     stale.close();
 
-    ASSERT_EQ(backend.GP_Init(QStringLiteral("MYADRS = 0, BOARD_NAME = GPIB0, USB488ID = 5, log_file = ") + logPath +
-                              QStringLiteral(", INI_FILE = replies.ini")),
+    ASSERT_EQ(backend.GP_Init(QStringLiteral("MYADRS = 0, BOARD_NAME = GPIB0, USB488ID = 5, log_file = ") +
+                              logPath + QStringLiteral(", INI_FILE = replies.ini")),
               0);
     EXPECT_EQ(backend.GP_Time_Out(11), 0);
     EXPECT_EQ(backend.GP_Send_Str(5, "*IDN?"), 0);
@@ -90,25 +92,26 @@ TEST_F(SimulatedInstrument, ExactLogOfAnOperationSequence) {
     EXPECT_EQ(backend.GP_Time_Out(0), 0);
     EXPECT_EQ(backend.GP_End(), 0);
 
-    EXPECT_EQ(logText(), QByteArray("ALL < GP_REN\r\n"
-                                    "ALL < GP_MTerm\"LF\"\r\n"
-                                    "ALL < GP_EOI\r\n"
-                                    "ALL < GP_Time_Out\"300ms\"\r\n"
-                                    "GP_INIT\r\n"
-                                    "ALL < GP_Time_Out\"1s\"\r\n"
-                                    "5 <  GP_Send_Str \"*IDN?\"\r\n"
-                                    "5 >  GP_Receive_Str \"QM,QM5520,0,1.00\"\r\n"
-                                    "ALL < GP_LLO\r\n"
-                                    "ALL < GP_IFC\r\n"
-                                    "5 < GP_SDC\r\n"
-                                    "ALL < GP_MTerm\"CRLF\"\r\n"
-                                    "ALL < GP_MTerm\"CRLF\"\r\n"
-                                    "ALL < GP_EOI\r\n"
-                                    "5 <  GP_Send_Binary_Data \"250,251,252,253,254,255,0,1,2,3,4,5,6,7,8\"\r\n"
-                                    "5 <  GP_Send_AsciiBinary_Data \"1,-1\"\r\n"
-                                    "ALL < GP_REN\r\n"
-                                    "ALL < GP_Time_Out\"NONE\"\r\n"
-                                    "ALL < GP_END\r\n"));
+    EXPECT_EQ(logText(),
+              QByteArray("ALL < GP_REN\r\n"
+                         "ALL < GP_MTerm\"LF\"\r\n"
+                         "ALL < GP_EOI\r\n"
+                         "ALL < GP_Time_Out\"300ms\"\r\n"
+                         "GP_INIT\r\n"
+                         "ALL < GP_Time_Out\"1s\"\r\n"
+                         "5 <  GP_Send_Str \"*IDN?\"\r\n"
+                         "5 >  GP_Receive_Str \"QM,QM5520,0,1.00\"\r\n"
+                         "ALL < GP_LLO\r\n"
+                         "ALL < GP_IFC\r\n"
+                         "5 < GP_SDC\r\n"
+                         "ALL < GP_MTerm\"CRLF\"\r\n"
+                         "ALL < GP_MTerm\"CRLF\"\r\n"
+                         "ALL < GP_EOI\r\n"
+                         "5 <  GP_Send_Binary_Data \"250,251,252,253,254,255,0,1,2,3,4,5,6,7,8\"\r\n"
+                         "5 <  GP_Send_AsciiBinary_Data \"1,-1\"\r\n"
+                         "ALL < GP_REN\r\n"
+                         "ALL < GP_Time_Out\"NONE\"\r\n"
+                         "ALL < GP_END\r\n"));
     EXPECT_EQ(backend.settings().LogFile, logPath);  // the path keeps its case
 }
 
@@ -166,7 +169,8 @@ TEST_F(SimulatedInstrument, AddressMinusOneKeepsThePreviousDevice) {
 
 TEST_F(SimulatedInstrument, InputBoxAsksForMissingReplies) {
     ASSERT_EQ(backend.GP_Init(QStringLiteral("INI_FILE = replies.ini, RESPONSE_DIALOG")), 0);
-    typed = {QStringLiteral("typed reply"), QStringLiteral("typed for overflow"), QStringLiteral("second read")};
+    typed = {QStringLiteral("typed reply"), QStringLiteral("typed for overflow"),
+             QStringLiteral("second read")};
 
     backend.GP_Send_Str(5, "*RST;VOLT?");
     EXPECT_EQ(receive(5), QByteArray("typed reply"));
@@ -197,8 +201,9 @@ TEST_F(SimulatedInstrument, InputBoxAlsoReplacesBufferOver) {
 }
 
 TEST_F(SimulatedInstrument, LogFileThatCannotBeCreatedFailsTheInit) {
-    EXPECT_THROW(backend.GP_Init(QStringLiteral("LOG_FILE = ") + dir.filePath(QStringLiteral("missing/dir/x.log"))),
-                 IntfcRuntimeError);
+    EXPECT_THROW(
+        backend.GP_Init(QStringLiteral("LOG_FILE = ") + dir.filePath(QStringLiteral("missing/dir/x.log"))),
+        IntfcRuntimeError);
 }
 
 TEST_F(SimulatedInstrument, InitWithoutLogFileKeepsTheEarlierLog) {

@@ -1,14 +1,15 @@
-#include "PrintQt.h"
-#include "FakeBackend.h"
 #include "GPIBLib.h"
-#include "IntfcServices.h"
-#include "RCMain.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <limits>
+
+#include "FakeBackend.h"
+#include "IntfcServices.h"
+#include "PrintQt.h"
+#include "RCMain.h"
 
 namespace {
 
@@ -22,7 +23,9 @@ protected:
         RC_IntfcType = kIntfcUsbtmc;
         intfcServices().deviceAddress = [] { return int16_t(5); };
         auto names = intfcServices().driverLibrary;
-        intfcServices().driverLibrary = [names](int16_t kind) { return QStringLiteral("/nonexistent/") + names(kind); };
+        intfcServices().driverLibrary = [names](int16_t kind) {
+            return QStringLiteral("/nonexistent/") + names(kind);
+        };
         intfcServices().messageBox = [this](const QString& text, const QString& title, IntfcButtons buttons) {
             EXPECT_EQ(title, QStringLiteral("Interface Error"));
             EXPECT_EQ(buttons, IntfcButtons::Ok);
@@ -55,9 +58,13 @@ protected:
 
 TEST_F(InterfaceLibrary, SetupStringIsFixedWithOptionalExtraItems) {
     EXPECT_EQ(GPIBLib::SetupString(), QStringLiteral("MYADRS = 0, BOARD_NAME = GPIB0, USB488ID = 5"));
-    intfcServices().setupExtra = [] { return QStringLiteral(" , LOG_FILE = /tmp/Trace.log, INI_FILE = R.ini "); };
-    EXPECT_EQ(GPIBLib::SetupString(),
-              QStringLiteral("MYADRS = 0, BOARD_NAME = GPIB0, USB488ID = 5, LOG_FILE = /tmp/Trace.log, INI_FILE = R.ini"));
+    intfcServices().setupExtra = [] {
+        return QStringLiteral(" , LOG_FILE = /tmp/Trace.log, INI_FILE = R.ini ");
+    };
+    EXPECT_EQ(
+        GPIBLib::SetupString(),
+        QStringLiteral(
+            "MYADRS = 0, BOARD_NAME = GPIB0, USB488ID = 5, LOG_FILE = /tmp/Trace.log, INI_FILE = R.ini"));
     lib.Setup(false);
     EXPECT_EQ(backend->lastSetup, GPIBLib::SetupString());
 }
@@ -72,30 +79,42 @@ struct Step {
     QString box;  // text of the box shown by the step, "" for none
 };
 
-
 const QString kNoBox;
 
 TEST_F(InterfaceLibrary, StateAfterEachCallOfASession) {
     const Step steps[] = {
         {"LocalWhileClosedDoesNothing", [](GPIBLib& l, FakeBackend&) { l.Local(); }, {}, 0, false, kNoBox},
-        {"SdcBeforeSetupGoesStraightToTheBackend", [](GPIBLib& l, FakeBackend&) { l.SDC(5); }, {"GP_SDC(5)"}, 0,
-         false, kNoBox},
+        {"SdcBeforeSetupGoesStraightToTheBackend",
+         [](GPIBLib& l, FakeBackend&) { l.SDC(5); },
+         {"GP_SDC(5)"},
+         0,
+         false,
+         kNoBox},
         {"LloBeforeSetupToo",
          [](GPIBLib& l, FakeBackend& b) {
              b.statusOf["GP_LLO"] = 2;
              EXPECT_EQ(l.LLO(), 2);
              b.statusOf["GP_LLO"] = 0;
          },
-         {"GP_LLO"}, 2, false, kNoBox},
-        {"PutsOpensFirst", [](GPIBLib& l, FakeBackend&) { l.Puts(5, "*RST"); },
-         {"GP_Init", "GP_Time_Out(11)", "GP_Send_Str(5,*RST)"}, 0, true, kNoBox},
+         {"GP_LLO"},
+         2,
+         false,
+         kNoBox},
+        {"PutsOpensFirst",
+         [](GPIBLib& l, FakeBackend&) { l.Puts(5, "*RST"); },
+         {"GP_Init", "GP_Time_Out(11)", "GP_Send_Str(5,*RST)"},
+         0,
+         true,
+         kNoBox},
         {"PutsTimeoutShowsTheBox",
          [](GPIBLib& l, FakeBackend& b) {
              b.statusOf["GP_Send_Str"] = 1;
              l.Puts(5, "FREQ 1");
              b.statusOf["GP_Send_Str"] = 0;
          },
-         {"GP_Send_Str(5,FREQ 1)"}, 1, true,
+         {"GP_Send_Str(5,FREQ 1)"},
+         1,
+         true,
          "I/O operation aborted(timeout)\rModule IntfcLib : Function Puts\rAddress  5"},
         {"SdcNegativeAddressContext",
          [](GPIBLib& l, FakeBackend& b) {
@@ -103,16 +122,27 @@ TEST_F(InterfaceLibrary, StateAfterEachCallOfASession) {
              l.SDC(-1);
              b.statusOf["GP_SDC"] = 0;
          },
-         {"GP_SDC(-1)"}, 2, true, "Interface error\rModule IntfcLib : Function SDC\rAddress -1"},
+         {"GP_SDC(-1)"},
+         2,
+         true,
+         "Interface error\rModule IntfcLib : Function SDC\rAddress -1"},
         {"IfcContextAsTheLibraryWritesIt",
          [](GPIBLib& l, FakeBackend& b) {
              b.statusOf["GP_IFC"] = 4;
              l.IFC();
              b.statusOf["GP_IFC"] = 0;
          },
-         {"GP_IFC"}, 4, true, "Nonexistent interface board\rModule IntfcLib : Function : Function IFC"},
+         {"GP_IFC"},
+         4,
+         true,
+         "Nonexistent interface board\rModule IntfcLib : Function : Function IFC"},
         {"RenClearsTheError", [](GPIBLib& l, FakeBackend&) { l.REN(); }, {"GP_REN(1)"}, 0, true, kNoBox},
-        {"BoxesOff", [](GPIBLib& l, FakeBackend&) { EXPECT_FALSE(l.GpErrMsgOn(false)); }, {}, 0, true, kNoBox},
+        {"BoxesOff",
+         [](GPIBLib& l, FakeBackend&) { EXPECT_FALSE(l.GpErrMsgOn(false)); },
+         {},
+         0,
+         true,
+         kNoBox},
         {"FailureWithoutBox",
          [](GPIBLib& l, FakeBackend& b) {
              b.statusOf["GP_REN"] = 8;  // a status without a text of its own
@@ -120,7 +150,10 @@ TEST_F(InterfaceLibrary, StateAfterEachCallOfASession) {
              b.statusOf["GP_REN"] = 0;
              EXPECT_EQ(l.IntfcErrText, QString());
          },
-         {"GP_REN(0)"}, 8, true, kNoBox},
+         {"GP_REN(0)"},
+         8,
+         true,
+         kNoBox},
         {"EndCloses",
          [](GPIBLib& l, FakeBackend& b) {
              b.statusOf["GP_End"] = 2;
@@ -128,9 +161,16 @@ TEST_F(InterfaceLibrary, StateAfterEachCallOfASession) {
              b.statusOf["GP_End"] = 0;
              EXPECT_EQ(l.IntfcErrText, QStringLiteral("Interface error"));
          },
-         {"GP_End"}, 2, false, kNoBox},
-        {"SetupWithForceReopens", [](GPIBLib& l, FakeBackend&) { EXPECT_EQ(l.Setup(true), QString()); },
-         {"GP_Init", "GP_Time_Out(11)"}, 0, true, kNoBox},
+         {"GP_End"},
+         2,
+         false,
+         kNoBox},
+        {"SetupWithForceReopens",
+         [](GPIBLib& l, FakeBackend&) { EXPECT_EQ(l.Setup(true), QString()); },
+         {"GP_Init", "GP_Time_Out(11)"},
+         0,
+         true,
+         kNoBox},
         {"SetupWhileOpenDoesNothing", [](GPIBLib& l, FakeBackend&) { l.Setup(false); }, {}, 0, true, kNoBox},
     };
     for (const Step& s : steps) {
@@ -157,7 +197,8 @@ TEST_F(InterfaceLibrary, SetupFailingOnTheBusStaysClosedAndRetries) {
     EXPECT_EQ(lib.EotMode, 0);
     EXPECT_EQ(lib.RecvTerminator, QByteArray("\n"));
     EXPECT_TRUE(lib.ErrMsgOn);
-    EXPECT_EQ(boxes, QStringList{QStringLiteral("Nonexistent interface board\rModule IntfcLib : Function Setup")});
+    EXPECT_EQ(boxes,
+              QStringList{QStringLiteral("Nonexistent interface board\rModule IntfcLib : Function Setup")});
     EXPECT_EQ(takeCalls(), QStringList{QStringLiteral("GP_Init")});  // no timeout after a failure
 
     backend->statusOf["GP_Init"] = 0;
@@ -201,7 +242,6 @@ struct ReplyCase {
     QByteArray expected;
 };
 
-
 TEST_F(InterfaceLibrary, GetsCutsAtTheTerminatorAndCleans) {
     const ReplyCase cases[] = {
         {"CrBeforeLf", "abc\r\nxyz", 0, "abc"},
@@ -219,7 +259,8 @@ TEST_F(InterfaceLibrary, GetsCutsAtTheTerminatorAndCleans) {
         EXPECT_EQ(lib.Gets(7), c.expected) << c.name;
         EXPECT_EQ(lib.IntfcError, c.status) << c.name;
     }
-    EXPECT_EQ(boxes.last(), QStringLiteral("I/O operation aborted(timeout)\rModule IntfcLib : Function Gets"));
+    EXPECT_EQ(boxes.last(),
+              QStringLiteral("I/O operation aborted(timeout)\rModule IntfcLib : Function Gets"));
 }
 
 TEST_F(InterfaceLibrary, TmoMapsSecondsToTheNearestCode) {
@@ -229,11 +270,16 @@ TEST_F(InterfaceLibrary, TmoMapsSecondsToTheNearestCode) {
         int16_t index;
         float nominal;
     } cases[] = {
-        {"OneSecond", 1, 11, 1.0f},        {"Zero", 0, 0, 0.0f},
-        {"Negative", -3, 0, 0.0f},         {"Tiny", 1e-7, 1, 1e-5f},
-        {"Huge", 5000, 17, 1000.0f},       {"Point3", 0.3, 10, 0.3f},
-        {"Three", 3, 12, 3.0f},            {"Ten", 10, 13, 10.0f},
-        {"Thirty", 30, 14, 30.0f},         {"Hundred", 100, 15, 100.0f},
+        {"OneSecond", 1, 11, 1.0f},
+        {"Zero", 0, 0, 0.0f},
+        {"Negative", -3, 0, 0.0f},
+        {"Tiny", 1e-7, 1, 1e-5f},
+        {"Huge", 5000, 17, 1000.0f},
+        {"Point3", 0.3, 10, 0.3f},
+        {"Three", 3, 12, 3.0f},
+        {"Ten", 10, 13, 10.0f},
+        {"Thirty", 30, 14, 30.0f},
+        {"Hundred", 100, 15, 100.0f},
         {"JustBelow10us", 4e-6, 1, 1e-5f},  // never "no timeout" for a positive time
         {"NotANumber", std::nan(""), 0, 0.0f},
         {"Infinite", std::numeric_limits<double>::infinity(), 17, 1000.0f},
@@ -342,8 +388,9 @@ TEST_F(InterfaceLibrary, DataBlocks) {
     for (const Case& c : cases) {
         intfcServices().scpiBlockByteCount = [&] { return c.blockCount; };
         lib.Data_SCPI(5, ":TRAC:DATA #16", bytes, true);
-        EXPECT_EQ(takeCalls(),
-                  QStringList{QStringLiteral("GP_Send_AsciiBinary_Data(:TRAC:DATA #16,5,%1,0,0,1)").arg(c.sent)})
+        EXPECT_EQ(
+            takeCalls(),
+            QStringList{QStringLiteral("GP_Send_AsciiBinary_Data(:TRAC:DATA #16,5,%1,0,0,1)").arg(c.sent)})
             << c.name;
     }
     backend->statusOf["GP_Send_AsciiBinary_Data"] = 2;
@@ -355,7 +402,8 @@ TEST_F(InterfaceLibrary, DataBlocks) {
     lib.Data_Recv_SCPI(0, QStringLiteral("/tmp/recvbin.dat"), 2056, received);
     EXPECT_EQ(received, 2056);
     EXPECT_EQ(lib.IntfcError, 1);
-    EXPECT_EQ(boxes.last(), QStringLiteral("I/O operation aborted(timeout)\rModule IntfcLib : Function Data Recv SCPI"));
+    EXPECT_EQ(boxes.last(),
+              QStringLiteral("I/O operation aborted(timeout)\rModule IntfcLib : Function Data Recv SCPI"));
 }
 
 TEST(ScpiByteCount, HeaderPlusPointsOrControlPoints) {

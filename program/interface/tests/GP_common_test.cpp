@@ -1,12 +1,13 @@
-#include "PrintQt.h"
 #include "GP_common.h"
-#include "IntfcServices.h"
+
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
+#include "IntfcServices.h"
+#include "PrintQt.h"
 
 namespace {
 
@@ -22,7 +23,6 @@ struct SetupCase {
 
 void PrintTo(const SetupCase& c, std::ostream* os) { *os << c.name; }
 
-
 class SetupItems : public ::testing::TestWithParam<SetupCase> {};
 
 TEST_P(SetupItems, FindsItemAndValue) {
@@ -35,7 +35,8 @@ TEST_P(SetupItems, FindsItemAndValue) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SetupItems,
     ::testing::Values(
-        SetupCase{"ProgramString", "MYADRS = 0, BOARD_NAME = GPIB0, USB488ID = 5", "USB488ID", "USB488ID = 5", "5"},
+        SetupCase{"ProgramString", "MYADRS = 0, BOARD_NAME = GPIB0, USB488ID = 5", "USB488ID", "USB488ID = 5",
+                  "5"},
         SetupCase{"NoBlanks", "MYADRS=3,LOG_FILE=/tmp/x.log", "MYADRS", "MYADRS=3", "3"},
         SetupCase{"OddSpacingAndTabs", "  MYADRS\t =\t 7  ,x=1", "MYADRS", "MYADRS\t =\t 7  ", "7"},
         SetupCase{"KeyInLowerCase", "log_file = /tmp/Trace.TXT", "LOG_FILE", "log_file = /tmp/Trace.TXT",
@@ -49,8 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         SetupCase{"PresenceWithoutValue", "VIEW_ERR_DIALOG, X=1", "VIEW_ERR_DIALOG", "VIEW_ERR_DIALOG", ""},
         SetupCase{"ValueAfterFirstEquals", "USBTMC_NAME = USB0::1::2::A=B::INSTR", "USBTMC_NAME",
                   "USBTMC_NAME = USB0::1::2::A=B::INSTR", "USB0::1::2::A=B::INSTR"},
-        SetupCase{"Absent", "MYADRS = 0", "LOG_FILE", "", ""},
-        SetupCase{"EmptySetup", "", "MYADRS", "", ""}),
+        SetupCase{"Absent", "MYADRS = 0", "LOG_FILE", "", ""}, SetupCase{"EmptySetup", "", "MYADRS", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SetupString, PresenceSwitchesWhateverTheValue) {
@@ -68,13 +68,13 @@ struct NumberCase {
 
 void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.name; }
 
-
 class SetupNumbers : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(SetupNumbers, ConvertsOrFailsAtRunTime) {
     const NumberCase& c = GetParam();
     if (c.fails) {
-        EXPECT_THROW(Get_SetupNumber(QString::fromUtf8(c.setup), QStringLiteral("MYADRS"), 0), IntfcRuntimeError);
+        EXPECT_THROW(Get_SetupNumber(QString::fromUtf8(c.setup), QStringLiteral("MYADRS"), 0),
+                     IntfcRuntimeError);
     } else {
         EXPECT_EQ(Get_SetupNumber(QString::fromUtf8(c.setup), QStringLiteral("MYADRS"), 9), c.expected);
     }
@@ -120,8 +120,8 @@ TEST_F(ErrorDialog, TextChosenByBitOrder) {
     struct Case {
         int16_t status;
         const char* text;
-    } cases[] = {{2, "Error"}, {1, "Time Out"}, {3, "Error"}, {4, "Board is Northing"}, {8, "Buffer Over"},
-                 {12, "Board is Northing"}, {-1, "Error"}};
+    } cases[] = {{2, "Error"},       {1, "Time Out"},           {3, "Error"}, {4, "Board is Northing"},
+                 {8, "Buffer Over"}, {12, "Board is Northing"}, {-1, "Error"}};
     for (const Case& c : cases) {
         shown.clear();
         EXPECT_FALSE(Check_GpStatus(QStringLiteral("GP_Send_Str"), c.status, true)) << c.status;
@@ -255,22 +255,22 @@ TEST(BytePacking, ConvertToWordsPerElementType) {
         int64_t byteCount;
         QByteArray dataAfter;
     } cases[] = {
-        {"BytesPacked", QByteArray("\x01\x02\x03\x04", 4), 4, kElementByte, false, QByteArray("\x01\x02\x03\x04", 4), 4,
-         QByteArray("\x01\x02\x03\x04", 4)},
-        {"BytesSwapped", QByteArray("\x01\x02\x03\x04", 4), 4, kElementByte, true, QByteArray("\x02\x01\x04\x03", 4), 4,
-         QByteArray("\x01\x02\x03\x04", 4)},
-        {"OddByteCount", QByteArray("\x01\x02\x03", 3), 3, kElementByte, false, QByteArray("\x01\x02\x03\x00", 4), 3,
-         QByteArray("\x01\x02\x03", 3)},
-        {"WordsCopied", QByteArray("\x34\x12\x78\x56", 4), 2, kElementWord, false, QByteArray("\x34\x12\x78\x56", 4),
-         4, QByteArray("\x34\x12\x78\x56", 4)},
-        {"WordsSwapped", QByteArray("\x34\x12\x78\x56", 4), 2, kElementWord, true, QByteArray("\x12\x34\x56\x78", 4),
-         4, QByteArray("\x34\x12\x78\x56", 4)},
+        {"BytesPacked", QByteArray("\x01\x02\x03\x04", 4), 4, kElementByte, false,
+         QByteArray("\x01\x02\x03\x04", 4), 4, QByteArray("\x01\x02\x03\x04", 4)},
+        {"BytesSwapped", QByteArray("\x01\x02\x03\x04", 4), 4, kElementByte, true,
+         QByteArray("\x02\x01\x04\x03", 4), 4, QByteArray("\x01\x02\x03\x04", 4)},
+        {"OddByteCount", QByteArray("\x01\x02\x03", 3), 3, kElementByte, false,
+         QByteArray("\x01\x02\x03\x00", 4), 3, QByteArray("\x01\x02\x03", 3)},
+        {"WordsCopied", QByteArray("\x34\x12\x78\x56", 4), 2, kElementWord, false,
+         QByteArray("\x34\x12\x78\x56", 4), 4, QByteArray("\x34\x12\x78\x56", 4)},
+        {"WordsSwapped", QByteArray("\x34\x12\x78\x56", 4), 2, kElementWord, true,
+         QByteArray("\x12\x34\x56\x78", 4), 4, QByteArray("\x34\x12\x78\x56", 4)},
         {"LongsSplitLowWordFirst", QByteArray("\x04\x03\x02\x01", 4), 1, kElementLong, false,
          QByteArray("\x04\x03\x02\x01", 4), 4, QByteArray("\x04\x03\x02\x01", 4)},
         {"LongsReversedInPlace", QByteArray("\x04\x03\x02\x01", 4), 1, kElementLong, true,
          QByteArray("\x01\x02\x03\x04", 4), 4, QByteArray("\x01\x02\x03\x04", 4)},
-        {"CountClampedToData", QByteArray("\x01\x02", 2), 50, kElementWord, false, QByteArray("\x01\x02", 2), 2,
-         QByteArray("\x01\x02", 2)},
+        {"CountClampedToData", QByteArray("\x01\x02", 2), 50, kElementWord, false, QByteArray("\x01\x02", 2),
+         2, QByteArray("\x01\x02", 2)},
         {"UnknownType", QByteArray("\x01\x02", 2), 2, 3, false, QByteArray(), 0, QByteArray("\x01\x02", 2)},
     };
     for (Case& c : cases) {

@@ -1,7 +1,8 @@
-#include "PrintQt.h"
 #include "GpibIO.h"
 
 #include <gtest/gtest.h>
+
+#include "PrintQt.h"
 
 namespace {
 
@@ -13,35 +14,50 @@ struct TextCase {
 
 void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 
-
 class TrimControlChars : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(TrimControlChars, RemovesFillersAtBothEndsOnly) {
     EXPECT_EQ(Trim_ControlChars(GetParam().input), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TrimControlChars,
-    ::testing::Values(TextCase{"BackQuotesBlanksAndTab", " `AB C`\t", "AB C"},
-                      TextCase{"TrailingCrLf", "12.5\r\n", "12.5"},
-                      TextCase{"Code250AtEitherEnd", "\xFA" "x\xFA", "x"},
-                      TextCase{"NulDelAndNoBreakSpace", QByteArray("\0\x7F\xA0" "v\xA0", 5), "v"},
-                      TextCase{"Codes248To255", "\xF8\xFF" "ok\xFE", "ok"},
-                      TextCase{"Code247Kept", "\xF7" "a\xF7", "\xF7" "a\xF7"},
-                      TextCase{"InnerControlKept", "a\r\nb", "a\r\nb"},
-                      TextCase{"OnlyFillers", " \t`\r\n\xFF", ""},
-                      TextCase{"Empty", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TrimControlChars,
+                         ::testing::Values(TextCase{"BackQuotesBlanksAndTab", " `AB C`\t", "AB C"},
+                                           TextCase{"TrailingCrLf", "12.5\r\n", "12.5"},
+                                           TextCase{"Code250AtEitherEnd",
+                                                    "\xFA"
+                                                    "x\xFA",
+                                                    "x"},
+                                           TextCase{"NulDelAndNoBreakSpace",
+                                                    QByteArray("\0\x7F\xA0"
+                                                               "v\xA0",
+                                                               5),
+                                                    "v"},
+                                           TextCase{"Codes248To255",
+                                                    "\xF8\xFF"
+                                                    "ok\xFE",
+                                                    "ok"},
+                                           TextCase{"Code247Kept",
+                                                    "\xF7"
+                                                    "a\xF7",
+                                                    "\xF7"
+                                                    "a\xF7"},
+                                           TextCase{"InnerControlKept", "a\r\nb", "a\r\nb"},
+                                           TextCase{"OnlyFillers", " \t`\r\n\xFF", ""},
+                                           TextCase{"Empty", "", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TrimControlCharsText, SameRuleForUnicodeText) {
     EXPECT_EQ(Trim_ControlChars(QStringLiteral(" `Documents\t")), QStringLiteral("Documents"));
     // Characters above 255 are ordinary text.
-    EXPECT_EQ(Trim_ControlChars(QString::fromUtf8("\u3000書類\u3000")), QString::fromUtf8("\u3000書類\u3000"));
+    EXPECT_EQ(Trim_ControlChars(QString::fromUtf8("\u3000書類\u3000")),
+              QString::fromUtf8("\u3000書類\u3000"));
 }
 
 class StripQuotes : public ::testing::TestWithParam<TextCase> {};
 
-TEST_P(StripQuotes, RemovesOneQuoteAtEachEnd) { EXPECT_EQ(Strip_Quotes(GetParam().input), GetParam().expected); }
+TEST_P(StripQuotes, RemovesOneQuoteAtEachEnd) {
+    EXPECT_EQ(Strip_Quotes(GetParam().input), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, StripQuotes,
                          ::testing::Values(TextCase{"MixedQuotes", "'abc\"", "abc"},
@@ -50,8 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StripQuotes,
                                            TextCase{"OnlyOpening", "\"abc", "abc"},
                                            TextCase{"OnlyClosing", "abc'", "abc"},
                                            TextCase{"OnlyOnePairRemoved", "\"\"x\"\"", "\"x\""},
-                                           TextCase{"Unquoted", "abc", "abc"},
-                                           TextCase{"Empty", "", ""}),
+                                           TextCase{"Unquoted", "abc", "abc"}, TextCase{"Empty", "", ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct SplitCase {
@@ -62,7 +77,6 @@ struct SplitCase {
 };
 
 void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
-
 
 class SplitQuoted : public ::testing::TestWithParam<SplitCase> {};
 
@@ -76,22 +90,20 @@ TEST_P(SplitQuoted, SplitsOutsideQuotes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SplitQuoted,
-    ::testing::Values(
-        SplitCase{"QuotedCommaKept", "a,\"b,c\",d", ",", {"a", "\"b,c\"", "d"}},
-        SplitCase{"SingleQuotesToo", "a,'b,c',d", ",", {"a", "'b,c'", "d"}},
-        SplitCase{"EitherQuoteCloses", "\"a,b',c", ",", {"\"a,b'", "c"}},
-        SplitCase{"UnclosedQuoteCompleted", "\"abc", ",", {"\"abc\""}},
-        SplitCase{"UnclosedSingleQuoteCompleted", "x,'ab", ",", {"x", "'ab'"}},
-        SplitCase{"LoneQuoteCompleted", "\"", ",", {"\"\""}},
-        SplitCase{"BlankRunsCountOnce", "  a  b ", " ", {"a", "b"}},
-        SplitCase{"TabRunsCountOnce", "\ta\t\tb", "\t", {"a", "b"}},
-        SplitCase{"OnlyBlanks", "   ", " ", {}},
-        SplitCase{"CommasKeepEmptyParts", "a,,b,", ",", {"a", "", "b", ""}},
-        SplitCase{"LeadingCommaKept", ",a", ",", {"", "a"}},
-        SplitCase{"NoSeparator", "abc", ",", {"abc"}},
-        SplitCase{"EmptyText", "", ",", {""}},
-        SplitCase{"LongSeparator", "a::b::\"c::d\"", "::", {"a", "b", "\"c::d\""}},
-        SplitCase{"BlankInsideQuotes", "SOUR \"a b\" 5", " ", {"SOUR", "\"a b\"", "5"}}),
+    ::testing::Values(SplitCase{"QuotedCommaKept", "a,\"b,c\",d", ",", {"a", "\"b,c\"", "d"}},
+                      SplitCase{"SingleQuotesToo", "a,'b,c',d", ",", {"a", "'b,c'", "d"}},
+                      SplitCase{"EitherQuoteCloses", "\"a,b',c", ",", {"\"a,b'", "c"}},
+                      SplitCase{"UnclosedQuoteCompleted", "\"abc", ",", {"\"abc\""}},
+                      SplitCase{"UnclosedSingleQuoteCompleted", "x,'ab", ",", {"x", "'ab'"}},
+                      SplitCase{"LoneQuoteCompleted", "\"", ",", {"\"\""}},
+                      SplitCase{"BlankRunsCountOnce", "  a  b ", " ", {"a", "b"}},
+                      SplitCase{"TabRunsCountOnce", "\ta\t\tb", "\t", {"a", "b"}},
+                      SplitCase{"OnlyBlanks", "   ", " ", {}},
+                      SplitCase{"CommasKeepEmptyParts", "a,,b,", ",", {"a", "", "b", ""}},
+                      SplitCase{"LeadingCommaKept", ",a", ",", {"", "a"}},
+                      SplitCase{"NoSeparator", "abc", ",", {"abc"}}, SplitCase{"EmptyText", "", ",", {""}},
+                      SplitCase{"LongSeparator", "a::b::\"c::d\"", "::", {"a", "b", "\"c::d\""}},
+                      SplitCase{"BlankInsideQuotes", "SOUR \"a b\" 5", " ", {"SOUR", "\"a b\"", "5"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SplitQuotedText, UnicodeTextSplitsTheSameWay) {

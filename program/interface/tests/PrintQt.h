@@ -4,7 +4,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-
 #include <ostream>
 
 inline void PrintTo(const QByteArray& bytes, std::ostream* os) {
@@ -16,7 +15,8 @@ inline void PrintTo(const QByteArray& bytes, std::ostream* os) {
         else if (u == '\n')
             *os << "\\n";
         else if (u < 32 || u >= 127)
-            *os << "\\x" << "0123456789ABCDEF"[u >> 4] << "0123456789ABCDEF"[u & 15];
+            *os << "\\x"
+                << "0123456789ABCDEF"[u >> 4] << "0123456789ABCDEF"[u & 15];
         else
             *os << c;
     }

@@ -1,15 +1,15 @@
-#include "PrintQt.h"
-#include "FakeBackend.h"
-#include "IntfcServices.h"
 #include "RCMain.h"
-
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <array>
 #include <functional>
+
+#include "FakeBackend.h"
+#include "IntfcServices.h"
+#include "PrintQt.h"
 
 namespace {
 
@@ -19,7 +19,9 @@ protected:
         resetAll();
         // Driver libraries that exist on no machine, whatever is installed.
         auto names = intfcServices().driverLibrary;
-        intfcServices().driverLibrary = [names](int16_t kind) { return QStringLiteral("/nonexistent/") + names(kind); };
+        intfcServices().driverLibrary = [names](int16_t kind) {
+            return QStringLiteral("/nonexistent/") + names(kind);
+        };
         intfcServices().usbtmcPort = [] { return std::shared_ptr<UsbtmcPort>(); };
     }
     void TearDown() override { resetAll(); }
@@ -99,7 +101,8 @@ TEST_F(Dispatcher, EveryOperationOnEveryKindWithoutDrivers) {
     for (const KindRow& row : kDefaultResults) {
         RC_IntfcType = row.kind;
         for (std::size_t i = 0; i < operations.size(); ++i)
-            EXPECT_EQ(operations[i].call(), row.results[i]) << "kind " << row.kind << ", " << operations[i].name;
+            EXPECT_EQ(operations[i].call(), row.results[i])
+                << "kind " << row.kind << ", " << operations[i].name;
     }
 }
 

@@ -1,10 +1,10 @@
 #include "WaitService.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
-
-#include <gtest/gtest.h>
 
 namespace {
 

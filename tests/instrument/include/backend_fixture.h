@@ -3,16 +3,14 @@
 // model, and the calls the fake recorded.
 #pragma once
 
-#include "generator_model.h"
-
-#include "IntfcServices.h"
-
-#include <QString>
-
 #include <gtest/gtest.h>
 
+#include <QString>
 #include <string>
 #include <vector>
+
+#include "IntfcServices.h"
+#include "generator_model.h"
 
 using Calls = std::vector<std::string>;
 

@@ -3,13 +3,13 @@
 // Every call is recorded in the model as "name(arguments)".
 #pragma once
 
-#include "generator_model.h"
-#include "usbtmc_port.h"
-
 #include <cerrno>
 #include <cstring>
 #include <set>
 #include <string>
+
+#include "generator_model.h"
+#include "usbtmc_port.h"
 
 class FakeUsbtmcPort : public UsbtmcPort {
 public:

@@ -38,18 +38,18 @@ public:
     void deviceClear();
 
     // --- what the tests look at ------------------------------------------------
-    std::vector<ReceivedWrite> writes;    // every write, as it arrived
-    std::vector<std::string> calls;       // every driver call, as the fake names it
-    std::vector<std::string> commands;    // every program message unit, in order
-    std::vector<std::string> blocks;      // data of every complete definite-length block
-    std::vector<std::string> blockErrors; // blocks whose length did not match what arrived
+    std::vector<ReceivedWrite> writes;            // every write, as it arrived
+    std::vector<std::string> calls;               // every driver call, as the fake names it
+    std::vector<std::string> commands;            // every program message unit, in order
+    std::vector<std::string> blocks;              // data of every complete definite-length block
+    std::vector<std::string> blockErrors;         // blocks whose length did not match what arrived
     std::map<std::string, std::string> settings;  // header (upper case, no leading ':') -> value
-    std::deque<std::string> errors;       // error queue ("-113,\"Undefined header\"")
+    std::deque<std::string> errors;               // error queue ("-113,\"Undefined header\"")
     std::string identity = "QM,QM5520,0,1.00";
     std::string status = "0";
-    std::vector<std::string> resources;   // VISA resource names the instrument answers to
-    bool boardPresent = true;             // a GPIB board is in the machine
-    int gpibAddress = 5;                  // the instrument's primary address on the bus
+    std::vector<std::string> resources;  // VISA resource names the instrument answers to
+    bool boardPresent = true;            // a GPIB board is in the machine
+    int gpibAddress = 5;                 // the instrument's primary address on the bus
 
     // Handles the fake drivers give out, counted from 100 after every reset.
     unsigned nextHandle = 100;

@@ -101,7 +101,8 @@ void GeneratorModel::receive(const std::string& bytes, bool end) {
     }
 }
 
-void GeneratorModel::processMessage(const std::string& message, const std::vector<std::string>& messageBlocks) {
+void GeneratorModel::processMessage(const std::string& message,
+                                    const std::vector<std::string>& messageBlocks) {
     std::size_t blockIndex = 0;
     std::string replies;
     std::size_t start = 0;
@@ -116,9 +117,9 @@ void GeneratorModel::processMessage(const std::string& message, const std::vecto
         std::string shown = unit;
         if (mark != std::string::npos) {
             if (blockIndex < messageBlocks.size()) blocks.push_back(messageBlocks[blockIndex]);
-            shown = unit.substr(0, mark) + "#<" + std::to_string(blockIndex < messageBlocks.size()
-                                                                      ? messageBlocks[blockIndex].size()
-                                                                      : 0) + ">";
+            shown = unit.substr(0, mark) + "#<" +
+                    std::to_string(blockIndex < messageBlocks.size() ? messageBlocks[blockIndex].size() : 0) +
+                    ">";
             ++blockIndex;
         }
         commands.push_back(shown);
