@@ -38,7 +38,10 @@ function(ondrel_add_gtest name)
   if(T_XVFB)
     list(APPEND labels xvfb)
   endif()
-  set(props ENVIRONMENT "${env}" TIMEOUT 300)
+  # The test environment goes through env(1) as the test's launcher: a list
+  # of variables does not survive gtest_discover_tests' property passing.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "env;${env}")
+  set(props TIMEOUT 300)
   if(labels)
     list(APPEND props LABELS "${labels}")
   endif()

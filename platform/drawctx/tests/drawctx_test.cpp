@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+
+#include "drawrecorder.h"
+#include "qtdrawctx.h"
+
+namespace {
+
+using Pixels = std::set<std::pair<int, int>>;
+
+QImage whiteImage(int w = 12, int h = 10) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    return img;
+}
+
+// Every pixel that is not white.
+Pixels inked(const QImage& img) {
+    Pixels p;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) != qRgb(255, 255, 255)) p.insert({x, y});
+    return p;
+}
+
+struct LineCase {
+    const char* name;
+    std::vector<DrawPoint> path;  // MoveTo the first, LineTo the others
+    Pixels expected;
+};
+
+TEST(QtDrawCtx, LineToLeavesOutItsEndPoint) {
+    const LineCase cases[] = {
+        {"Down", {{2, 1}, {2, 5}}, {{2, 1}, {2, 2}, {2, 3}, {2, 4}}},
+        {"Up", {{2, 5}, {2, 1}}, {{2, 5}, {2, 4}, {2, 3}, {2, 2}}},
+        {"Right", {{1, 3}, {4, 3}}, {{1, 3}, {2, 3}, {3, 3}}},
+        {"Left", {{4, 3}, {1, 3}}, {{4, 3}, {3, 3}, {2, 3}}},
+        {"OnePixel", {{3, 3}, {3, 4}}, {{3, 3}}},
+        {"ZeroLength", {{3, 3}, {3, 3}}, {}},
+        {"Diagonal", {{0, 0}, {3, 3}}, {{0, 0}, {1, 1}, {2, 2}}},
+        {"ShallowSlope", {{0, 0}, {4, 2}}, {{0, 0}, {1, 0}, {2, 1}, {3, 1}}},
+        {"ColumnRunThenHold", {{0, 5}, {1, 5}, {1, 2}, {2, 2}}, {{0, 5}, {1, 5}, {1, 4}, {1, 3}, {1, 2}}},
+        {"ClippedOutside", {{5, -3}, {5, 2}}, {{5, 0}, {5, 1}}},
+    };
+    for (const auto& c : cases) {
+        QImage img = whiteImage();
+        {
+            QtDrawCtx dc(img);
+            const DrawCtx* ctx = dc.ctx();
+            ctx->MoveToEx(ctx->self, c.path[0].x, c.path[0].y);
+            for (size_t i = 1; i < c.path.size(); ++i) ctx->LineTo(ctx->self, c.path[i].x, c.path[i].y);
+        }
+        EXPECT_EQ(inked(img), c.expected) << c.name;
+    }
+}
+
+TEST(QtDrawCtx, PolylineJoinsAndLeavesOutTheLastPoint) {
+    QImage img = whiteImage();
+    {
+        QtDrawCtx dc(img);
+        const DrawPoint pts[] = {{0, 0}, {3, 0}, {3, 3}};
+        dc.ctx()->Polyline(dc.ctx()->self, pts, 3);
+        dc.ctx()->Polyline(dc.ctx()->self, pts, 1);  // one point draws nothing
+    }
+    EXPECT_EQ(inked(img), Pixels({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}}));
+}
+
+TEST(QtDrawCtx, PensAndColours) {
+    QImage img = whiteImage();
+    {
+        QtDrawCtx dc(img);
+        const DrawCtx* c = dc.ctx();
+        const intptr_t red = c->CreatePen(c->self, DRAWCTX_PEN_SOLID, 1, 0x0000FF);
+        const intptr_t blue = c->CreatePen(c->self, DRAWCTX_PEN_SOLID, 1, 0xFF0000);
+        ASSERT_NE(red, 0);
+        const intptr_t own = c->SelectObject(c->self, red);
+        EXPECT_NE(own, 0);
+        c->MoveToEx(c->self, 0, 0);
+        c->LineTo(c->self, 2, 0);
+        EXPECT_EQ(c->SelectObject(c->self, blue), red);
+        EXPECT_EQ(c->DeleteObject(c->self, blue), 0) << "the selected pen is not deleted";
+        c->LineTo(c->self, 4, 0);
+        EXPECT_EQ(c->SelectObject(c->self, own), blue);
+        EXPECT_EQ(c->DeleteObject(c->self, red), 1);
+        EXPECT_EQ(c->DeleteObject(c->self, blue), 1);
+        EXPECT_EQ(c->SelectObject(c->self, red), 0) << "a deleted pen cannot be selected";
+        c->LineTo(c->self, 6, 0);
+    }
+    EXPECT_EQ(img.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(img.pixel(1, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(img.pixel(2, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(img.pixel(4, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(6, 0), qRgb(255, 255, 255));
+}
+
+TEST(QtDrawCtx, InvertModeComplementsAndUndoes) {
+    QImage img = whiteImage();
+    img.setPixel(2, 2, qRgb(10, 20, 30));
+    const QImage before = img.copy();
+    {
+        QtDrawCtx dc(img);
+        dc.setInvert(true);
+        dc.ctx()->MoveToEx(dc.ctx()->self, 2, 0);
+        dc.ctx()->LineTo(dc.ctx()->self, 2, 4);
+    }
+    EXPECT_EQ(img.pixel(2, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(2, 2), qRgb(245, 235, 225));
+    EXPECT_EQ(img.pixel(2, 4), qRgb(255, 255, 255)) << "end point left out";
+    {
+        QtDrawCtx dc(img);
+        dc.setInvert(true);
+        dc.ctx()->MoveToEx(dc.ctx()->self, 2, 0);
+        dc.ctx()->LineTo(dc.ctx()->self, 2, 4);
+    }
+    EXPECT_EQ(img, before);
+}
+
+TEST(QtDrawCtx, NoAntialiasing) {
+    QImage img = whiteImage(40, 40);
+    {
+        QtDrawCtx dc(img);
+        dc.ctx()->MoveToEx(dc.ctx()->self, 1, 1);
+        dc.ctx()->LineTo(dc.ctx()->self, 37, 13);
+    }
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            ASSERT_TRUE(p == qRgb(0, 0, 0) || p == qRgb(255, 255, 255)) << x << "," << y;
+        }
+    EXPECT_EQ(inked(img).size(), 36u);
+}
+
+TEST(DrawRecorder, RecordsCallsAndPens) {
+    DrawRecorder r;
+    const DrawCtx* c = r.ctx();
+    const intptr_t p = c->CreatePen(c->self, DRAWCTX_PEN_SOLID, 1, 0x123456);
+    EXPECT_EQ(c->SelectObject(c->self, p), DrawRecorder::kInitialPen);
+    c->MoveToEx(c->self, 1, 2);
+    c->LineTo(c->self, 3, 4);
+    EXPECT_EQ(r.colourOf(p), 0x123456u);
+    EXPECT_EQ(r.ops.back().pen, p);
+    EXPECT_EQ(r.strokes(), std::vector<DrawOp>({DrawOp::move(1, 2), DrawOp::line(3, 4)}));
+}
+
+}  // namespace

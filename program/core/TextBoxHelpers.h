@@ -1,0 +1,20 @@
+#pragma once
+// Editing helpers for entry fields: select all on focus, and cut, copy, paste
+// and delete through the program's own text buffer (never the system
+// clipboard). They work on QLineEdit, QPlainTextEdit, QTextEdit, editable
+// QComboBox and spin boxes; any other widget is left alone.
+
+#include <QString>
+
+class QLineEdit;
+class QWidget;
+
+// The buffer of Cut_Text, Copy_Text and Paste_Text; empty at start.
+extern QString TextClipboard;
+
+void Select_AllText(QWidget* control);
+void Select_AllTextBox(QLineEdit* textBox);
+void Cut_Text(QWidget* control);
+void Copy_Text(QWidget* control);
+void Paste_Text(QWidget* control);
+void Delete_Text(QWidget* control);

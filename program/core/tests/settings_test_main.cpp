@@ -1,0 +1,12 @@
+// Test entry point of the settings tests: a QApplication on the offscreen
+// platform (one test moves a real widget), whatever display the run has.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
