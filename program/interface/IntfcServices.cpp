@@ -1,47 +1,36 @@
 #include "IntfcServices.h"
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <QInputDialog>
-#include <QMessageBox>
 #include <algorithm>
 #include <cstdlib>
 
 #include "NI_GPIB_Mdl.h"
+#include "core/MessageService.h"
+#include "core/state.h"
 #include "usbtmc_port.h"
 
 namespace {
 
-bool widgetsAvailable() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
-
-QString displayText(QString text) {
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
-}
-
 IntfcAnswer defaultMessageBox(const QString& text, const QString& title, IntfcButtons buttons) {
-    if (!widgetsAvailable()) return buttons == IntfcButtons::Ok ? IntfcAnswer::Ok : IntfcAnswer::No;
-    QMessageBox box;
-    box.setWindowTitle(title);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(displayText(text));
+    MessageBoxRequest request;
+    request.title = title;
+    request.text = text;
     if (buttons == IntfcButtons::Ok) {
-        box.setStandardButtons(QMessageBox::Ok);
-        box.exec();
+        request.icon = QMessageBox::Critical;
+        messageService().showMessage(request);
         return IntfcAnswer::Ok;
     }
-    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    return box.exec() == QMessageBox::Yes ? IntfcAnswer::Yes : IntfcAnswer::No;
+    request.icon = QMessageBox::Question;
+    request.buttons = QMessageBox::Yes | QMessageBox::No;
+    request.defaultButton = QMessageBox::Yes;
+    return messageService().showMessage(request) == QMessageBox::Yes ? IntfcAnswer::Yes : IntfcAnswer::No;
 }
 
 std::optional<QString> defaultInputBox(const QString& prompt) {
-    if (!widgetsAvailable()) return std::nullopt;
-    bool ok = false;
-    QString text = QInputDialog::getText(nullptr, QCoreApplication::applicationName(), displayText(prompt),
-                                         QLineEdit::Normal, QString(), &ok);
-    if (!ok) return std::nullopt;
-    return text;
+    InputBoxRequest request;
+    request.title = QCoreApplication::applicationName();
+    request.prompt = prompt;
+    return messageService().askText(request);
 }
 
 QString defaultProgramFolder() {
@@ -55,7 +44,7 @@ IntfcServices defaults() {
     s.terminateProgram = [] { std::_Exit(0); };
     s.programFolder = defaultProgramFolder;
     s.setupExtra = [] { return QString(); };
-    s.deviceAddress = [] { return int16_t(0); };
+    s.deviceAddress = [] { return DeviceInfo.DeviceAddress; };
     s.scpiBlockByteCount = [] { return int32_t(0); };
     s.boardAddress = [](int16_t address) { return NiGpibBackend::BoardAddress(address); };
     s.driverLibrary = [](int16_t kind) {

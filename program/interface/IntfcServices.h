@@ -48,8 +48,10 @@ struct IntfcServices {
     std::function<std::shared_ptr<UsbtmcPort>()> usbtmcPort;
 };
 
-// The program-wide services; every member has a working default (Qt boxes when
-// a QApplication runs, otherwise OK/No/cancel; empty settings; no NI driver).
+// The program-wide services; every member has a working default: boxes through
+// the program's message service, the model address of DeviceInfo, the driver
+// libraries by their usual names, the kernel usbtmc nodes. The set-up extra
+// items are empty until the program hands in its settings store.
 IntfcServices& intfcServices();
 // Puts every member back to its default.
 void resetIntfcServices();

@@ -9,8 +9,6 @@
 #include "USB488_MDL.h"
 #include "USBTMC_MDL.h"
 
-int16_t RC_IntfcType = kIntfcUsbtmc;
-
 namespace {
 
 QString defaultLoaderText(int16_t kind) {

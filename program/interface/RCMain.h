@@ -8,7 +8,8 @@
 
 #include "IntfcBackend.h"
 
-// The program-wide back-end selector (default 3, USBTMC).
+// The program-wide back-end selector (default 3, USBTMC), kept with the
+// program's shared state.
 extern int16_t RC_IntfcType;
 
 // Initialises the selected back-end. A back-end that cannot start at all
