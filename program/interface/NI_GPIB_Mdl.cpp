@@ -169,7 +169,9 @@ int16_t NiGpibBackend::GP_End() {
 }
 
 int16_t NiGpibBackend::GP_Send_Str(int16_t address, const QByteArray& command) {
-    if (!api_) return finish("GP_Send_Str", kStatusAbsent, {});
+    if (!api_)
+        return finish("GP_Send_Str", kStatusAbsent,
+                      GpLog_DeviceQuoted(GpLog_Address(address), '<', " GP_Send_Str ", command));
     int16_t status = kStatusOk;
     if (address != -1) {
         settings_.CurrentAddress = address;
@@ -188,7 +190,9 @@ int16_t NiGpibBackend::GP_Send_Str(int16_t address, const QByteArray& command) {
 
 int16_t NiGpibBackend::GP_Receive_Str(int16_t address, QByteArray& reply) {
     reply = QByteArray(256, ' ');
-    if (!api_) return kStatusAbsent;
+    if (!api_)
+        return finish("GP_Receive_Str", kStatusAbsent,
+                      GpLog_DeviceQuoted(GpLog_Address(address), '>', "GP_Receive_Str", reply));
     int16_t status = kStatusOk;
     if (address != -1) {
         settings_.CurrentAddress = address;
@@ -281,7 +285,9 @@ int16_t NiGpibBackend::GP_EOI(bool on) {
 
 int16_t NiGpibBackend::GP_Send_Binary_Data(QByteArray& data, int16_t address, int32_t count,
                                            int16_t elementType, bool swap, bool) {
-    if (!api_) return finish("GP_Send_Binary_Data", kStatusAbsent, {});
+    if (!api_)
+        return finish("GP_Send_Binary_Data", kStatusAbsent,
+                      GpLog_Device(GpLog_Address(address), '<', " GP_Send_Binary_Data "));
     int16_t status = kStatusOk;
     if (address != -1) {
         settings_.CurrentAddress = address;

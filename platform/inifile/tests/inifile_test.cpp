@@ -87,3 +87,22 @@ TEST(IniFile, ReadsFromDiskAndMissingFileGivesDefault) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(IniFileHostileInput, AnyBytesReadSafely) {
+    uint32_t state = 7;
+    auto next = [&] {
+        state = state * 214013u + 2531011u;
+        static const char kAlphabet[] = "[]=;\"' \t\r\nAk5?\xFF";
+        return kAlphabet[(state >> 16) % (sizeof kAlphabet - 1)];
+    };
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        for (int i = 0; i < round % 60; ++i) text += next();
+        const std::string value = Ini_GetProfileStringFromText(text, "A", "k", "d", 1 + round % 8);
+        EXPECT_LE(value.size(), static_cast<std::size_t>(round % 8));
+    }
+}
+
+}  // namespace

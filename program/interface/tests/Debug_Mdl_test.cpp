@@ -215,3 +215,21 @@ TEST_F(SimulatedInstrument, InitWithoutLogFileKeepsTheEarlierLog) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(QueriesHostileInput, AnyCommandGivesQueriesFromIt) {
+    uint32_t state = 3;
+    for (int round = 0; round < 2000; ++round) {
+        QByteArray command;
+        for (int i = 0; i < round % 30; ++i) {
+            state = state * 214013u + 2531011u;
+            command += "?; ,a"[(state >> 16) % 5];
+        }
+        const QByteArray queries = Get_Queries(command);
+        EXPECT_LE(queries.size(), command.size());
+        EXPECT_EQ(queries.isEmpty(), !command.contains('?')) << command.constData();
+    }
+}
+
+}  // namespace

@@ -113,3 +113,29 @@ TEST(SplitQuotedText, UnicodeTextSplitsTheSameWay) {
 }
 
 }  // namespace
+
+namespace {
+
+// Texts of every byte value and odd shape: the routines answer, never crash,
+// and never return more than they were given.
+TEST(TextRoutinesHostileInput, AnyBytesAreSafe) {
+    uint32_t state = 1;
+    auto next = [&] {
+        state = state * 214013u + 2531011u;
+        return static_cast<char>((state >> 16) & 0xFF);
+    };
+    const QByteArray separators[] = {",", " ", "\t", "::", "\"", ""};
+    for (int round = 0; round < 2000; ++round) {
+        QByteArray text;
+        const int length = round % 40;
+        for (int i = 0; i < length; ++i) text += next();
+        EXPECT_LE(Trim_ControlChars(text).size(), text.size());
+        EXPECT_LE(Strip_Quotes(text).size(), text.size());
+        QList<QByteArray> parts;
+        const int16_t count = Split_Quoted(text, separators[round % 6], parts);
+        EXPECT_EQ(count, parts.size());
+        EXPECT_LE(count, text.size() + 1);
+    }
+}
+
+}  // namespace
