@@ -163,7 +163,8 @@ void GPIBLib::Data_SCPI(int16_t address, const QByteArray& header, QByteArray& b
     autoOpen();
     // The block length comes from the dialog, but the back-end never reads
     // past the bytes actually handed over.
-    const int64_t wanted = intfcServices().scpiBlockByteCount();
+    const auto& blockCount = intfcServices().scpiBlockByteCount;
+    const int64_t wanted = blockCount ? blockCount() : bytes.size();
     const auto count =
         static_cast<int32_t>(std::clamp<int64_t>(wanted, 0, std::min<qsizetype>(bytes.size(), INT32_MAX)));
     IntfcError = RC_Send_AsciiBinary_Data(header, bytes, address, count, kElementByte, false, reserved);

@@ -45,7 +45,6 @@ IntfcServices defaults() {
     s.programFolder = defaultProgramFolder;
     s.setupExtra = [] { return QString(); };
     s.deviceAddress = [] { return DeviceInfo.DeviceAddress; };
-    s.scpiBlockByteCount = [] { return int32_t(0); };
     s.boardAddress = [](int16_t address) { return NiGpibBackend::BoardAddress(address); };
     s.driverLibrary = [](int16_t kind) {
         switch (kind) {

@@ -36,7 +36,8 @@ struct IntfcServices {
     // The GPIB address of the current model record.
     std::function<int16_t()> deviceAddress;
     // The byte count of a definite-length data block, header included, as the
-    // system setup dialog's transfer format and memory size give it.
+    // system setup dialog's transfer format and memory size give it; unset,
+    // the whole array handed over is the block.
     std::function<int32_t()> scpiBlockByteCount;
     // Sets (address > 0) or asks the NI-488.2 board 0 primary address; nothing
     // when the driver cannot be used.

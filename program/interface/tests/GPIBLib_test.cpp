@@ -393,6 +393,9 @@ TEST_F(InterfaceLibrary, DataBlocks) {
             QStringList{QStringLiteral("GP_Send_AsciiBinary_Data(:TRAC:DATA #16,5,%1,0,0,1)").arg(c.sent)})
             << c.name;
     }
+    intfcServices().scpiBlockByteCount = nullptr;  // not wired: the whole array
+    lib.Data_SCPI(5, ":TRAC:DATA #16", bytes, false);
+    EXPECT_EQ(takeCalls(), QStringList{QStringLiteral("GP_Send_AsciiBinary_Data(:TRAC:DATA #16,5,6,0,0,0)")});
     backend->statusOf["GP_Send_AsciiBinary_Data"] = 2;
     lib.Data_SCPI(5, "#10", bytes, false);
     EXPECT_EQ(boxes.last(), QStringLiteral("Interface error\rModule IntfcLib : Function Data SCPI"));
