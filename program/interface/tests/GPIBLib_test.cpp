@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -444,6 +446,51 @@ TEST_F(InterfaceLibrary, SessionOnTheSimulatedInstrument) {
     EXPECT_EQ(lib.IntfcError, 0);
     lib.End();
     EXPECT_FALSE(lib.IntfcOpen);
+    EXPECT_TRUE(boxes.isEmpty());
+}
+
+TEST_F(InterfaceLibrary, ExtraSetupItemsLogAndAnswerOnTheSimulatedInstrument) {
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("Bus Trace.log"));
+    intfcServices().programFolder = [] {
+        return QStringLiteral(ONDREL_SOURCE_DIR "/program/interface/tests/data");
+    };
+    intfcServices().setupExtra = [&] {
+        return QStringLiteral("Log_File = ") + log + QStringLiteral(", ini_file = replies.ini");
+    };
+    RC_SetBackend(kIntfcSimulated, nullptr);
+    RC_IntfcType = kIntfcSimulated;
+    ASSERT_EQ(lib.Setup(true), QString());
+    lib.GpErrMsgOn(false);
+    lib.Tmo(30);
+    lib.Puts(5, "*IDN?");
+    EXPECT_EQ(lib.Gets(5), QByteArray("QM,QM5520,0,1.00"));
+    lib.GpEot(0);
+    QByteArray chunk("\x00\x00\x00\x00\x04\x00", 6);
+    lib.Data(5, chunk, false);
+    lib.GpEot(2);
+    QByteArray last("\xFF\x7F", 2);
+    lib.Data(5, last, true);
+    lib.GpEos(QByteArray("\r\n"));
+    lib.End();
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("ALL < GP_REN\r\n"
+                                         "ALL < GP_MTerm\"LF\"\r\n"
+                                         "ALL < GP_EOI\r\n"
+                                         "ALL < GP_Time_Out\"300ms\"\r\n"
+                                         "GP_INIT\r\n"
+                                         "ALL < GP_Time_Out\"1s\"\r\n"
+                                         "ALL < GP_Time_Out\"30s\"\r\n"
+                                         "5 <  GP_Send_Str \"*IDN?\"\r\n"
+                                         "5 >  GP_Receive_Str \"QM,QM5520,0,1.00\"\r\n"
+                                         "ALL < GP_EOI\r\n"
+                                         "5 <  GP_Send_Binary_Data \"0,0,0,0,4,0\"\r\n"
+                                         "ALL < GP_EOI\r\n"
+                                         "5 <  GP_Send_Binary_Data \"255,127\"\r\n"
+                                         "ALL < GP_MTerm\"CRLF\"\r\n"
+                                         "ALL < GP_END\r\n"));
+    EXPECT_EQ(lib.IntfcError, 0);
     EXPECT_TRUE(boxes.isEmpty());
 }
 
