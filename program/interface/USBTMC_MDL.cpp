@@ -7,6 +7,7 @@
 
 #include "DriverLibrary.h"
 #include "IntfcServices.h"
+#include "RCMain.h"
 
 struct UsbtmcBackend::Api {
     ViOpenDefaultRMFn viOpenDefaultRM = nullptr;
@@ -42,6 +43,8 @@ QByteArray Trim_ResourceName(const QByteArray& name) {
     if (marks.size() < 4) return name;
     return name.mid(marks[2] + 2, marks[3] - marks[2] - 2);
 }
+
+UsbtmcBackend* Usbtmc_Backend() { return dynamic_cast<UsbtmcBackend*>(RC_Backend(kIntfcUsbtmc)); }
 
 UsbtmcBackend::UsbtmcBackend() = default;
 UsbtmcBackend::~UsbtmcBackend() = default;

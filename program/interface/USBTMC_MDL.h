@@ -64,6 +64,10 @@ private:
     BackendSettings settings_;
 };
 
+// The USBTMC back-end the dispatcher uses, for the setup dialog's instrument
+// list and resource entry 0; nullptr when another back-end is installed.
+UsbtmcBackend* Usbtmc_Backend();
+
 // The serial number part of a resource name (between the third and fourth
 // "::"), or the whole name when it has fewer than four.
 QByteArray Trim_ResourceName(const QByteArray& name);

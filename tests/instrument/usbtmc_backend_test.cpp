@@ -274,7 +274,8 @@ TEST_F(UsbtmcOverVisa, LibraryMissing) {
 TEST_F(UsbtmcOverVisa, ThroughTheInterfaceLibrary) {
     RC_SetBackend(kIntfcUsbtmc, nullptr);
     RC_IntfcType = kIntfcUsbtmc;
-    auto* usbtmc = static_cast<UsbtmcBackend*>(RC_Backend(kIntfcUsbtmc));
+    UsbtmcBackend* usbtmc = Usbtmc_Backend();
+    ASSERT_NE(usbtmc, nullptr);
     usbtmc->UsbtmcResourceNames[0] = "USB0::0x1234::0x5520::SN002::INSTR";  // the dialog's choice
     GPIBLib lib;
     ASSERT_EQ(lib.Setup(true), QString());
