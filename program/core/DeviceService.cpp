@@ -210,6 +210,20 @@ int32_t Change_Offset(double offset) {
     return onRecord([&](uint8_t* image) { return SysChangeOffset(model, channel, range, offset, image); });
 }
 
+int32_t memorySizeIndexOf(int32_t points) {
+    const int16_t model = DeviceInfo.DeviceIndex;
+    const int32_t count = SysGetMemorySizeCnt(model);
+    for (int32_t i = 0; i < count; ++i) {
+        DeviceRecord trial = DeviceInfo;
+        uint8_t image[kDeviceImageBytes];
+        DeviceInfo_ToImage(trial, image);
+        if (SysChangeMemorySize(model, i, image) != 1) continue;
+        DeviceInfo_FromImage(trial, image, sizeof image);
+        if (trial.MemorySize == points) return i;
+    }
+    return -1;
+}
+
 void Get_GPIBInfo() {
     for (int kind = 0; kind < 4; ++kind) {
         GpibScript& script = GpibScripts[size_t(kind)];

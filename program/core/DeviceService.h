@@ -79,5 +79,10 @@ int32_t Change_Frequency(double frequency);
 int32_t Change_Amplitude(double amplitude);
 int32_t Change_Offset(double offset);
 
+// The memory-size entry of the current model that gives `points` points,
+// tried on a copy of the record (the record itself is not changed); -1 when
+// no entry gives it.
+int32_t memorySizeIndexOf(int32_t points);
+
 // The four command tables of the current model.
 void Get_GPIBInfo();

@@ -28,11 +28,11 @@ QVector<UsbtmcIdEntry> parseUsbtmcIdFile(const QByteArray& bytes) {
     normalised.replace('\r', '\n');
     for (const QByteArray& raw : normalised.split('\n')) {
         const QString line = decodeSingleByteText(raw);
-        if (trimmedBlanks(line).isEmpty()) continue;
+        if (line.trimmed().isEmpty()) continue;
         const qsizetype comma = line.indexOf(u',');
         UsbtmcIdEntry entry;
-        entry.model = trimmedBlanks(comma < 0 ? QStringView(line) : QStringView(line).left(comma));
-        if (comma >= 0) entry.identifier = trimmedBlanks(QStringView(line).mid(comma + 1));
+        entry.model = (comma < 0 ? QStringView(line) : QStringView(line).left(comma)).trimmed().toString();
+        if (comma >= 0) entry.identifier = QStringView(line).mid(comma + 1).trimmed().toString();
         table.append(entry);
     }
     return table;

@@ -6,8 +6,8 @@
 #include <QVector>
 
 struct UsbtmcIdEntry {
-    QString model;       // blanks trimmed
-    QString identifier;  // blanks trimmed
+    QString model;       // white space trimmed
+    QString identifier;  // white space trimmed
 };
 
 // The table as read at start.
@@ -15,7 +15,7 @@ extern QVector<UsbtmcIdEntry> UsbtmcIdTable;
 
 // Parses the file's bytes: lines end with LF, CR LF or CR; each line splits at
 // its first ","; a line without a "," keeps an empty identifier; blank lines
-// are skipped. Texts are UTF-8 when valid, else CP932.
+// (white space only) are skipped. Texts are UTF-8 when valid, else CP932.
 QVector<UsbtmcIdEntry> parseUsbtmcIdFile(const QByteArray& bytes);
 
 // The file "USBTMC.ID" of the current directory, else of the program's

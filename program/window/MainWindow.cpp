@@ -197,13 +197,15 @@ void PictureBox::Cls() {
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {
-    emit repaintRequested();
+    if (stale_) emit repaintRequested();
+    stale_ = false;
     QPainter painter(this);
     painter.drawImage(0, 0, image_);
 }
 
 void PictureBox::resizeEvent(QResizeEvent*) {
     Cls();
+    stale_ = true;
     update();
 }
 
@@ -410,13 +412,17 @@ void MainWindow::buildControls() {
         }
 
         const QString pictureName = waveView ? QStringLiteral("Pict_Wave") : QStringLiteral("Pict_Digital");
-        const int pictLeft = waveView ? 74 : 44;
+        const int pictLeft = waveView ? 86 : 44;
         const int pictTop = waveView ? 36 : 64;
         QFrame* holder = makePanel(frame, pictureName + "_p", QRect(pictLeft, pictTop, 600, 380), QFrame::Panel);
         holder->setFrameShadow(QFrame::Sunken);
         holder->setLineWidth(2);
         auto* picture = new PictureBox(holder);
         picture->setObjectName(pictureName);
+        // A picture that is shown again draws itself afresh.
+        connect(picture, &PictureBox::repaintRequested, this, [this, picture] {
+            if (picture->needsDrawing()) drawViews();
+        });
         picture->setGeometry(2, 2, 596, 376);
 
         makeScroll(frame, QStringLiteral("HScroll(%1)").arg(scrollIndex), Qt::Horizontal,
@@ -427,9 +433,9 @@ void MainWindow::buildControls() {
         if (waveView) {
             makeScroll(frame, "VScroll", Qt::Vertical, QRect(680, pictTop, 16, 380));
             const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-            makeLabel(frame, "Label_W_Max", "", QRect(2, pictTop, 70, 14), right);
-            makeLabel(frame, "Label_W_Offs", "", QRect(2, 200, 70, 14), right);
-            makeLabel(frame, "Label_W_Min", "", QRect(2, 400, 70, 14), right);
+            makeLabel(frame, "Label_W_Max", "", QRect(2, pictTop, 80, 14), right);
+            makeLabel(frame, "Label_W_Offs", "", QRect(2, 200, 80, 14), right);
+            makeLabel(frame, "Label_W_Min", "", QRect(2, 400, 80, 14), right);
         } else {
             QFrame* ptn = makePanel(frame, "Panel_Ptn", QRect(pictLeft, 34, 590, 26));
             const char* captions[] = {"&0", "&1", "Invert(&/)", "Pattern(&*)"};
@@ -631,23 +637,27 @@ void MainWindow::Reset_Undo() {
     if (auto* undo = control<QAction>("Menu_Undo")) undo->setEnabled(false);
 }
 
-void MainWindow::Draw_Wave() {
+void MainWindow::drawViews() {
     // The drawing of the wave and the markers comes with the view's editing;
-    // the view shows its background and, when chosen, the grid.
-    auto* picture = control<PictureBox>("Pict_Wave");
-    if (picture == nullptr) return;
-    picture->Cls();
+    // the views show their background and the wave view, when chosen, the
+    // grid.
+    if (auto* picture = control<PictureBox>("Pict_Wave")) {
+        picture->Cls();
 #ifdef ONDREL_HAVE_QTDRAWCTX
-    auto* gridItem = control<QAction>("Menu_Grid");
-    if (grid_ && gridItem && gridItem->isChecked()) {
-        QtDrawCtx dc(picture->image());
-        grid_->Drow(dc.ctx(), picture->width(), picture->height());
-    }
+        auto* gridItem = control<QAction>("Menu_Grid");
+        if (grid_ && gridItem && gridItem->isChecked()) {
+            QtDrawCtx dc(picture->image());
+            grid_->Drow(dc.ctx(), picture->width(), picture->height());
+        }
 #endif
-    picture->update();
-    if (auto* digital = control<PictureBox>("Pict_Digital")) {
-        digital->Cls();
-        digital->update();
+    }
+    if (auto* digital = control<PictureBox>("Pict_Digital")) digital->Cls();
+}
+
+void MainWindow::Draw_Wave() {
+    drawViews();
+    for (const char* name : {"Pict_Wave", "Pict_Digital"}) {
+        if (auto* picture = control<PictureBox>(QString::fromLatin1(name))) picture->update();
     }
 }
 

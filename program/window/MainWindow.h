@@ -34,6 +34,8 @@ public:
     QImage& image() { return image_; }
     // Fills the picture with its background colour.
     void Cls();
+    // The picture was resized since it was last drawn.
+    bool needsDrawing() const { return stale_; }
 signals:
     void repaintRequested();
 
@@ -43,6 +45,7 @@ protected:
 
 private:
     QImage image_;
+    bool stale_ = true;
 };
 
 class MainWindow : public QMainWindow {
@@ -118,6 +121,7 @@ private:
     ControlRects currentRects() const;
     void applyRects(const ControlRects& rects);
     void updateXAxisLabels();
+    void drawViews();
 
     std::unique_ptr<Grid> grid_;
     QVector<QPointer<QWidget>> toolWindows_;

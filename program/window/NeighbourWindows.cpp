@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 
 #include "core/Captions.h"
+#include "core/DeviceService.h"
 #include "core/Language.h"
 #include "MainWindow.h"
 #include "core/clsRegistry.h"
@@ -61,9 +62,13 @@ void Set_SystemDialogValues() {
                                                  ? DeviceInfo.DeviceIndex
                                                  : -1);
     }
-    // The two own models always work with their largest memory.
+    // The two own models always work with their largest memory, 524288
+    // points. Its entry is looked up rather than taken as item 7, so that a
+    // model file listing fewer sizes never leaves an index past its list.
     if (DeviceInfo.DeviceIndex == 0 || DeviceInfo.DeviceIndex == 1) {
-        DeviceInfo.MemorySizeIndex = 7;
+        const int32_t largest = memorySizeIndexOf(kWaveBufferPoints);
+        const int count = dialog->Comb_MSize->count();
+        DeviceInfo.MemorySizeIndex = int16_t(largest >= 0 ? largest : (count > 7 ? 7 : count - 1));
         DeviceInfo.MemorySize = kWaveBufferPoints;
     }
     {

@@ -1,0 +1,119 @@
+// The real program on an X display: its window appears with its title, and a
+// visible window of the sibling program stops the start (a hidden one does
+// not). Each test runs on a private X server of its own, so windows of other
+// tests on a shared display cannot disturb it; skipped when no X server can
+// be started.
+#include <gtest/gtest.h>
+
+#include <QStandardPaths>
+#include <QThread>
+#include <string>
+#include <vector>
+
+#include "ProgramRun.h"
+#include "x11windows.h"
+// After GoogleTest and Qt: Xlib's macros would break their headers.
+#include "test_windows.h"
+
+namespace {
+
+using ondrel::x11windows::testing::Shown;
+using ondrel::x11windows::testing::TestWindows;
+
+const char* const kSiblingTitle = "Trevan Pelmar for QM5510/20";
+
+// A private X server for the life of one test; DISPLAY points to it.
+class PrivateDisplay {
+public:
+    PrivateDisplay() {
+        const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+        if (xvfb.isEmpty()) return;
+        server_.start(xvfb, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+        if (!server_.waitForStarted(10000)) return;
+        QByteArray number;
+        while (!number.contains('\n') && server_.waitForReadyRead(10000)) number += server_.readAllStandardOutput();
+        number = number.trimmed();
+        if (number.isEmpty()) return;
+        previous_ = qgetenv("DISPLAY");
+        name_ = ":" + number;
+        qputenv("DISPLAY", name_);
+    }
+    ~PrivateDisplay() {
+        if (!name_.isEmpty()) qputenv("DISPLAY", previous_);
+        server_.terminate();
+        server_.waitForFinished();
+    }
+    bool ready() const { return !name_.isEmpty(); }
+    QString name() const { return QString::fromLatin1(name_); }
+
+private:
+    QProcess server_;
+    QByteArray name_;
+    QByteArray previous_;
+};
+
+class ProgramDesktop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!display_.ready()) GTEST_SKIP() << "no X server can be started";
+        run_.copyShipped();
+        run_.env().insert("QT_QPA_PLATFORM", "xcb");
+        run_.env().insert("DISPLAY", display_.name());
+    }
+    PrivateDisplay display_;
+    ProgramRun run_;
+};
+
+bool titleShown(const std::string& title) {
+    std::vector<std::string> titles;
+    ondrel::x11windows::visibleWindowTitles(titles);
+    for (const std::string& t : titles) {
+        if (t == title) return true;
+    }
+    return false;
+}
+
+TEST_F(ProgramDesktop, MainWindowAppearsWithItsTitle) {
+    run_.env().insert("ONDREL_MESSAGE_ANSWERS", "Yes");
+    QProcess program;
+    run_.start(program);
+    ASSERT_TRUE(program.waitForStarted());
+    bool seen = false;
+    for (int i = 0; i < 200 && !seen; ++i) {
+        seen = titleShown("Trevan Ondrel for QM5510/20 <Untitled>");
+        if (!seen) QThread::msleep(50);
+    }
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(run_.winCount(), 1);
+    program.terminate();
+    program.waitForFinished();
+}
+
+TEST_F(ProgramDesktop, VisibleSiblingStopsTheStart) {
+    TestWindows windows;
+    ASSERT_NE(windows.display(), nullptr);
+    windows.make(std::string(kSiblingTitle) + " - [wave]", Shown::Mapped);
+    const RunResult result = run_.run();
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, 1);
+    ASSERT_EQ(result.boxes.size(), 1);
+    EXPECT_EQ(result.boxes[0].title, "Error Message");
+    EXPECT_EQ(result.boxes[0].text,
+              "The Pelmar Software is running. Terminate the Pelmar Software and restart.\r");
+    EXPECT_EQ(run_.winCount(), 0);
+}
+
+TEST_F(ProgramDesktop, HiddenSiblingDoesNotStopTheStart) {
+    TestWindows windows;
+    ASSERT_NE(windows.display(), nullptr);
+    windows.make(kSiblingTitle, Shown::Withdrawn);
+    run_.env().insert("ONDREL_CLOSE_AFTER_MS", "500");
+    run_.env().insert("ONDREL_MESSAGE_ANSWERS", "Yes");
+    const RunResult result = run_.run();
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, 0);
+    ASSERT_EQ(result.boxes.size(), 1);
+    EXPECT_EQ(result.boxes[0].text, "Exit Program. Are you sure?\r");
+}
+
+}  // namespace

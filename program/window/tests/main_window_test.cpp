@@ -1,0 +1,325 @@
+// The main window after a real start in this process (shipped model files in
+// a private working folder, a private config folder): what it holds, its
+// layout at two sizes, the minimise behaviour, the view and tool selectors,
+// and closing with and without the confirmation.
+#include "window/MainWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include "core/Captions.h"
+#include "core/CreatePages.h"
+#include "core/DeviceInfo.h"
+#include "core/DeviceService.h"
+#include "core/EditorState.h"
+#include "core/Language.h"
+#include "core/PrintSettings.h"
+#include "core/ScriptedMessageService.h"
+#include "core/clsRegistry.h"
+#include "core/state.h"
+#include "globalmem.h"
+#include "window/MainLayout.h"
+#include "window/NeighbourWindows.h"
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(work_.isValid());
+        ASSERT_TRUE(config_.isValid());
+        const QDir data(QStringLiteral(ONDREL_SOURCE_DIR "/data"));
+        for (const QString& name : data.entryList({"*.SYS", "USBTMC.ID"}, QDir::Files))
+            ASSERT_TRUE(QFile::copy(data.filePath(name), work_.filePath(name)));
+        previousDir_ = QDir::currentPath();
+        QDir::setCurrent(work_.path());
+        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+        qputenv("LC_ALL", "C.UTF-8");
+        use_ = std::make_unique<ScopedMessageService>(&boxes_);
+        window_ = new MainWindow();
+        window_->Form_Load(QString());
+        window_->show();
+        QApplication::processEvents();
+        ASSERT_NE(Registry(), nullptr);
+        iniPath_ = Registry()->fileName();
+    }
+
+    void TearDown() override {
+        delete window_;
+        Free_WaveMemory();
+        Release_Registry();
+        use_.reset();
+        QDir::setCurrent(previousDir_);
+    }
+
+    template <class T>
+    T* control(const char* name) {
+        T* found = window_->control<T>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    int storedWinCount() const {
+        QSettings ini(iniPath_, QSettings::IniFormat);
+        return ini.value("System/WinCount").toInt();
+    }
+
+    QTemporaryDir work_;
+    QTemporaryDir config_;
+    QString previousDir_;
+    QString iniPath_;
+    ScriptedMessageService boxes_;
+    std::unique_ptr<ScopedMessageService> use_;
+    MainWindow* window_ = nullptr;
+};
+
+TEST_F(MainWindowTest, FirstStartState) {
+    EXPECT_EQ(boxes_.shown().size(), 0u) << "a normal start shows no box";
+    EXPECT_EQ(window_->windowTitle(), "Trevan Ondrel for QM5510/20 <Untitled>");
+    EXPECT_EQ(WaveFileName, "Untitled");
+    EXPECT_EQ(ActiveWindowId, kWindowMainOnly);
+    EXPECT_EQ(CurWave, 0);
+    EXPECT_EQ(DeviceInfo.DeviceIndex, 0);
+    EXPECT_EQ(deviceTextTrimmed(DeviceInfo.ModelName), DeviceName.value(0));
+    EXPECT_EQ(DeviceInfo.MemorySizeIndex, MemorySizeName.size() - 1) << "the largest of " << MemorySizeName.join(",").toStdString();
+    EXPECT_EQ(DeviceInfo.MemorySize, 524288);
+    EXPECT_EQ(BlockCount, 16);
+    EXPECT_EQ(DeviceInfo.DeviceAddress, 0) << "no saved address reads 0";
+    EXPECT_EQ(DeviceInfo.XUnit, 2);
+    EXPECT_EQ(DeviceInfo.YUnit, 2);
+    EXPECT_EQ(DeviceInfo.XUserMin, 0.0);
+    EXPECT_EQ(DeviceInfo.XUserMax, 1.0);
+    EXPECT_EQ(DeviceInfo.YUserMin, -1.0);
+    EXPECT_EQ(DeviceInfo.YUserMax, 1.0);
+    for (int page : {0, 1})
+        EXPECT_EQ(EditRanges[page].MarkB, 524288.0) << "both markers span the memory on page " << page;
+    EXPECT_EQ(ViewWindow.XEnd, 524288);
+    EXPECT_EQ(ViewWindow.YEnd, 65534);
+
+    // The wave memories: four 524288-point buffers and the control points,
+    // all zero.
+    for (intptr_t handle : {WaveHandle[0], WaveHandle[1], CreateBuffer, WorkBuffer}) {
+        GMemLock<int16_t> lock(handle);
+        ASSERT_EQ(lock.count(), 524288u);
+        EXPECT_TRUE(std::all_of(lock.data(), lock.data() + lock.count(), [](int16_t s) { return s == 0; }));
+    }
+    EXPECT_EQ(WaveHandle[2], 0);
+    EXPECT_EQ(GMem_Size(CtrlPointIndex), 40000u);
+    EXPECT_EQ(GMem_Size(CtrlPointValue), 20000u);
+
+    // The read-outs and the views.
+    EXPECT_EQ(control<QLineEdit>("Txt_Start_X")->text(), "0.000000");
+    EXPECT_EQ(control<QLineEdit>("Txt_End_X")->text(), "1.000000");
+    EXPECT_TRUE(control<QWidget>("Frm_Wave")->isVisible());
+    EXPECT_FALSE(control<QWidget>("Frm_Digital")->isVisible());
+    EXPECT_FALSE(control<QAction>("Menu_Undo")->isEnabled());
+    EXPECT_EQ(control<QAction>("Menu_Undo")->text(), "&Undo");
+    EXPECT_TRUE(control<QAction>("Menu_Grid")->isChecked());
+    EXPECT_FALSE(control<QScrollBar>("VScroll")->isEnabled());
+    EXPECT_EQ(control<QScrollBar>("VScroll")->maximum(), 32767);
+    for (const char* name : {"HScroll(0)", "HScroll(1)"}) {
+        EXPECT_EQ(control<QScrollBar>(name)->maximum(), 16384) << name;  // 524288 / 2 / 16
+        EXPECT_FALSE(control<QScrollBar>(name)->isEnabled()) << name;
+    }
+    EXPECT_EQ(control<QComboBox>("Comb_YZoom")->count(), 9);
+    EXPECT_EQ(control<QComboBox>("Comb_XZoom(0)")->count(), 8);
+
+    // The hidden setup dialog holds the catalogue's lists.
+    ASSERT_NE(systemDialog(), nullptr);
+    EXPECT_FALSE(systemDialog()->isVisible());
+    EXPECT_EQ(systemDialog()->Comb_System->count(), DeviceName.size());
+    EXPECT_EQ(systemDialog()->Comb_System->currentIndex(), 0);
+    EXPECT_EQ(systemDialog()->Comb_MSize->currentIndex(), DeviceInfo.MemorySizeIndex);
+
+    // Command tables, create pages, print settings, this copy counted.
+    EXPECT_GT(GpibScripts[0].Count, 0);
+    EXPECT_EQ(PageList[201].Param[2], 65534.0);
+    EXPECT_EQ(PageList[1].Param[5], 50.0);
+    EXPECT_EQ(PrintFontName, UIFontName);
+    EXPECT_EQ(PrintMargin[0], 5);
+    EXPECT_EQ(PrintMargin[2], 5);
+    EXPECT_EQ(storedWinCount(), 1);
+}
+
+// Every caption row of the window finds its control.
+TEST_F(MainWindowTest, EveryCaptionRowFindsItsControl) {
+    EXPECT_EQ(Check_CaptionRows(window_, "MainWindow"), QStringList());
+}
+
+// The real window at two sizes: the frames follow the client area and the
+// controls inside keep their distances to the edges.
+TEST_F(MainWindowTest, LayoutAtTwoSizes) {
+    const double dpi = window_->logicalDpiX();
+    auto tw = [&](double twips) { return twipsToPixels(twips, dpi); };
+    for (QSize size : {QSize(900, 700), QSize(1300, 820)}) {
+        window_->resize(size);
+        QApplication::processEvents();
+        const QSize client = window_->centralWidget()->size();
+        const QRect wave = control<QWidget>("Frm_Wave")->geometry();
+        EXPECT_EQ(wave.width(), client.width() - 3) << size.width();
+        EXPECT_EQ(wave.bottom() + 1, client.height() - 1) << size.width();
+        EXPECT_EQ(control<QWidget>("Frm_Common")->width(), client.width() - 3);
+        EXPECT_EQ(control<QWidget>("Panel_Pos_X")->geometry().right() + 1, client.width() - 5);
+        EXPECT_EQ(control<QWidget>("Panel_Pos_Y")->geometry().right() + 1, client.width() - 5);
+        const QRect pict = control<QWidget>("Pict_Wave_p")->geometry();
+        const QRect vscroll = control<QWidget>("VScroll")->geometry();
+        EXPECT_EQ(pict.right() + 1 + vscroll.width() + tw(150), wave.width());
+        EXPECT_EQ(pict.bottom() + 1, wave.height() - tw(600));
+        EXPECT_EQ(vscroll.left(), pict.right() + 1 + tw(50));
+        EXPECT_EQ(control<QWidget>("HScroll(1)")->geometry().bottom() + 1, wave.height() - tw(300));
+        EXPECT_EQ(control<QWidget>("Pict_Wave")->size(), control<QFrame>("Pict_Wave_p")->contentsRect().size());
+        EXPECT_EQ(control<QWidget>("Line1")->geometry().right(), client.width() - 1);
+    }
+}
+
+TEST_F(MainWindowTest, TooSmallWindowGrowsToTheMinimum) {
+    const double dpi = window_->logicalDpiX();
+    const QPoint place = window_->pos();
+    const QSize frame = window_->frameGeometry().size() - window_->size();
+    // 8000 twips wide: the width grows to 9200 twips, the height stays.
+    window_->resize(QSize(twipsToPixels(8000, dpi), 500) - frame);
+    QApplication::processEvents();
+    EXPECT_EQ(window_->frameGeometry().size(), QSize(twipsToPixels(9200, dpi), 500));
+    // 5000 twips high: the height grows to 6230 twips.
+    window_->resize(QSize(700, twipsToPixels(5000, dpi)) - frame);
+    QApplication::processEvents();
+    EXPECT_EQ(window_->frameGeometry().size(), QSize(700, twipsToPixels(6230, dpi)));
+    EXPECT_EQ(window_->pos(), place);
+}
+
+// Minimising hides the tool windows that were shown and restoring shows them
+// again; a hidden one stays hidden, and the setup dialog is never touched.
+TEST_F(MainWindowTest, MinimiseHidesToolWindowsAndRestoreShowsThem) {
+    QWidget hiddenTool;
+    window_->registerToolWindow(&hiddenTool);
+    splineDialog()->show();
+    window_->setWindowState(Qt::WindowMinimized);
+    window_->Form_Resize();
+    EXPECT_TRUE(window_->MinimizeHidden);
+    EXPECT_FALSE(splineDialog()->isVisible());
+    EXPECT_FALSE(systemDialog()->isVisible());
+    window_->setWindowState(Qt::WindowNoState);
+    window_->Form_Resize();
+    EXPECT_FALSE(window_->MinimizeHidden);
+    EXPECT_TRUE(splineDialog()->isVisible());
+    EXPECT_FALSE(hiddenTool.isVisible());
+    EXPECT_FALSE(systemDialog()->isVisible());
+}
+
+TEST_F(MainWindowTest, DigitalViewTakesTheInterpolationToolAway) {
+    control<QToolButton>("Opt_DspSel(1)")->click();
+    EXPECT_TRUE(control<QWidget>("Frm_Digital")->isVisible());
+    EXPECT_FALSE(control<QWidget>("Frm_Wave")->isVisible());
+    EXPECT_FALSE(control<QWidget>("Opt_DlgSel(2)")->isEnabled());
+    EXPECT_FALSE(control<QAction>("Menu_Spline")->isEnabled());
+    control<QToolButton>("Opt_DspSel(0)")->click();
+    EXPECT_TRUE(control<QWidget>("Frm_Wave")->isVisible());
+    EXPECT_TRUE(control<QWidget>("Opt_DlgSel(2)")->isEnabled());
+    EXPECT_TRUE(control<QAction>("Menu_Spline")->isEnabled());
+}
+
+// The interpolation tool locks the menus while it is open; its close gives
+// them back.
+TEST_F(MainWindowTest, InterpolationToolLocksMenusUntilItCloses) {
+    control<QAction>("Menu_Spline")->trigger();
+    EXPECT_EQ(ActiveWindowId, kWindowInterpolation);
+    EXPECT_TRUE(splineDialog()->isVisible());
+    for (const char* menu : {"Menu_File", "Menu_Edit", "Menu_Tools", "Menu_Set"})
+        EXPECT_FALSE(control<QAction>(menu)->isEnabled()) << menu;
+    EXPECT_TRUE(control<QAction>("Menu_MHelp")->isEnabled());
+    EXPECT_FALSE(control<QWidget>("Panel_Dlg")->isEnabled());
+    splineDialog()->close();
+    EXPECT_EQ(ActiveWindowId, kWindowMainOnly);
+    for (const char* menu : {"Menu_File", "Menu_Edit", "Menu_Tools", "Menu_Set"})
+        EXPECT_TRUE(control<QAction>(menu)->isEnabled()) << menu;
+    EXPECT_TRUE(control<QWidget>("Panel_Dlg")->isEnabled());
+    EXPECT_FALSE(control<QToolButton>("Opt_DlgSel(2)")->isChecked());
+}
+
+TEST_F(MainWindowTest, TrackOptionLocksTheSpan) {
+    control<QAbstractButton>("Opt_Scope(1)")->click();
+    EXPECT_TRUE(window_->SpanLock);
+    control<QAbstractButton>("Opt_Scope(0)")->click();
+    EXPECT_FALSE(window_->SpanLock);
+}
+
+// No keeps everything; the question comes on every request.
+TEST_F(MainWindowTest, CloseAnsweredNoKeepsTheWindow) {
+    const intptr_t wave = WaveHandle[0];
+    boxes_.answer(QMessageBox::No);
+    EXPECT_FALSE(window_->close());
+    EXPECT_TRUE(window_->isVisible());
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.shown()[0].request.title, "Caution Message");
+    EXPECT_EQ(boxes_.shown()[0].request.text, "Exit Program. Are you sure?\r");
+    EXPECT_EQ(boxes_.shown()[0].request.buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(WaveHandle[0], wave);
+    EXPECT_NE(Registry(), nullptr);
+    EXPECT_EQ(storedWinCount(), 1);
+}
+
+// Yes closes the interpolation tool through its own close, frees the wave
+// memories and counts this copy out.
+TEST_F(MainWindowTest, CloseAnsweredYesEndsTheRun) {
+    control<QAction>("Menu_Spline")->trigger();
+    boxes_.answer(QMessageBox::Yes);
+    EXPECT_TRUE(window_->close());
+    EXPECT_EQ(ActiveWindowId, kWindowMainOnly) << "the tool's close handler ran";
+    for (intptr_t handle : {WaveHandle[0], WaveHandle[1], CreateBuffer, WorkBuffer, CtrlPointIndex, CtrlPointValue})
+        EXPECT_EQ(handle, 0);
+    EXPECT_EQ(Registry(), nullptr);
+    EXPECT_EQ(storedWinCount(), 0);
+    EXPECT_EQ(systemDialog(), nullptr);
+    EXPECT_EQ(boxes_.unscripted(), 0);
+}
+
+TEST_F(MainWindowTest, SessionEndIsRefusedEveryTime) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        bool cancel = false;
+        window_->Form_QueryUnload(cancel, 2);
+        EXPECT_TRUE(cancel);
+    }
+    ASSERT_EQ(boxes_.shown().size(), 2u);
+    for (const auto& box : boxes_.shown()) {
+        EXPECT_EQ(box.request.title, "Caution Message");
+        EXPECT_EQ(box.request.icon, QMessageBox::Critical);
+        EXPECT_EQ(box.request.buttons, QMessageBox::Ok);
+        EXPECT_EQ(box.request.text,
+                  "[Ondrel] is Active! Please Exit [Ondrel] Before System Shutdown.\r");
+    }
+    EXPECT_NE(Registry(), nullptr);
+}
+
+// While this copy holds the bus the close is refused before the question.
+TEST_F(MainWindowTest, CloseRefusedWhileThisCopyHoldsTheBus) {
+    ASSERT_TRUE(Registry()->TakeGpibBus(0));
+    boxes_.answer(QMessageBox::Yes);
+    EXPECT_FALSE(window_->close());
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.shown()[0].request.text, "Interface Busy. Press 'Copy Wave Data' Cancel button.\r");
+    EXPECT_EQ(boxes_.shown()[0].request.icon, QMessageBox::Critical);
+    EXPECT_EQ(boxes_.pendingAnswers(), 1u) << "the confirmation was not asked";
+    Registry()->GpibBusy(false);
+}
+
+// The position is kept on every close request, also a refused one.
+TEST_F(MainWindowTest, RefusedCloseStillKeepsPositionAndSerial) {
+    window_->move(150, 90);
+    SerialNum = QStringLiteral("SER123");
+    boxes_.answer(QMessageBox::No);
+    window_->close();
+    EXPECT_EQ(Registry()->SerialNum(), "SER123");
+    EXPECT_NE(Registry()->FormLeft(window_), 0);
+}
+
+}  // namespace

@@ -1,0 +1,4 @@
+# The main window: its resize arithmetic, and the window after a real start.
+ondrel_add_gtest(main_layout_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/main_layout_test.cpp LIBS ondrel_window)
+ondrel_add_gtest(main_window_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/main_window_test.cpp LIBS ondrel_window GUI)
+add_dependencies(main_window_test ondrel_data)
