@@ -303,12 +303,16 @@ bool MainEditing::eventFilter(QObject* watched, QEvent* event) {
                 auto* m = static_cast<QMouseEvent*>(event);
                 Wave_MouseDown(static_cast<QWidget*>(watched), m->button(), m->modifiers(), m->position().x(),
                                m->position().y());
+                // Taken here: an event left to the picture would travel on
+                // to the frame around it.
+                return true;
             }
             break;
         case QEvent::MouseMove:
             if (isPicture) {
                 auto* m = static_cast<QMouseEvent*>(event);
                 Wave_MouseMove(static_cast<QWidget*>(watched), m->position().x(), m->position().y());
+                return true;
             } else if (watched == frmDigital_) {
                 Frm_Digital_MouseMove();
             }
@@ -320,6 +324,7 @@ bool MainEditing::eventFilter(QObject* watched, QEvent* event) {
                     Pict_Wave_MouseUp(m->position().x(), m->position().y());
                 else
                     Pict_Digital_MouseUp(m->position().x(), m->position().y());
+                return true;
             }
             break;
         case QEvent::KeyPress: {

@@ -80,3 +80,13 @@ private:
     QPointer<QWidget> pictWave_, pictDigital_, frmDigital_;
     QPointer<QLineEdit> startX_, endX_, scope_, pattern_;
 };
+
+class MainWindow;
+
+// Attaches the editing to the program's main window, with the window's
+// drawing, marker read-outs and undo copy (the wave view's when it has
+// one). Call once its controls exist; the window owns the result.
+MainEditing* attachMainEditing(MainWindow* window);
+
+// The editing attached to the main window last, or nullptr.
+MainEditing* mainEditing();
