@@ -155,18 +155,9 @@ void MainEditing::Wave_MouseMove(QWidget* picture, double x, double y) {
     const MarkerChange change =
         dragMarker(range, DraggedMarker, dragPosition(x, w), spanLock_, lockedSpan_, memorySize());
     if (change.moved) {
-        const bool draggingB = DraggedMarker == kMarkerB;
-        if (spanLock_) {
-            if (draggingB) {
-                if (hooks_.setTextMarkA) hooks_.setTextMarkA();
-            } else if (hooks_.setTextMarkB) {
-                hooks_.setTextMarkB();
-            }
-        } else if (scope_) {
-            scope_->setText(Text_XSpan(lockedSpan_));
-        }
-        auto& own = draggingB ? hooks_.setTextMarkB : hooks_.setTextMarkA;
-        if (own) own();
+        // Unlocked, the span read-out follows the recorded span.
+        if (!spanLock_ && scope_) scope_->setText(Text_XSpan(lockedSpan_));
+        showMarkerTexts(DraggedMarker, change);
     }
     if (hooks_.moveMarker)
         hooks_.moveMarker(picture);
@@ -224,35 +215,33 @@ void MainEditing::Frm_Digital_MouseMove() { setPointer(pictDigital_, PicturePoin
 
 // ---- typed entries ----
 
-void MainEditing::Txt_Start_X_LostFocus() {
-    if (!startX_) return;
+void MainEditing::showMarkerTexts(int16_t marker, const MarkerChange& change) {
+    auto& own = marker == kMarkerB ? hooks_.setTextMarkB : hooks_.setTextMarkA;
+    auto& other = marker == kMarkerB ? hooks_.setTextMarkA : hooks_.setTextMarkB;
+    if (change.otherMoved && other) other();
+    if (own) own();
+}
+
+void MainEditing::enterMarker(QLineEdit* edit, int16_t marker) {
+    if (!edit) return;
     EditRange& range = currentRange();
-    const std::optional<double> a = markerTextToIndex(startX_->text());
-    const MarkerChange change =
-        a ? enterMarkA(range, *a, spanLock_, lockedSpan_, memorySize()) : MarkerChange{};
+    const std::optional<double> index = markerTextToIndex(edit->text());
+    MarkerChange change;
+    if (index) {
+        change = marker == kMarkerB ? enterMarkB(range, *index, spanLock_, lockedSpan_, memorySize())
+                                    : enterMarkA(range, *index, spanLock_, lockedSpan_, memorySize());
+    }
     if (!change.moved) {
-        startX_->setText(Text_XValue(range.MarkA));
+        edit->setText(Text_XValue(marker == kMarkerB ? range.MarkB : range.MarkA));
         return;
     }
-    if (change.otherMoved && hooks_.setTextMarkB) hooks_.setTextMarkB();
-    if (hooks_.setTextMarkA) hooks_.setTextMarkA();
+    showMarkerTexts(marker, change);
     if (hooks_.drawWave) hooks_.drawWave();
 }
 
-void MainEditing::Txt_End_X_LostFocus() {
-    if (!endX_) return;
-    EditRange& range = currentRange();
-    const std::optional<double> b = markerTextToIndex(endX_->text());
-    const MarkerChange change =
-        b ? enterMarkB(range, *b, spanLock_, lockedSpan_, memorySize()) : MarkerChange{};
-    if (!change.moved) {
-        endX_->setText(Text_XValue(range.MarkB));
-        return;
-    }
-    if (change.otherMoved && hooks_.setTextMarkA) hooks_.setTextMarkA();
-    if (hooks_.setTextMarkB) hooks_.setTextMarkB();
-    if (hooks_.drawWave) hooks_.drawWave();
-}
+void MainEditing::Txt_Start_X_LostFocus() { enterMarker(startX_, kMarkerA); }
+
+void MainEditing::Txt_End_X_LostFocus() { enterMarker(endX_, kMarkerB); }
 
 void MainEditing::Txt_Scope_LostFocus() {
     if (!scope_) return;

@@ -70,6 +70,11 @@ private:
     void setPointer(QWidget* picture, PicturePointer pointer);
     void moveFocusOnEnter(QObject* watched);
     void rowsChanged();
+    // The read-outs after a marker edit: the other marker's first when it
+    // moved along, then the edited one's.
+    void showMarkerTexts(int16_t marker, const MarkerChange& change);
+    // A typed marker: applied, or the stored value shown again.
+    void enterMarker(QLineEdit* edit, int16_t marker);
     void redrawAfterEdit();
     QWidget* nextAfterEndX() const;
 
