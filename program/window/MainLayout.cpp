@@ -16,6 +16,18 @@ int saturatedRoundEven(double value) {
 // A width or height never goes below 0, however small the window is.
 int nonNegative(int value) { return value < 0 ? 0 : value; }
 
+// The bottom row of a view frame: the scroll bar as wide as the picture, 300
+// twips above the frame's bottom, and the axis labels 100 twips above it.
+void anchorBottomRow(ControlRects& r, const char* scroll, const char* startLabel, const char* endLabel,
+                     int frameHeight, int pictureWidth, int endLeft, double dpi) {
+    QRect& bar = r[scroll];
+    bar.moveTop(frameHeight - bar.height() - twipsToPixels(300, dpi));
+    bar.setWidth(pictureWidth);
+    QRect& start = r[startLabel];
+    start.moveTop(frameHeight - start.height() - twipsToPixels(100, dpi));
+    r[endLabel].moveTopLeft({endLeft, start.top()});
+}
+
 }  // namespace
 
 const QStringList& mainLayoutControlNames() {
@@ -68,13 +80,8 @@ int layoutMainWindow(ControlRects& r, const MainLayoutInput& in) {
     pattern.setWidth(nonNegative(ptn.width() - buttons));
     QRect& dMin = r["Label_D_Min"];
     dMin.moveTop(dPict.top() + dPict.height() - dMin.height());
-    QRect& hs0 = r["HScroll(0)"];
-    hs0.moveTop(dH - hs0.height() - tw(300));
-    hs0.setWidth(dPict.width());
-    QRect& start1 = r["Label_Start(1)"];
-    start1.moveTop(dH - start1.height() - tw(100));
-    QRect& end1 = r["Label_End(1)"];
-    end1.moveTopLeft({dW - r["Label_End(0)"].width() - tw(140), dH - start1.height() - tw(100)});
+    anchorBottomRow(r, "HScroll(0)", "Label_Start(1)", "Label_End(1)", dH, dPict.width(),
+                    dW - r["Label_End(0)"].width() - tw(140), in.dpi);
     const int inner = 2 * in.pictureFrameWidth;
     r["Pict_Digital"] = QRect(0, 0, nonNegative(dPict.width() - inner), nonNegative(dPict.height() - inner));
 
@@ -94,13 +101,8 @@ int layoutMainWindow(ControlRects& r, const MainLayoutInput& in) {
     wMin.moveTopLeft({wPict.left() - wMin.width() - tw(20), wPict.top() + wPict.height() - wMin.height()});
     QRect& wMax = r["Label_W_Max"];
     wMax.moveTopLeft({wPict.left() - wMax.width() - tw(20), wPict.top()});
-    QRect& hs1 = r["HScroll(1)"];
-    hs1.moveTop(wH - hs1.height() - tw(300));
-    hs1.setWidth(wPict.width());
-    QRect& start0 = r["Label_Start(0)"];
-    start0.moveTop(wH - start0.height() - tw(100));
-    QRect& end0 = r["Label_End(0)"];
-    end0.moveTopLeft({wW - end0.width() - tw(140) - vs.width(), wH - start0.height() - tw(100)});
+    anchorBottomRow(r, "HScroll(1)", "Label_Start(0)", "Label_End(0)", wH, wPict.width(),
+                    wW - r["Label_End(0)"].width() - tw(140) - vs.width(), in.dpi);
     r["Pict_Wave"] = QRect(0, 0, nonNegative(wPict.width() - inner), nonNegative(wPict.height() - inner));
 
     return W - 1;

@@ -307,15 +307,11 @@ void MainWindow::buildMenus() {
                         {"Sep0", "-", {}, nullptr},
                         {"Menu_Grid", "Show &Grid", {}, &MainWindow::Menu_Grid_Click},
                     });
+    // Checked when the window is created; choosing the item inverts the
+    // mark (the action does that itself) before Menu_Grid_Click runs.
     if (auto* grid = control<QAction>(QStringLiteral("Menu_Grid"))) {
         grid->setCheckable(true);
         grid->setChecked(true);
-        // Menu_Grid_Click inverts the mark itself.
-        disconnect(grid, &QAction::triggered, this, nullptr);
-        connect(grid, &QAction::triggered, this, [this, grid] {
-            grid->setChecked(!grid->isChecked());
-            Menu_Grid_Click();
-        });
     }
     QMenu* help = addMenu("Menu_MHelp", "&Help");
     addItems(help, {{"Menu_Version", "&About", {}, &MainWindow::Menu_Version_Click}});
@@ -519,14 +515,9 @@ void MainWindow::Form_Load(const QString& commandLine) {
     Init_System(this);
     Set_HelpFileNames();
 
-    // 14: the command line. Opening a wave file comes with the file
-    // commands; until then a named file is not opened and nothing is
-    // created, and the window keeps the name "Untitled".
+    // 14: the command line, as one path.
     WaveFileName = SystemFileName = TextFileName = ExprFileName = QStringLiteral("Untitled");
-    if (!commandLine.isEmpty()) {
-        qWarning("Ondrel: opening a wave file from the command line is not available yet: %s",
-                 qPrintable(commandLine));
-    }
+    if (!commandLine.isEmpty()) Load_WaveFile(commandLine);
 
     // 15, 16, 17, 18.
     Set_MainTitle(this, WaveFileName);

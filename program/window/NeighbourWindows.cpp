@@ -122,6 +122,11 @@ void SplineDialog::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+bool Load_WaveFile(const QString& path) {
+    qWarning("Ondrel: opening a wave file at start is not available yet: %s", qPrintable(path));
+    return false;
+}
+
 SystemDialog* systemDialog() { return theSystemDialog; }
 SplineDialog* splineDialog() { return theSplineDialog; }
 

@@ -47,6 +47,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 };
 
+// Loading a wave file named on the command line. The file commands that read
+// wave files are not built yet: the file is not opened (nothing is created),
+// the file names stay "Untitled", a line on the error output says so, and
+// the result is false.
+bool Load_WaveFile(const QString& path);
+
 // The loaded stand-ins (null before the main window's load created them).
 SystemDialog* systemDialog();
 SplineDialog* splineDialog();

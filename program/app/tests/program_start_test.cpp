@@ -84,6 +84,7 @@ TEST(ProgramStart, CommandLineFileIsNotCreated) {
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_FALSE(QFile::exists(QDir(run.workDir()).filePath("missing.wdb")));
     EXPECT_EQ(result.boxes.size(), 1);
+    EXPECT_TRUE(result.standardError.contains("missing.wdb"));
 }
 
 // ---- starts that cannot go on ----

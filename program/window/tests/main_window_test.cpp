@@ -246,6 +246,28 @@ TEST_F(MainWindowTest, InterpolationToolLocksMenusUntilItCloses) {
     EXPECT_FALSE(control<QToolButton>("Opt_DlgSel(2)")->isChecked());
 }
 
+TEST_F(MainWindowTest, GridItemInvertsItsMark) {
+    QAction* grid = control<QAction>("Menu_Grid");
+    grid->trigger();
+    EXPECT_FALSE(grid->isChecked());
+    grid->trigger();
+    EXPECT_TRUE(grid->isChecked());
+}
+
+// A tool that is not built yet gives the window back at once, as its close
+// would: the button is cleared and the main window works alone again.
+TEST_F(MainWindowTest, ToolMenuAndToolButtonBehaveAlike) {
+    for (const char* way : {"menu", "button"}) {
+        if (std::string(way) == "menu")
+            control<QAction>("Menu_Create")->trigger();
+        else
+            control<QToolButton>("Opt_DlgSel(0)")->click();
+        EXPECT_EQ(ActiveWindowId, kWindowMainOnly) << way;
+        EXPECT_FALSE(control<QToolButton>("Opt_DlgSel(0)")->isChecked()) << way;
+        EXPECT_TRUE(window_->isEnabled()) << way;
+    }
+}
+
 TEST_F(MainWindowTest, TrackOptionLocksTheSpan) {
     control<QAbstractButton>("Opt_Scope(1)")->click();
     EXPECT_TRUE(window_->SpanLock);
