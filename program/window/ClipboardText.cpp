@@ -18,7 +18,8 @@ int32_t SetClipBoard(intptr_t wave, int32_t start, int32_t count) {
     {
         const GMemLock<char> lock(block);
         if (lock.data() != nullptr)
-            text = QByteArray(lock.data(), static_cast<qsizetype>(qstrnlen(lock.data(), static_cast<uint>(lock.count()))));
+            text = QByteArray(lock.data(),
+                              static_cast<qsizetype>(qstrnlen(lock.data(), static_cast<uint>(lock.count()))));
     }
     GMem_Free(block);
     // The text is plain ASCII digits and line feeds.

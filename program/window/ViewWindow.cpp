@@ -88,7 +88,8 @@ AxisLabelTexts axisLabelTexts(const ViewWindowRange& view) {
     t.end = Text_XValue(view.XEnd) + xUnit;
     t.top = Text_YValue(32767.0 - view.YStart) + yUnit;
     t.bottom = Text_YValue(32767.0 - view.YEnd) + yUnit;
-    int32_t centre = 32767 - (Round_Half_Up((static_cast<double>(view.YEnd) - view.YStart) / 2) + view.YStart);
+    int32_t centre =
+        32767 - (Round_Half_Up((static_cast<double>(view.YEnd) - view.YStart) / 2) + view.YStart);
     if (centre == -1) centre = 0;
     t.centre = Text_YValue(centre) + yUnit;
     return t;

@@ -27,20 +27,25 @@ int markerColumn(double mark, const ViewWindowRange& view, int width) {
     return Round_Up((mark - view.XStart) * (width / span));
 }
 
+void WavePicture::attach(QImage* image) {
+    image_ = image != nullptr ? image : &own_;
+    markerLines_.clear();
+}
+
 void WavePicture::resize(QSize size) {
-    image_ = QImage(size.expandedTo(QSize(0, 0)), QImage::Format_RGB32);
+    *image_ = QImage(size.expandedTo(QSize(0, 0)), QImage::Format_RGB32);
     markerLines_.clear();
     clear();
 }
 
 void WavePicture::clear() {
-    if (!image_.isNull()) image_.fill(colourOf(kPictureBackground));
+    if (!image_->isNull()) image_->fill(colourOf(kViewBackground));
     markerLines_.clear();
 }
 
 void WavePicture::invertLines(const std::vector<QLine>& lines) {
-    if (image_.isNull() || lines.empty()) return;
-    QPainter painter(&image_);
+    if (image_->isNull() || lines.empty()) return;
+    QPainter painter(image_);
     painter.setCompositionMode(QPainter::RasterOp_NotDestination);
     for (const QLine& line : lines) painter.fillRect(QRect(line.p1(), line.p2()), colourOf(kWavePenColour));
 }
@@ -67,7 +72,8 @@ void WavePicture::drawMarkers(const EditRange& range, const ViewWindowRange& vie
     const bool bShown = marker(range.MarkB, -1, markBPixel_);
     const bool aShown = marker(range.MarkA, +1, markAPixel_);
     // Two inversions of one column would cancel: the shared line once more.
-    if (aShown && bShown && markAPixel_ == markBPixel_) lines.emplace_back(markAPixel_, 0, markAPixel_, h - 1);
+    if (aShown && bShown && markAPixel_ == markBPixel_)
+        lines.emplace_back(markAPixel_, 0, markAPixel_, h - 1);
     invertLines(lines);
     markerLines_ = std::move(lines);
 }
@@ -123,9 +129,10 @@ void drawDigitalPicture(WavePicture& picture, const DigitalDrawing& drawing) {
         dc.setForeColour(colourOf(kWavePenColour));
         if (v.XEnd > v.XStart)
             W_DrawDigitalPattern(dc.ctx(), drawing.wave, v.XStart, static_cast<double>(v.XEnd) - v.XStart,
-                                 drawing.dataBitMask, reverse_bit(drawing.selectedRows), drawing.markers.MarkA,
-                                 drawing.markers.MarkB, size.width(), size.height(), kDigitalLaneColour,
-                                 kDigitalMissingColour, kDigitalSelectedColour, kDigitalSelectedMissing);
+                                 drawing.dataBitMask, reverse_bit(drawing.selectedRows),
+                                 drawing.markers.MarkA, drawing.markers.MarkB, size.width(), size.height(),
+                                 kDigitalLaneColour, kDigitalMissingColour, kDigitalSelectedColour,
+                                 kDigitalSelectedMissing);
     }
     if (!drawing.redrawOnly) picture.drawMarkers(drawing.markers, v);
 }

@@ -27,24 +27,31 @@ class QtDrawCtx;
 extern bool DigitalRedrawOnly;
 
 // Colours 0x00BBGGRR.
-inline constexpr uint32_t kWavePenColour = 0xFF0000;    // blue: the wave and the marker pen
-inline constexpr uint32_t kZeroLineColour = 0xFFFFFF;   // white
-inline constexpr uint32_t kPictureBackground = 0x000000;  // black
+inline constexpr uint32_t kWavePenColour = 0xFF0000;           // blue: the wave and the marker pen
+inline constexpr uint32_t kZeroLineColour = 0xFFFFFF;          // white
+inline constexpr uint32_t kViewBackground = 0x000000;          // black
 inline constexpr uint32_t kDigitalLaneColour = 0xFF0000;       // a lane of a bit the model has
 inline constexpr uint32_t kDigitalMissingColour = 0x000000;    // a lane of a bit it lacks
 inline constexpr uint32_t kDigitalSelectedColour = 0xFFFF00;   // selected, between the markers
 inline constexpr uint32_t kDigitalSelectedMissing = 0x008000;  // the same for a missing bit
 
-// One picture: its image and the marker lines last drawn on it.
+// One picture: its image and the marker lines last drawn on it. The image
+// is the picture's own, or one that a picture widget keeps and shows.
 class WavePicture {
 public:
+    WavePicture() = default;
+    WavePicture(const WavePicture&) = delete;
+    WavePicture& operator=(const WavePicture&) = delete;
+    // Draws into `image` from now on (nullptr: into the picture's own).
+    void attach(QImage* image);
+
     // A new size clears the picture; the marker lines are forgotten.
     void resize(QSize size);
-    QSize size() const { return image_.size(); }
-    int width() const { return image_.width(); }
-    int height() const { return image_.height(); }
-    const QImage& image() const { return image_; }
-    QImage& image() { return image_; }
+    QSize size() const { return image_->size(); }
+    int width() const { return image_->width(); }
+    int height() const { return image_->height(); }
+    const QImage& image() const { return *image_; }
+    QImage& image() { return *image_; }
 
     // Fills the picture with its background; the marker lines are gone.
     void clear();
@@ -68,7 +75,8 @@ public:
 private:
     void invertLines(const std::vector<QLine>& lines);
 
-    QImage image_;
+    QImage own_;
+    QImage* image_ = &own_;
     std::vector<QLine> markerLines_;
     int markAPixel_ = 0;
     int markBPixel_ = 0;
@@ -81,7 +89,7 @@ struct WaveDrawing {
     intptr_t wave = 0;
     ViewWindowRange view;
     EditRange markers;
-    bool grid = true;                 // the grid menu item is checked
+    bool grid = true;                   // the grid menu item is checked
     const Grid* gridPainter = nullptr;  // draws the grid lines when grid is set
     bool clear = true;                  // false draws over what is there
     // Drawn after the wave and before the markers (the interpolation points).

@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 
 #include "EditCommands.h"
+#include "MainWindow.h"
 #include "core/Messages.h"
 #include "core/TextBoxHelpers.h"
 #include "core/UnitConv.h"
@@ -41,20 +42,22 @@ WaveViewController::WaveViewController(QWidget* mainWindow) : QObject(mainWindow
     vScroll_ = qobject_cast<QScrollBar*>(control(QStringLiteral("VScroll")));
     if (yZoom_) connect(yZoom_, &QComboBox::currentIndexChanged, this, [this] { Comb_YZoom_Click(); });
     if (vScroll_) connect(vScroll_, &QScrollBar::valueChanged, this, [this] { Vertical_Scroll(); });
+    // A picture box keeps its own image and shows it; the drawing goes there.
+    // Any other widget shows the controller's image.
+    if (auto* box = qobject_cast<PictureBox*>(pictWave_.data())) wavePicture_.attach(&box->image());
+    if (auto* box = qobject_cast<PictureBox*>(pictDigital_.data())) digitalPicture_.attach(&box->image());
     for (QWidget* picture : {pictWave_.data(), pictDigital_.data()})
         if (picture) picture->installEventFilter(this);
 
     const std::pair<const char*, void (WaveViewController::*)()> menu[] = {
-        {"Menu_Undo", &WaveViewController::Menu_Undo_Click},   {"Menu_Cut", &WaveViewController::Menu_Cut_Click},
-        {"Menu_Copy", &WaveViewController::Menu_Copy_Click},   {"Menu_Paste", &WaveViewController::Menu_Paste_Click},
+        {"Menu_Undo", &WaveViewController::Menu_Undo_Click},
+        {"Menu_Cut", &WaveViewController::Menu_Cut_Click},
+        {"Menu_Copy", &WaveViewController::Menu_Copy_Click},
+        {"Menu_Paste", &WaveViewController::Menu_Paste_Click},
         {"Menu_Delete", &WaveViewController::Menu_Delete_Click},
     };
     for (const auto& [name, handler] : menu)
         if (QAction* a = action(QString::fromLatin1(name))) connect(a, &QAction::triggered, this, handler);
-    if (QAction* grid = action(QStringLiteral("Menu_Grid")))
-        connect(grid, &QAction::toggled, this, [this] {
-            if (!digitalShown()) Draw_Wave();
-        });
     setUndoMenuWindow(window_);
     // The menu shortcuts have to reach the menu while a text box has the
     // focus: the box would otherwise take Ctrl+C, Ctrl+V, Ctrl+A... itself.
@@ -98,6 +101,7 @@ bool WaveViewController::patternHasFocus() const {
 void WaveViewController::startView() {
     zoomX_ = 1;
     zoomY_ = 1;
+    emit zoomChanged(zoomX_, zoomY_);
     for (QComboBox* combo : {xZoom_[0].data(), xZoom_[1].data(), yZoom_.data()}) {
         if (!combo) continue;
         const QSignalBlocker block(combo);
@@ -158,6 +162,7 @@ void WaveViewController::Comb_XZoom_Click(int16_t index) {
     const int position = hScroll_[index] ? hScroll_[index]->value() : 0;
     const XZoomOutcome outcome = xZoomFor(item, position, DeviceInfo.MemorySize, BlockCount);
     zoomX_ = outcome.zoomX;
+    emit zoomChanged(zoomX_, zoomY_);
     if (QComboBox* twin = xZoom_[other(index)]) {
         const QSignalBlocker block(twin);
         twin->setCurrentIndex(item);
@@ -175,6 +180,7 @@ void WaveViewController::Comb_YZoom_Click() {
     if (item < 0) return;
     const YZoomOutcome outcome = yZoomFor(item, vScroll_ ? vScroll_->value() : 0, ViewWindow);
     zoomY_ = outcome.zoomY;
+    emit zoomChanged(zoomX_, zoomY_);
     if (vScroll_) {
         const QSignalBlocker block(vScroll_);
         vScroll_->setRange(0, outcome.scroll.maximum);
@@ -221,7 +227,8 @@ void WaveViewController::showAxisLabels() {
 // ---- drawing and markers ----------------------------------------------------
 
 void WaveViewController::fitPicture(QWidget* widget, WavePicture& picture) {
-    if (widget && picture.size() != widget->contentsRect().size()) picture.resize(widget->contentsRect().size());
+    if (widget && picture.size() != widget->contentsRect().size())
+        picture.resize(widget->contentsRect().size());
 }
 
 void WaveViewController::Draw_Wave() {
@@ -346,7 +353,8 @@ void WaveViewController::Menu_Paste_Click() {
 bool WaveViewController::menuShortcut(const QKeySequence& keys) const {
     if (!window_) return false;
     for (const QAction* a : window_->findChildren<QAction*>())
-        if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut().matches(keys) == QKeySequence::ExactMatch)
+        if (a->isEnabled() && !a->shortcut().isEmpty() &&
+            a->shortcut().matches(keys) == QKeySequence::ExactMatch)
             return true;
     return false;
 }
@@ -362,7 +370,8 @@ bool WaveViewController::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         case QEvent::Paint: {
-            if (watched != pictWave_ && watched != pictDigital_) break;
+            if ((watched != pictWave_ && watched != pictDigital_) || qobject_cast<PictureBox*>(watched))
+                break;
             auto* widget = static_cast<QWidget*>(watched);
             const WavePicture& picture = watched == pictWave_ ? wavePicture_ : digitalPicture_;
             QPainter painter(widget);
@@ -370,7 +379,8 @@ bool WaveViewController::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         case QEvent::Resize: {
-            if (watched != pictWave_ && watched != pictDigital_) break;
+            if ((watched != pictWave_ && watched != pictDigital_) || qobject_cast<PictureBox*>(watched))
+                break;
             // A picture of a new size is drawn afresh; the hidden one waits
             // until it is shown.
             if ((watched == pictWave_) != digitalShown()) Draw_Wave();

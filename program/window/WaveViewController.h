@@ -81,6 +81,10 @@ public:
     void Menu_Paste_Click();
     void Menu_Delete_Click();
 
+signals:
+    // The zoom factors after a zoom list changed.
+    void zoomChanged(int32_t zoomX, int32_t zoomY);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

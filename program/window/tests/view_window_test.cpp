@@ -3,6 +3,7 @@
 
 #include "core/DeviceInfo.h"
 #include "core/state.h"
+#include "unit_record_fixture.h"
 #include "window/ViewWindow.h"
 
 namespace {
@@ -37,8 +38,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         XZoomCase{"one_to_one_shows_whole_memory", 524288, 16, 0, 300, 1, {0, 0, 1, false}, 0, 524288},
         XZoomCase{"largest_memory_at_128", 524288, 16, 7, 0, 128, {32512, 0, 256, true}, 0, 4096},
-        XZoomCase{"left_edge_stays_at_its_unit", 524288, 16, 7, 100, 128, {32512, 100, 256, true}, 1600, 5696},
-        XZoomCase{"position_past_new_maximum_lowered", 524288, 16, 1, 20000, 2, {16384, 16384, 16384, true}, 262144,
+        XZoomCase{
+            "left_edge_stays_at_its_unit", 524288, 16, 7, 100, 128, {32512, 100, 256, true}, 1600, 5696},
+        XZoomCase{"position_past_new_maximum_lowered",
+                  524288,
+                  16,
+                  1,
+                  20000,
+                  2,
+                  {16384, 16384, 16384, true},
+                  262144,
                   524288},
         XZoomCase{"small_memory_at_two", 1000, 1, 1, 100, 2, {500, 100, 500, true}, 100, 600},
         XZoomCase{"page_rounds_half_to_even", 50000, 2, 4, 0, 16, {23438, 0, 1562, true}, 0, 3124},
@@ -75,17 +84,48 @@ INSTANTIATE_TEST_SUITE_P(
     ViewWindow, YZoom,
     ::testing::Values(
         YZoomCase{"one_to_one_whole_range", 0, 500, {0, 1000, 0, 1255}, 1, {32767, 0, 1, false}, 0, 65534},
-        YZoomCase{"two_from_top_centres_on_zero", 1, 0, {0, 0, 0, 65534}, 2, {16384, 8192, 16383, true}, 16384,
+        YZoomCase{"two_from_top_centres_on_zero",
+                  1,
+                  0,
+                  {0, 0, 0, 65534},
+                  2,
+                  {16384, 8192, 16383, true},
+                  16384,
                   49151},
-        YZoomCase{"four_from_top_centres_on_zero", 2, 0, {0, 0, 0, 65534}, 4, {24576, 12288, 8191, true}, 24576,
+        YZoomCase{"four_from_top_centres_on_zero",
+                  2,
+                  0,
+                  {0, 0, 0, 65534},
+                  4,
+                  {24576, 12288, 8191, true},
+                  24576,
                   40959},
-        YZoomCase{"largest_zoom_from_top", 8, 0, {0, 0, 0, 65534}, 256, {32640, 16320, 127, true}, 32640, 32895},
-        YZoomCase{"zoom_in_keeps_the_centre", 2, 8192, {0, 16384, 0, 49151}, 4, {24576, 12288, 8191, true}, 24576,
+        YZoomCase{
+            "largest_zoom_from_top", 8, 0, {0, 0, 0, 65534}, 256, {32640, 16320, 127, true}, 32640, 32895},
+        YZoomCase{"zoom_in_keeps_the_centre",
+                  2,
+                  8192,
+                  {0, 16384, 0, 49151},
+                  4,
+                  {24576, 12288, 8191, true},
+                  24576,
                   40959},
-        YZoomCase{"zoom_in_off_centre_keeps_it", 3, 1000, {0, 2000, 0, 34767}, 8, {28672, 7144, 4095, true}, 14288,
+        YZoomCase{"zoom_in_off_centre_keeps_it",
+                  3,
+                  1000,
+                  {0, 2000, 0, 34767},
+                  8,
+                  {28672, 7144, 4095, true},
+                  14288,
                   22479},
-        YZoomCase{"zoom_out_near_bottom_limited", 1, 32640, {0, 65280, 0, 65535}, 2, {16384, 16384, 16383, true},
-                  32768, 65535}),
+        YZoomCase{"zoom_out_near_bottom_limited",
+                  1,
+                  32640,
+                  {0, 65280, 0, 65535},
+                  2,
+                  {16384, 16384, 16383, true},
+                  32768,
+                  65535}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ViewWindowScroll, HorizontalMovesBothEdgesByWholeUnits) {
@@ -140,22 +180,7 @@ TEST(ViewWindowScroll, StartMaximumIsHalfTheUnits) {
     EXPECT_EQ(horizontalScrollStartMaximum(50000, 2), 12500);
 }
 
-class AxisLabels : public ::testing::Test {
-protected:
-    void SetUp() override {
-        saved_ = DeviceInfo;
-        DeviceInfo_Clear(DeviceInfo);
-        DeviceInfo.MemorySize = 1000;
-        DeviceInfo.Period = 0.001;
-        DeviceInfo.Amplitude = 2;
-        DeviceInfo.XUserMin = 10;
-        DeviceInfo.XUserMax = 20;
-        DeviceInfo.YUserMin = 0;
-        DeviceInfo.YUserMax = 10;
-    }
-    void TearDown() override { DeviceInfo = saved_; }
-    DeviceRecord saved_{};
-};
+using AxisLabels = UnitRecordTest;
 
 TEST_F(AxisLabels, EachValueFollowedByItsUnit) {
     struct Case {
@@ -164,13 +189,42 @@ TEST_F(AxisLabels, EachValueFollowedByItsUnit) {
         ViewWindowRange view;
         const char *start, *end, *top, *centre, *bottom;
     } cases[] = {
-        {"index_and_code_whole", 0, 0, {0, 0, 1000, 65534}, "0.000000Word", "1000.000Word", "32767.00", "0.000000",
+        {"index_and_code_whole",
+         0,
+         0,
+         {0, 0, 1000, 65534},
+         "0.000000Word",
+         "1000.000Word",
+         "32767.00",
+         "0.000000",
          "-32767.0"},
-        {"centre_of_minus_one_shows_zero", 0, 0, {0, 0, 1000, 65535}, "0.000000Word", "1000.000Word", "32767.00",
-         "0.000000", "-32767.0"},
-        {"time_and_volts_zoomed", 1, 1, {250, 16384, 500, 49151}, "250.000usec", "500.000usec", "499.984mV",
-         "0.000000V", "-500.01mV"},
-        {"user_units", 2, 2, {500, 0, 1000, 65534}, "15.00000", "20.00000", "10.00000", "5.000000", "0.000000"},
+        {"centre_of_minus_one_shows_zero",
+         0,
+         0,
+         {0, 0, 1000, 65535},
+         "0.000000Word",
+         "1000.000Word",
+         "32767.00",
+         "0.000000",
+         "-32767.0"},
+        {"time_and_volts_zoomed",
+         1,
+         1,
+         {250, 16384, 500, 49151},
+         "250.000usec",
+         "500.000usec",
+         "499.984mV",
+         "0.000000V",
+         "-500.01mV"},
+        {"user_units",
+         2,
+         2,
+         {500, 0, 1000, 65534},
+         "15.00000",
+         "20.00000",
+         "10.00000",
+         "5.000000",
+         "0.000000"},
     };
     for (const Case& c : cases) {
         DeviceInfo.XUnit = c.xUnit;

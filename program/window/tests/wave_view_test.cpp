@@ -7,6 +7,7 @@
 #include "brontal.h"
 #include "core/DeviceInfo.h"
 #include "core/state.h"
+#include "unit_record_fixture.h"
 #include "window/WaveView.h"
 
 namespace {
@@ -63,8 +64,8 @@ TEST(WavePictureMarkers, LinesAndFlagsInInvertMode) {
         }
         int total = 0;
         for (int x = 0; x < kWidth; ++x) total += invertedRows(image, x);
-        const int expected = (c.aShown ? kHeight + 10 * 10 : 0) +
-                             (c.bShown ? kHeight + 10 * std::min(10, c.bPixel) : 0);
+        const int expected =
+            (c.aShown ? kHeight + 10 * 10 : 0) + (c.bShown ? kHeight + 10 * std::min(10, c.bPixel) : 0);
         EXPECT_EQ(total, expected) << c.name << ": nothing else is drawn";
     }
 }
@@ -149,19 +150,12 @@ TEST_F(WaveDrawingTest, WaveInBlueAndZeroLineOnlyWhenCodeZeroShows) {
     }
 }
 
-TEST(MarkerReadouts, SampleAtMarkerInEachUnitAndSpanWithoutUserMinimum) {
-    const DeviceRecord saved = DeviceInfo;
+using MarkerReadouts = UnitRecordTest;
+
+TEST_F(MarkerReadouts, SampleAtMarkerInEachUnitAndSpanWithoutUserMinimum) {
     const intptr_t savedWave = WaveHandle[0];
     const int16_t savedCur = CurWave;
     const EditRange savedRange = EditRanges[0];
-    DeviceInfo_Clear(DeviceInfo);
-    DeviceInfo.MemorySize = 1000;
-    DeviceInfo.Period = 0.001;
-    DeviceInfo.Amplitude = 2;
-    DeviceInfo.XUserMin = 10;
-    DeviceInfo.XUserMax = 20;
-    DeviceInfo.YUserMin = 0;
-    DeviceInfo.YUserMax = 10;
     WaveHandle[0] = W_AllocMemory(1000);
     CurWave = 0;
     W_MakeDC(WaveHandle[0], 0, 1, 1111);
@@ -190,7 +184,6 @@ TEST(MarkerReadouts, SampleAtMarkerInEachUnitAndSpanWithoutUserMinimum) {
     WaveHandle[0] = savedWave;
     CurWave = savedCur;
     EditRanges[0] = savedRange;
-    DeviceInfo = saved;
 }
 
 }  // namespace
