@@ -33,6 +33,7 @@
 #include "window/MainEditing.h"
 #include "window/MainWindow.h"
 #include "window/VersionDialog.h"
+#include "window/WaveViewController.h"
 
 namespace {
 
@@ -362,6 +363,26 @@ TEST_F(DigitalViewTest, RowHitTestOnThePicture) {
     EXPECT_EQ(editing_->SelectedRows(), 1u << 3) << "within 10 pixels of B";
     release(digital_, {310, rowY(3)});
     EXPECT_EQ(samples(), before_) << "selecting changes no sample";
+}
+
+TEST_F(DigitalViewTest, SelectedRowIsDrawnInTheMarkedColours) {
+    press(digital_, {200, rowY(0)});
+    release(digital_, {200, rowY(0)});
+    WaveViewController* view = WaveViewController::instance();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->selectedRows(), 1);
+    // Bit 15 changes within every column, so each column of its lane is a
+    // vertical edge through the lane: cyan between the markers, blue outside.
+    const QImage& image = view->digitalPicture().image();
+    const double unit = image.height() * 2.0 / 49.0;
+    const int y = int(std::ceil(unit * 2.0 / 3.0)) + 1;
+    EXPECT_EQ(image.pixelColor(200, y), QColor(0, 255, 255)) << "inside the range";
+    EXPECT_EQ(image.pixelColor(50, y), QColor(0, 0, 255)) << "outside the range";
+    press(digital_, {500, rowY(0)});
+    release(digital_, {500, rowY(0)});
+    EXPECT_EQ(view->selectedRows(), 0) << "a press far from the range clears the selection";
+    EXPECT_EQ(view->digitalPicture().image().pixelColor(200, y), QColor(0, 0, 255))
+        << "and the lane is drawn plain";
 }
 
 TEST_F(DigitalViewTest, DragTopRowOntoBottomRow) {
