@@ -160,8 +160,14 @@ protected:
     void SetUp() override {
         wave_ = W_AllocMemory(kPoints);
         ASSERT_NE(wave_, 0);
-        GMemLock<int16_t> w(wave_);
-        for (int i = 0; i < kPoints; ++i) w.data()[i] = int16_t(i % 2 ? 0x8000 | i : i);
+        refill();
+    }
+    // Odd samples have bit 15 set; every sample holds its index in the low bits.
+    void refill() {
+        {
+            GMemLock<int16_t> w(wave_);
+            for (int i = 0; i < kPoints; ++i) w.data()[i] = int16_t(i % 2 ? 0x8000 | i : i);
+        }
         before_ = samples();
     }
     void TearDown() override { W_FreeMemory(wave_); }
@@ -242,7 +248,7 @@ TEST_F(DigitalEdit, PatternButtonsOverTheRange) {
          5},
     };
     for (const auto& c : cases) {
-        SetUp();
+        refill();
         undoCopies_ = 0;
         DigitalRows rows{c.rows, 0};
         const PatternOutcome out = applyPatternButton(c.index, rows, QString::fromLatin1(c.typed), c.range,
@@ -253,7 +259,6 @@ TEST_F(DigitalEdit, PatternButtonsOverTheRange) {
         std::vector<uint16_t> expected = before_;
         for (int i = c.first; i <= c.last; ++i) expected[i] = c.edit(before_[i]);
         EXPECT_EQ(samples(), expected) << c.name;
-        TearDown();
     }
 }
 
