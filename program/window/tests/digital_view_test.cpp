@@ -307,6 +307,23 @@ TEST_F(DigitalEdit, PatternErrorsBecomeMessageCodes) {
     }
 }
 
+TEST_F(DigitalEdit, TextsOutsideThePatternLanguageAreRefusedWithoutHarm) {
+    const char* texts[] = {"\xef\xbe\x8a\xef\xbe\x9f\xef\xbe\x80",
+                           "\xe5\x85\xa8\xe8\xa7\x92",
+                           "Mask $",
+                           "[",
+                           "((((((((((((((((((((H",
+                           "99999999999999999999H"};
+    for (const char* t : texts) {
+        const PatternOutcome out =
+            applyPatternButton(3, DigitalRows{}, QString::fromUtf8(t), {2, 10}, wave_, kPoints, countUndo());
+        EXPECT_TRUE(out.ran) << t;
+        EXPECT_GE(out.error, 110) << t;
+        EXPECT_LE(out.error, 118) << t;
+    }
+    EXPECT_EQ(samples(), before_);
+}
+
 TEST(DragCursor, IsA32By32Image) {
     const QCursor cursor = digitalDragCursor();
     EXPECT_EQ(cursor.shape(), Qt::BitmapCursor);

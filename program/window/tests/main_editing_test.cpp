@@ -251,6 +251,7 @@ TEST_F(MainEditingTest, TypedMarkersAndTheirFocusOrder) {
     EXPECT_EQ(range().MarkA, 20000);
     EXPECT_EQ(window_->LockedSpan, 10000);
     EXPECT_EQ(QApplication::focusWidget(), control<QWidget>("Txt_End_X")) << "Tab goes on to B";
+    EXPECT_EQ(control<QLineEdit>("Txt_End_X")->selectedText(), text("Txt_End_X")) << "which selects its text";
     EXPECT_EQ(text("Txt_Start_X"), Text_XValue(20000));
 
     typeInto("Txt_End_X", "12.5k", Qt::Key_Return);
@@ -363,6 +364,14 @@ TEST_F(DigitalViewTest, RowHitTestOnThePicture) {
     EXPECT_EQ(editing_->SelectedRows(), 1u << 3) << "within 10 pixels of B";
     release(digital_, {310, rowY(3)});
     EXPECT_EQ(samples(), before_) << "selecting changes no sample";
+
+    // Leaving the picture for the frame around it gives the arrow back.
+    press(digital_, {200, rowY(3)});
+    release(digital_, {200, rowY(3)});
+    ASSERT_EQ(digital_->cursor().shape(), Qt::BitmapCursor);
+    QWidget* frame = control<QWidget>("Frm_Digital");
+    send(frame, QEvent::MouseMove, {5, 5}, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(digital_->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(DigitalViewTest, SelectedRowIsDrawnInTheMarkedColours) {
