@@ -340,6 +340,8 @@ bool MainEditing::eventFilter(QObject* watched, QEvent* event) {
             // a moment: no validation then.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) break;
+            // A window that is closing or gone takes no entry.
+            if (!window_ || !window_->isVisible()) break;
             if (watched == startX_)
                 Txt_Start_X_LostFocus();
             else if (watched == endX_)

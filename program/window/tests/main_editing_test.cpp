@@ -473,6 +473,15 @@ TEST_F(DigitalViewTest, ButtonsWithoutSelectionOrRangeDoNothing) {
     EXPECT_EQ(samples(), before_) << "markers equal";
 }
 
+TEST_F(DigitalViewTest, MarkerDragOnTheDigitalPicture) {
+    drag(digital_, 300, 350, rowY(5));
+    EXPECT_EQ(range().MarkB, 35000);
+    EXPECT_EQ(text("Txt_End_X"), Text_XValue(35000));
+    EXPECT_FALSE(editing_->MarkerDragging) << "the release in the digital picture ends the drag";
+    EXPECT_EQ(editing_->SelectedRows(), 0u) << "a marker drag selects no row";
+    EXPECT_EQ(samples(), before_);
+}
+
 TEST_F(DigitalViewTest, EnterInMarkerBGoesToThePatternButtons) {
     typeInto("Txt_End_X", "35000", Qt::Key_Return);
     EXPECT_EQ(range().MarkB, 35000);
