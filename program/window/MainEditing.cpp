@@ -342,6 +342,12 @@ bool MainEditing::eventFilter(QObject* watched, QEvent* event) {
             if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) break;
             // A window that is closing or gone takes no entry.
             if (!window_ || !window_->isVisible()) break;
+            // Passing through an entry without typing keeps the stored
+            // position: the read-out is rounded, reading it back would move
+            // the marker.
+            auto* edit = qobject_cast<QLineEdit*>(watched);
+            if (!edit || !edit->isModified()) break;
+            edit->setModified(false);
             if (watched == startX_)
                 Txt_Start_X_LostFocus();
             else if (watched == endX_)

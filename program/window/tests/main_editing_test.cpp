@@ -296,6 +296,20 @@ TEST_F(MainEditingTest, TypedMarkerWithTheLock) {
     EXPECT_EQ(range().MarkB, 20000);
 }
 
+TEST_F(MainEditingTest, PassingThroughAnEntryKeepsTheExactMarker) {
+    DeviceInfo.XUnit = 2;  // the read-out shows 7 digits of 0 .. 1
+    setRange(12346, 30001);
+    QTest::mouseClick(control<QAbstractButton>("Opt_Scope(1)"), Qt::LeftButton);
+    window_->LockedSpan = 5000;  // the lock was switched on after a tool moved the markers
+    auto* start = control<QLineEdit>("Txt_Start_X");
+    start->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(start, Qt::Key_Tab);
+    QTest::keyClick(control<QLineEdit>("Txt_End_X"), Qt::Key_Tab);
+    EXPECT_EQ(range().MarkA, 12346);
+    EXPECT_EQ(range().MarkB, 30001);
+    EXPECT_EQ(window_->LockedSpan, 5000);
+}
+
 TEST_F(MainEditingTest, TypedMarkerInTheUserUnit) {
     DeviceInfo.XUnit = 2;  // 0 .. 1 over the memory
     typeInto("Txt_End_X", "0.5", Qt::Key_Return);
