@@ -7,8 +7,8 @@
 #include <deque>
 
 #include "core/EditorState.h"
-#include "window/MainWindow.h"
 #include "core/MessageService.h"
+#include "window/MainWindow.h"
 
 namespace {
 
@@ -34,8 +34,8 @@ public:
     QMessageBox::StandardButton showMessage(const MessageBoxRequest& request) override {
         QFile log(path_);
         if (log.open(QIODevice::WriteOnly | QIODevice::Append)) {
-            const QString line =
-                escaped(request.title) + u'\t' + QString::number(int(request.icon)) + u'\t' + escaped(request.text) + u'\n';
+            const QString line = escaped(request.title) + u'\t' + QString::number(int(request.icon)) + u'\t' +
+                                 escaped(request.text) + u'\n';
             log.write(line.toUtf8());
         }
         const bool choice = (request.buttons & QMessageBox::Yes) && (request.buttons & QMessageBox::No);
@@ -60,7 +60,9 @@ WaveMemoryOps realOps{};
 bool refuseThisAllocation() { return ++allocationCount == allocationToRefuse; }
 
 intptr_t allocMemory(int32_t samples) { return refuseThisAllocation() ? 0 : realOps.allocMemory(samples); }
-intptr_t allocMemory32(int32_t elements) { return refuseThisAllocation() ? 0 : realOps.allocMemory32(elements); }
+intptr_t allocMemory32(int32_t elements) {
+    return refuseThisAllocation() ? 0 : realOps.allocMemory32(elements);
+}
 
 }  // namespace
 

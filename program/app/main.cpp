@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QStringList>
 
-#include "core/EditorState.h"
-#include "window/MainWindow.h"
-#include "core/ProgramEnd.h"
 #include "TestHooks.h"
+#include "core/EditorState.h"
+#include "core/ProgramEnd.h"
 #include "core/clsRegistry.h"
+#include "window/MainWindow.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

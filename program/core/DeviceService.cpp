@@ -41,7 +41,8 @@ QString bufferText(const char* buffer, size_t size) {
 
 // Stores a catalogue name into entry `index` of a list; the list grows to
 // hold it when a caller did not size it.
-int32_t fillEntry(QStringList& list, int32_t index, int32_t (*query)(char*, const void*), const void* context) {
+int32_t fillEntry(QStringList& list, int32_t index, int32_t (*query)(char*, const void*),
+                  const void* context) {
     if (index < 0) return 0;
     char buffer[kCatalogueNameBytes] = {};
     const int32_t result = query(buffer, context);
@@ -86,8 +87,9 @@ QString deviceLoadErrorText(int32_t result, const QString& fileName, int32_t lin
 }
 
 void Init_DeviceInfo() {
-    const QByteArray programFolder =
-        QCoreApplication::instance() ? QFile::encodeName(QCoreApplication::applicationDirPath()) : QByteArray();
+    const QByteArray programFolder = QCoreApplication::instance()
+                                         ? QFile::encodeName(QCoreApplication::applicationDirPath())
+                                         : QByteArray();
     const int32_t result = SysInitDeviceInfoFrom(programFolder.constData());
     if (result >= 0) return;
     char name[kCatalogueTextBytes] = {};
@@ -200,7 +202,8 @@ int32_t Change_Amplitude(double amplitude) {
     const int16_t model = DeviceInfo.DeviceIndex;
     const int16_t channel = DeviceInfo.ChannelIndex;
     const int16_t range = DeviceInfo.RangeIndex;
-    return onRecord([&](uint8_t* image) { return SysChangeAmplitude(model, channel, range, amplitude, image); });
+    return onRecord(
+        [&](uint8_t* image) { return SysChangeAmplitude(model, channel, range, amplitude, image); });
 }
 
 int32_t Change_Offset(double offset) {

@@ -32,12 +32,12 @@ void anchorBottomRow(ControlRects& r, const char* scroll, const char* startLabel
 
 const QStringList& mainLayoutControlNames() {
     static const QStringList names{
-        "Frm_Digital",    "Frm_Wave",      "Frm_Common",  "Panel_Pos_X",     "Panel_Pos_Y",
-        "Panel_Zoom(1)",  "Pict_Digital_p", "Panel_Ptn",  "Txt_Pattern",     "Btn_Pattern(0)",
-        "Btn_Pattern(1)", "Btn_Pattern(2)", "Btn_Pattern(3)", "Label_D_Min", "HScroll(0)",
-        "Label_Start(1)", "Label_End(1)",  "Pict_Digital", "Panel_Zoom(0)",  "Pict_Wave_p",
-        "VScroll",        "Label_W_Offs",  "Label_W_Min", "Label_W_Max",     "HScroll(1)",
-        "Label_Start(0)", "Label_End(0)",  "Pict_Wave",
+        "Frm_Digital",    "Frm_Wave",       "Frm_Common",     "Panel_Pos_X",   "Panel_Pos_Y",
+        "Panel_Zoom(1)",  "Pict_Digital_p", "Panel_Ptn",      "Txt_Pattern",   "Btn_Pattern(0)",
+        "Btn_Pattern(1)", "Btn_Pattern(2)", "Btn_Pattern(3)", "Label_D_Min",   "HScroll(0)",
+        "Label_Start(1)", "Label_End(1)",   "Pict_Digital",   "Panel_Zoom(0)", "Pict_Wave_p",
+        "VScroll",        "Label_W_Offs",   "Label_W_Min",    "Label_W_Max",   "HScroll(1)",
+        "Label_Start(0)", "Label_End(0)",   "Pict_Wave",
     };
     return names;
 }
@@ -92,11 +92,13 @@ int layoutMainWindow(ControlRects& r, const MainLayoutInput& in) {
     zoom0.moveLeft(wW - zoom0.width() - tw(100));
     QRect& wPict = r["Pict_Wave_p"];
     QRect& vs = r["VScroll"];
-    wPict.setSize({nonNegative(wW - wPict.left() - vs.width() - tw(150)), nonNegative(wH - wPict.top() - tw(600))});
+    wPict.setSize(
+        {nonNegative(wW - wPict.left() - vs.width() - tw(150)), nonNegative(wH - wPict.top() - tw(600))});
     vs.moveTopLeft({wPict.left() + wPict.width() + tw(50), wPict.top()});
     vs.setHeight(wPict.height());
     QRect& offs = r["Label_W_Offs"];
-    offs.moveTopLeft({wPict.left() - offs.width() - tw(20), wPict.top() + wPict.height() / 2 - offs.height() / 2});
+    offs.moveTopLeft(
+        {wPict.left() - offs.width() - tw(20), wPict.top() + wPict.height() / 2 - offs.height() / 2});
     QRect& wMin = r["Label_W_Min"];
     wMin.moveTopLeft({wPict.left() - wMin.width() - tw(20), wPict.top() + wPict.height() - wMin.height()});
     QRect& wMax = r["Label_W_Max"];

@@ -18,8 +18,8 @@
 using ControlRects = std::map<QString, QRect>;
 
 struct MainLayoutInput {
-    QSize client;              // the window's client area, pixels
-    double dpi = 96.0;         // logical dots per inch of the window
+    QSize client;               // the window's client area, pixels
+    double dpi = 96.0;          // logical dots per inch of the window
     int pictureFrameWidth = 2;  // border of the picture containers, pixels
 };
 

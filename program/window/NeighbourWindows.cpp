@@ -8,10 +8,10 @@
 #include <QPointer>
 #include <QSignalBlocker>
 
+#include "MainWindow.h"
 #include "core/Captions.h"
 #include "core/DeviceService.h"
 #include "core/Language.h"
-#include "MainWindow.h"
 #include "core/clsRegistry.h"
 #include "core/state.h"
 
@@ -58,9 +58,8 @@ void Set_SystemDialogValues() {
     ControlsUpdating = true;
     {
         const QSignalBlocker blockModel(dialog->Comb_System);
-        dialog->Comb_System->setCurrentIndex(DeviceInfo.DeviceIndex < dialog->Comb_System->count()
-                                                 ? DeviceInfo.DeviceIndex
-                                                 : -1);
+        dialog->Comb_System->setCurrentIndex(
+            DeviceInfo.DeviceIndex < dialog->Comb_System->count() ? DeviceInfo.DeviceIndex : -1);
     }
     // The two own models always work with their largest memory, 524288
     // points. Its entry is looked up rather than taken as item 7, so that a
@@ -79,7 +78,8 @@ void Set_SystemDialogValues() {
     {
         const QSignalBlocker blockChannel(dialog->Comb_Channel);
         const int index = DeviceInfo.ChannelIndex;
-        dialog->Comb_Channel->setCurrentIndex(index >= 0 && index < dialog->Comb_Channel->count() ? index : -1);
+        dialog->Comb_Channel->setCurrentIndex(index >= 0 && index < dialog->Comb_Channel->count() ? index
+                                                                                                  : -1);
     }
     {
         const QSignalBlocker blockRange(dialog->Comb_Range);
@@ -98,7 +98,8 @@ void SplineDialog::Form_Unload() {
     if (clsRegistry* registry = Registry(); registry != nullptr && windowState() == Qt::WindowNoState)
         registry->keepWindowPosition(this);
     if (MainWindow* main = mainWindow()) {
-        if (auto* digital = main->control<QAbstractButton>(QStringLiteral("Opt_DspSel(1)"))) digital->setEnabled(true);
+        if (auto* digital = main->control<QAbstractButton>(QStringLiteral("Opt_DspSel(1)")))
+            digital->setEnabled(true);
         for (const char* name : {"Menu_Tools", "Menu_Set", "Menu_File", "Menu_Edit"}) {
             if (auto* menu = main->control<QAction>(QString::fromLatin1(name))) menu->setEnabled(true);
         }

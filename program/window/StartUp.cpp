@@ -2,14 +2,14 @@
 
 #include <QComboBox>
 
+#include "MainWindow.h"
+#include "NeighbourWindows.h"
 #include "core/CreatePages.h"
 #include "core/DeviceInfo.h"
 #include "core/DeviceService.h"
 #include "core/EditorState.h"
 #include "core/Language.h"
-#include "MainWindow.h"
 #include "core/Messages.h"
-#include "NeighbourWindows.h"
 #include "core/PrintSettings.h"
 #include "core/ProgramEnd.h"
 #include "core/Rounding.h"

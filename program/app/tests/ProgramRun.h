@@ -124,7 +124,10 @@ private:
         for (qsizetype i = 0; i < text.size(); ++i) {
             if (text[i] == u'\\' && i + 1 < text.size()) {
                 const QChar next = text[++i];
-                out += next == u'r' ? QChar(u'\r') : next == u'n' ? QChar(u'\n') : next == u't' ? QChar(u'\t') : next;
+                out += next == u'r'   ? QChar(u'\r')
+                       : next == u'n' ? QChar(u'\n')
+                       : next == u't' ? QChar(u'\t')
+                                      : next;
             } else {
                 out += text[i];
             }

@@ -31,7 +31,8 @@ public:
         server_.start(xvfb, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
         if (!server_.waitForStarted(10000)) return;
         QByteArray number;
-        while (!number.contains('\n') && server_.waitForReadyRead(10000)) number += server_.readAllStandardOutput();
+        while (!number.contains('\n') && server_.waitForReadyRead(10000))
+            number += server_.readAllStandardOutput();
         number = number.trimmed();
         if (number.isEmpty()) return;
         previous_ = qgetenv("DISPLAY");

@@ -48,8 +48,7 @@ TEST_P(NormalStart, StartsAsksOnCloseAndCountsItselfOut) {
     ASSERT_TRUE(result.finished);
     EXPECT_EQ(result.exitCode, 0);
     const QString question = QString::fromUtf8(c.question) + "\r";
-    expectBoxes(result,
-                {{"Caution Message", kQuestion, question}, {"Caution Message", kQuestion, question}},
+    expectBoxes(result, {{"Caution Message", kQuestion, question}, {"Caution Message", kQuestion, question}},
                 c.name);
     EXPECT_EQ(run.winCount(), 0);
 }
@@ -91,8 +90,8 @@ TEST(ProgramStart, CommandLineFileIsNotCreated) {
 
 struct FatalCase {
     const char* name;
-    bool bareProgramFolder;        // no shipped data beside the program
-    QStringList shipped;           // shipped files copied to the working folder
+    bool bareProgramFolder;                   // no shipped data beside the program
+    QStringList shipped;                      // shipped files copied to the working folder
     QList<QPair<QString, QByteArray>> files;  // files of the test's own
     QList<QPair<QString, QString>> env;
     RecordedBox box;
@@ -121,24 +120,49 @@ const QString kSystemExit = QStringLiteral("System Exit.\r");
 INSTANTIATE_TEST_SUITE_P(
     Paths, FatalStart,
     ::testing::Values(
-        FatalCase{"NoModelFile", true, {"USBTMC.ID"}, {}, {},
+        FatalCase{"NoModelFile",
+                  true,
+                  {"USBTMC.ID"},
+                  {},
+                  {},
                   {"Error Message", kNoIcon, "No System Setup file.\r\r" + kSystemExit}},
-        FatalCase{"EmptyCatalogue", true, {"USBTMC.ID"}, {{"EMPTY.SYS", "' no model here\n"}}, {},
+        FatalCase{"EmptyCatalogue",
+                  true,
+                  {"USBTMC.ID"},
+                  {{"EMPTY.SYS", "' no model here\n"}},
+                  {},
                   {"Error Message", kNoIcon, "No System Setup file.\r" + kSystemExit}},
-        FatalCase{"MalformedModelFile", true, {"USBTMC.ID"},
-                  {{"BROKEN.SYS", "begin system\n  sname_s= X\nend\n"}}, {},
+        FatalCase{"MalformedModelFile",
+                  true,
+                  {"USBTMC.ID"},
+                  {{"BROKEN.SYS", "begin system\n  sname_s= X\nend\n"}},
+                  {},
                   {"Error Message", kNoIcon,
                    "System Setup file Parameter Error.\r(BROKEN.SYS) Line[2]\r" + kSystemExit}},
-        FatalCase{"MemoryRefused", false, {"*.SYS", "USBTMC.ID"}, {}, {{"ONDREL_REFUSE_ALLOCATION", "3"}},
+        FatalCase{"MemoryRefused",
+                  false,
+                  {"*.SYS", "USBTMC.ID"},
+                  {},
+                  {{"ONDREL_REFUSE_ALLOCATION", "3"}},
                   {"Error Message", kNoIcon, "Memory Allocation Failed.\r" + kSystemExit}},
-        FatalCase{"ControlPointMemoryRefused", false, {"*.SYS", "USBTMC.ID"}, {},
+        FatalCase{"ControlPointMemoryRefused",
+                  false,
+                  {"*.SYS", "USBTMC.ID"},
+                  {},
                   {{"ONDREL_REFUSE_ALLOCATION", "6"}},
                   {"Error Message", kNoIcon, "Memory Allocation Failed.\r" + kSystemExit}},
-        FatalCase{"MissingUsbtmcId", true, {"*.SYS"}, {}, {},
+        FatalCase{
+            "MissingUsbtmcId", true, {"*.SYS"}, {}, {}, {"Ondrel", kCritical, "Lost the file of USBTMC.ID"}},
+        FatalCase{"EmptyUsbtmcId",
+                  false,
+                  {"*.SYS"},
+                  {{"USBTMC.ID", "\r\n  \r\n"}},
+                  {},
                   {"Ondrel", kCritical, "Lost the file of USBTMC.ID"}},
-        FatalCase{"EmptyUsbtmcId", false, {"*.SYS"}, {{"USBTMC.ID", "\r\n  \r\n"}}, {},
-                  {"Ondrel", kCritical, "Lost the file of USBTMC.ID"}},
-        FatalCase{"JapaneseMemoryRefused", false, {"*.SYS", "USBTMC.ID"}, {},
+        FatalCase{"JapaneseMemoryRefused",
+                  false,
+                  {"*.SYS", "USBTMC.ID"},
+                  {},
                   {{"ONDREL_REFUSE_ALLOCATION", "1"}, {"LC_ALL", "ja_JP.UTF-8"}},
                   {"Error Message", kNoIcon,
                    QString::fromUtf8("メモリを獲得できませんでした。\rシステムを終了します。\r")}}),

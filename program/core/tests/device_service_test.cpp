@@ -1,8 +1,6 @@
 // The model-record service over the real catalogue, loaded once from the
 // shipped model files plus one model of ours with a name of the longest
 // length the catalogue writes.
-#include "core/DeviceService.h"
-
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -10,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "core/DeviceInfo.h"
+#include "core/DeviceService.h"
 #include "core/EditorState.h"
 #include "core/Language.h"
 #include "core/Messages.h"

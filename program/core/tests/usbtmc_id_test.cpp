@@ -1,11 +1,11 @@
 // The USB identifier table as read from its file.
-#include "core/UsbtmcIdTable.h"
-
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include "core/UsbtmcIdTable.h"
 
 namespace {
 

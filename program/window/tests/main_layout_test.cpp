@@ -1,10 +1,10 @@
 // The main window's resize arithmetic at several window sizes and
 // resolutions, without widgets.
-#include "window/MainLayout.h"
-
 #include <gtest/gtest.h>
 
 #include <QStringList>
+
+#include "window/MainLayout.h"
 
 namespace {
 
@@ -12,20 +12,20 @@ namespace {
 // relative to their frame.
 ControlRects designed() {
     return {
-        {"Frm_Common", {1, 2, 796, 70}},      {"Frm_Wave", {1, 74, 796, 470}},
-        {"Frm_Digital", {1, 74, 796, 470}},   {"Panel_Pos_X", {330, 12, 462, 26}},
-        {"Panel_Pos_Y", {330, 40, 462, 26}},  {"Panel_Zoom(0)", {500, 5, 268, 26}},
-        {"Panel_Zoom(1)", {600, 5, 150, 26}}, {"Pict_Wave_p", {86, 36, 600, 380}},
-        {"Pict_Wave", {2, 2, 596, 376}},      {"VScroll", {700, 36, 16, 380}},
-        {"HScroll(1)", {86, 420, 600, 16}},   {"Label_Start(0)", {86, 440, 120, 14}},
-        {"Label_End(0)", {560, 440, 120, 14}}, {"Label_W_Max", {2, 36, 80, 14}},
-        {"Label_W_Offs", {2, 200, 80, 14}},   {"Label_W_Min", {2, 400, 80, 14}},
+        {"Frm_Common", {1, 2, 796, 70}},        {"Frm_Wave", {1, 74, 796, 470}},
+        {"Frm_Digital", {1, 74, 796, 470}},     {"Panel_Pos_X", {330, 12, 462, 26}},
+        {"Panel_Pos_Y", {330, 40, 462, 26}},    {"Panel_Zoom(0)", {500, 5, 268, 26}},
+        {"Panel_Zoom(1)", {600, 5, 150, 26}},   {"Pict_Wave_p", {86, 36, 600, 380}},
+        {"Pict_Wave", {2, 2, 596, 376}},        {"VScroll", {700, 36, 16, 380}},
+        {"HScroll(1)", {86, 420, 600, 16}},     {"Label_Start(0)", {86, 440, 120, 14}},
+        {"Label_End(0)", {560, 440, 120, 14}},  {"Label_W_Max", {2, 36, 80, 14}},
+        {"Label_W_Offs", {2, 200, 80, 14}},     {"Label_W_Min", {2, 400, 80, 14}},
         {"Pict_Digital_p", {44, 64, 600, 380}}, {"Pict_Digital", {2, 2, 596, 376}},
-        {"HScroll(0)", {44, 420, 600, 16}},   {"Label_Start(1)", {44, 440, 120, 14}},
-        {"Label_End(1)", {560, 440, 120, 14}}, {"Panel_Ptn", {44, 34, 590, 26}},
-        {"Btn_Pattern(0)", {0, 1, 30, 24}},   {"Btn_Pattern(1)", {30, 1, 30, 24}},
-        {"Btn_Pattern(2)", {60, 1, 72, 24}},  {"Btn_Pattern(3)", {132, 1, 80, 24}},
-        {"Txt_Pattern", {212, 2, 378, 22}},   {"Label_D_Max", {4, 64, 36, 14}},
+        {"HScroll(0)", {44, 420, 600, 16}},     {"Label_Start(1)", {44, 440, 120, 14}},
+        {"Label_End(1)", {560, 440, 120, 14}},  {"Panel_Ptn", {44, 34, 590, 26}},
+        {"Btn_Pattern(0)", {0, 1, 30, 24}},     {"Btn_Pattern(1)", {30, 1, 30, 24}},
+        {"Btn_Pattern(2)", {60, 1, 72, 24}},    {"Btn_Pattern(3)", {132, 1, 80, 24}},
+        {"Txt_Pattern", {212, 2, 378, 22}},     {"Label_D_Max", {4, 64, 36, 14}},
         {"Label_D_Min", {4, 430, 36, 14}},
     };
 }
@@ -149,9 +149,9 @@ TEST(MainLayout, TwipsConversion) {
     EXPECT_EQ(twipsToPixels(1440, 96), 96);
     EXPECT_EQ(twipsToPixels(150, 96), 10);
     EXPECT_EQ(twipsToPixels(60, 96), 4);
-    EXPECT_EQ(twipsToPixels(20, 96), 1);   // 1.333
-    EXPECT_EQ(twipsToPixels(7.5, 96), 0);  // 0.5: halves to even
-    EXPECT_EQ(twipsToPixels(22.5, 96), 2); // 1.5
+    EXPECT_EQ(twipsToPixels(20, 96), 1);    // 1.333
+    EXPECT_EQ(twipsToPixels(7.5, 96), 0);   // 0.5: halves to even
+    EXPECT_EQ(twipsToPixels(22.5, 96), 2);  // 1.5
     EXPECT_DOUBLE_EQ(pixelsToTwips(613, 96), 9195);
     EXPECT_EQ(pixelsToTwips(10, 0), 0.0);
 }

@@ -2,8 +2,6 @@
 // a private working folder, a private config folder): what it holds, its
 // layout at two sizes, the minimise behaviour, the view and tool selectors,
 // and closing with and without the confirmation.
-#include "window/MainWindow.h"
-
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -29,6 +27,7 @@
 #include "core/state.h"
 #include "globalmem.h"
 #include "window/MainLayout.h"
+#include "window/MainWindow.h"
 #include "window/NeighbourWindows.h"
 
 namespace {
@@ -91,7 +90,8 @@ TEST_F(MainWindowTest, FirstStartState) {
     EXPECT_EQ(CurWave, 0);
     EXPECT_EQ(DeviceInfo.DeviceIndex, 0);
     EXPECT_EQ(deviceTextTrimmed(DeviceInfo.ModelName), DeviceName.value(0));
-    EXPECT_EQ(DeviceInfo.MemorySizeIndex, MemorySizeName.size() - 1) << "the largest of " << MemorySizeName.join(",").toStdString();
+    EXPECT_EQ(DeviceInfo.MemorySizeIndex, MemorySizeName.size() - 1)
+        << "the largest of " << MemorySizeName.join(",").toStdString();
     EXPECT_EQ(DeviceInfo.MemorySize, 524288);
     EXPECT_EQ(BlockCount, 16);
     EXPECT_EQ(DeviceInfo.DeviceAddress, 0) << "no saved address reads 0";
@@ -177,7 +177,8 @@ TEST_F(MainWindowTest, LayoutAtTwoSizes) {
         EXPECT_EQ(pict.bottom() + 1, wave.height() - tw(600));
         EXPECT_EQ(vscroll.left(), pict.right() + 1 + tw(50));
         EXPECT_EQ(control<QWidget>("HScroll(1)")->geometry().bottom() + 1, wave.height() - tw(300));
-        EXPECT_EQ(control<QWidget>("Pict_Wave")->size(), control<QFrame>("Pict_Wave_p")->contentsRect().size());
+        EXPECT_EQ(control<QWidget>("Pict_Wave")->size(),
+                  control<QFrame>("Pict_Wave_p")->contentsRect().size());
         EXPECT_EQ(control<QWidget>("Line1")->geometry().right(), client.width() - 1);
     }
 }
@@ -297,7 +298,8 @@ TEST_F(MainWindowTest, CloseAnsweredYesEndsTheRun) {
     boxes_.answer(QMessageBox::Yes);
     EXPECT_TRUE(window_->close());
     EXPECT_EQ(ActiveWindowId, kWindowMainOnly) << "the tool's close handler ran";
-    for (intptr_t handle : {WaveHandle[0], WaveHandle[1], CreateBuffer, WorkBuffer, CtrlPointIndex, CtrlPointValue})
+    for (intptr_t handle :
+         {WaveHandle[0], WaveHandle[1], CreateBuffer, WorkBuffer, CtrlPointIndex, CtrlPointValue})
         EXPECT_EQ(handle, 0);
     EXPECT_EQ(Registry(), nullptr);
     EXPECT_EQ(storedWinCount(), 0);
@@ -316,8 +318,7 @@ TEST_F(MainWindowTest, SessionEndIsRefusedEveryTime) {
         EXPECT_EQ(box.request.title, "Caution Message");
         EXPECT_EQ(box.request.icon, QMessageBox::Critical);
         EXPECT_EQ(box.request.buttons, QMessageBox::Ok);
-        EXPECT_EQ(box.request.text,
-                  "[Ondrel] is Active! Please Exit [Ondrel] Before System Shutdown.\r");
+        EXPECT_EQ(box.request.text, "[Ondrel] is Active! Please Exit [Ondrel] Before System Shutdown.\r");
     }
     EXPECT_NE(Registry(), nullptr);
 }
