@@ -35,6 +35,23 @@ void finish(benchmark::State& state) { state.SetItemsProcessed(state.iterations(
 
 // ---- generators ----
 
+// The parameters as the library gets them: known only at run time, so the
+// plain loops cannot fold them into constants.
+struct Params {
+    double count, offset, amplitude, cycles, phase, shape, transition;
+};
+Params runTime(double shape, double transition) {
+    volatile double v[7] = {kSamples, 0, 65534, 16, 30, shape, transition};
+    return {v[0], v[1], v[2], v[3], v[4], v[5], v[6]};
+}
+
+// The phase fraction as a plain loop would take it, with modf.
+inline double plainPhase(double angle) {
+    double whole;
+    const double f = std::modf(angle / (2 * std::numbers::pi), &whole);
+    return angle > 0 ? (f == 0 ? 1 : f) : (f < 0 ? f + 1 : f);
+}
+
 void BM_MakeSin(benchmark::State& state) {
     Wave w;
     for (auto _ : state) W_MakeSin(w.h(), 0, kSamples, 0, 65534, 16, 30);
@@ -42,9 +59,11 @@ void BM_MakeSin(benchmark::State& state) {
 }
 void BM_PlainSin(benchmark::State& state) {
     std::vector<int16_t> v(kSamples);
+    const Params k = runTime(0, 0);
     for (auto _ : state) {
-        const double d = 360.0 / kSamples;
-        for (int i = 0; i < kSamples; ++i) v[i] = plainRound(32767 * std::sin((i * d * 16 + 30) * kDeg));
+        const double d = 360.0 / k.count;
+        for (int i = 0; i < kSamples; ++i)
+            v[i] = plainRound(k.offset + k.amplitude * 0.5 * std::sin((i * d * k.cycles + k.phase) * kDeg));
         benchmark::DoNotOptimize(v.data());
     }
     finish(state);
@@ -56,22 +75,21 @@ void BM_MakeSquare(benchmark::State& state) {
     finish(state);
 }
 void BM_PlainSquare(benchmark::State& state) {
-    // Same phase arithmetic (modf of the angle per period) and edge ramps.
     std::vector<int16_t> v(kSamples);
+    const Params k = runTime(40, 5);
     for (auto _ : state) {
-        const double d = 360.0 / kSamples;
+        const double d = 360.0 / k.count;
+        const double dd = k.shape * 0.01, h = k.transition * 0.005, e = (100 - k.shape) * 0.01;
         for (int i = 0; i < kSamples; ++i) {
-            double whole;
-            const double a = (i * d * 16 + 30) * kDeg;
-            double p = std::modf(a / (2 * std::numbers::pi), &whole);
-            if (p == 0) p = 1;
-            const double h = 0.025, dd = 0.4;
+            const double p = plainPhase((i * d * k.cycles + k.phase) * kDeg);
             double s;
-            if (p < dd)
-                s = p < h ? p / h : (p <= dd - h ? 1 : (dd - p) / h);
-            else
-                s = (p - dd) < h ? -(p - dd) / h : ((p - dd) <= 0.6 - h ? -1 : -(0.6 - (p - dd)) / h);
-            v[i] = plainRound(32767 * s);
+            if (p < dd) {
+                s = p < dd / 2 ? (p < h ? p / h : 1) : (p <= dd - h ? 1 : (dd - p) / h);
+            } else {
+                const double q = p - dd;
+                s = q < e / 2 ? (q < h ? -(q / h) : -1) : (q <= e - h ? -1 : -(e - q) / h);
+            }
+            v[i] = plainRound(k.offset + k.amplitude * 0.5 * s);
         }
         benchmark::DoNotOptimize(v.data());
     }
@@ -85,15 +103,14 @@ void BM_MakeTriangle(benchmark::State& state) {
 }
 void BM_PlainTriangle(benchmark::State& state) {
     std::vector<int16_t> v(kSamples);
+    const Params k = runTime(30, 0);
     for (auto _ : state) {
-        const double d = 360.0 / kSamples;
-        const double a = 0.15, b = 0.85;
+        const double d = 360.0 / k.count;
+        const double a = k.shape * 0.005, b = 1 - a;
         for (int i = 0; i < kSamples; ++i) {
-            double whole;
-            double p = std::modf((i * d * 16 + 30) * kDeg / (2 * std::numbers::pi), &whole);
-            if (p == 0) p = 1;
+            const double p = plainPhase((i * d * k.cycles + k.phase) * kDeg);
             const double s = p <= a ? p / a : (p >= b ? (p - b) / a - 1 : 2 * (b - p) / (b - a) - 1);
-            v[i] = plainRound(32767 * s);
+            v[i] = plainRound(k.offset + k.amplitude * 0.5 * s);
         }
         benchmark::DoNotOptimize(v.data());
     }
@@ -108,6 +125,7 @@ void BM_MakeNoise(benchmark::State& state) {
 }
 void BM_PlainNoise(benchmark::State& state) {
     std::vector<int16_t> v(kSamples);
+    const Params k = runTime(0, 0);
     uint32_t st = 1;
     auto draw = [&] {
         st = st * 214013u + 2531011u;
@@ -120,7 +138,7 @@ void BM_PlainNoise(benchmark::State& state) {
                 const int32_t bit = draw() > 16383;
                 w = 2 * draw() - bit - 32767;
             } while (w < -32767);
-            v[i] = plainRound(32767 * (w * (1.0 / 32767)));
+            v[i] = plainRound(k.offset + k.amplitude * 0.5 * (w * (1.0 / 32767)));
         }
         benchmark::DoNotOptimize(v.data());
     }
@@ -162,7 +180,8 @@ void BM_PlainCalc(benchmark::State& state) {
     const int16_t* pb = b.data();
     std::vector<int16_t> out(kSamples);
     const int op = static_cast<int>(state.range(0));
-    const double step = 10 * (1.0 / 65534), mid = 0;
+    volatile double lo = -5, hi = 5;  // the span, known only at run time
+    const double step = (hi - lo) * (1.0 / 65534), mid = (lo + hi) * 0.5;
     for (auto _ : state) {
         for (int i = 0; i < kSamples; ++i) {
             const double x = step * pa[i] + mid, y = step * pb[i] + mid;

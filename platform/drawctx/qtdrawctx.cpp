@@ -7,6 +7,12 @@
 
 QtDrawCtx::QtDrawCtx(QImage& image) : painter_(&image) {
     painter_.setRenderHint(QPainter::Antialiasing, false);
+    if (painter_.isActive() && image.format() == QImage::Format_RGB32) {
+        // The painter has made the picture its own; these are its pixels.
+        bits_ = image.bits();
+        stride_ = image.bytesPerLine();
+        bounds_ = image.rect();
+    }
     pens_[kOwnPen] = Qt::black;
     applyPen();
     ctx_.self = this;
@@ -87,7 +93,7 @@ void QtDrawCtx::drawSegment(QPoint from, QPoint to) {
         const QPoint last(to.x() - (dx > 0) + (dx < 0), to.y() - (dy > 0) + (dy < 0));
         const QRect run(QPoint(std::min(from.x(), last.x()), std::min(from.y(), last.y())),
                         QPoint(std::max(from.x(), last.x()), std::max(from.y(), last.y())));
-        painter_.fillRect(run, colour_);
+        if (!fillRunDirect(run)) painter_.fillRect(run, colour_);
         return;
     }
     // Any other slope: the Bresenham pixels from `from`, without `to`.
@@ -110,4 +116,23 @@ void QtDrawCtx::drawSegment(QPoint from, QPoint to) {
         }
     }
     painter_.drawPoints(pixels.data(), static_cast<int>(pixels.size()));
+}
+
+// Wave views are almost all one-pixel vertical runs: those go straight into
+// the pixels, where nothing of the painter's state (clip, transform,
+// opacity, other composition modes) could change them.
+bool QtDrawCtx::fillRunDirect(const QRect& run) {
+    if (!bits_) return false;
+    const QPainter::CompositionMode mode = painter_.compositionMode();
+    const bool invert = mode == QPainter::RasterOp_NotDestination;
+    if (!invert && (mode != QPainter::CompositionMode_SourceOver || colour_.alpha() != 255)) return false;
+    if (painter_.hasClipping() || !painter_.worldTransform().isIdentity() || painter_.opacity() != 1.0)
+        return false;
+    const QRect r = run.intersected(bounds_);
+    const QRgb colour = colour_.rgb();
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(y) * stride_);
+        for (int x = r.left(); x <= r.right(); ++x) line[x] = invert ? (~line[x] | 0xFF000000u) : colour;
+    }
+    return true;
 }

@@ -41,6 +41,7 @@ private:
     int32_t deletePen(intptr_t pen);
     void lineTo(QPoint end);
     void drawSegment(QPoint from, QPoint to);  // `to` left out
+    bool fillRunDirect(const QRect& run);
     void applyPen();
 
     QPainter painter_;
@@ -50,6 +51,10 @@ private:
     intptr_t current_ = kOwnPen;
     QColor colour_;  // of the selected pen
     QPoint pos_{0, 0};
+    // The picture's pixels, for straight runs in 32-bit RGB pictures.
+    uchar* bits_ = nullptr;
+    qsizetype stride_ = 0;
+    QRect bounds_;
 };
 
 #endif

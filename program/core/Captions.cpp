@@ -14,10 +14,12 @@
 #include <QTabWidget>
 #include <QWidget>
 #include <QtDebug>
+#include <algorithm>
 #include <map>
 
 #include "Language.h"
 #include "TextTables.h"
+#include "state.h"
 
 QStringList UnitSetupLabel(10);
 QStringList SystemPrintLabel(30);
@@ -28,15 +30,6 @@ QStringList HelpFile(7);
 namespace {
 
 const QString kNone = QStringLiteral(".");
-
-std::function<void(bool)>& controlsUpdatingWriter() {
-    static std::function<void(bool)> writer;
-    return writer;
-}
-
-void writeControlsUpdating(bool value) {
-    if (controlsUpdatingWriter()) controlsUpdatingWriter()(value);
-}
 
 QStringList* labelList(const QString& name) {
     static const std::map<QString, QStringList*> lists = {
@@ -289,7 +282,7 @@ QStringList Check_LabelListRows() {
 
 void Apply_Captions(QWidget* form, const QString& setter) {
     const bool raise = raisesControlsUpdating(setter);
-    if (raise) writeControlsUpdating(true);
+    if (raise) ControlsUpdating = true;
 
     std::vector<std::pair<QComboBox*, QStringList>> lists;
     for (const CaptionRow& row : captionCatalogue()) {
@@ -317,11 +310,7 @@ void Apply_Captions(QWidget* form, const QString& setter) {
     }
     for (auto& [combo, items] : lists) fillList(combo, items, 0);
 
-    if (raise) writeControlsUpdating(false);
-}
-
-void setControlsUpdatingWriter(std::function<void(bool)> writer) {
-    controlsUpdatingWriter() = std::move(writer);
+    if (raise) ControlsUpdating = false;
 }
 
 void Set_MainMenuText(QWidget* mainWindow) { Apply_Captions(mainWindow, QStringLiteral("Set_MainMenuText")); }
@@ -364,6 +353,8 @@ QString mainTitleText(const QString& waveFileName) {
 void Set_MainTitle(QWidget* mainWindow, const QString& waveFileName) {
     if (mainWindow) mainWindow->setWindowTitle(mainTitleText(waveFileName));
 }
+
+void Set_MainTitle(QWidget* mainWindow) { Set_MainTitle(mainWindow, WaveFileName); }
 
 void Set_UndoMenuText(QWidget* mainWindow, int16_t undoState) {
     const QString key = undoState == -1 ? QStringLiteral("Undo") : QStringLiteral("Redo");

@@ -15,7 +15,6 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 class QObject;
@@ -73,12 +72,10 @@ QStringList Check_CaptionRows(QWidget* form, const QString& formName);
 QStringList Check_LabelListRows();
 
 // Applies every row of one setter to a window (and to the label lists) in
-// the current language; rows whose control is missing are passed over.
+// the current language; rows whose control is missing are passed over. The
+// setters that fill lists raise ControlsUpdating while they do, so that the
+// selections they make run no handler.
 void Apply_Captions(QWidget* form, const QString& setter);
-
-// Receives the program-wide ControlsUpdating flag: the list-filling setters
-// raise it while they select items, so that the selections run no handler.
-void setControlsUpdatingWriter(std::function<void(bool)> writer);
 
 // Program-wide label lists, filled by the setters.
 extern QStringList UnitSetupLabel;    // 0..9
@@ -107,6 +104,8 @@ void Set_TransferFormatText(QWidget* systemDialog, const QStringList& memorySize
 // "Trevan Ondrel for QM5510/20 <name>".
 QString mainTitleText(const QString& waveFileName);
 void Set_MainTitle(QWidget* mainWindow, const QString& waveFileName);
+// The same with the current WaveFileName.
+void Set_MainTitle(QWidget* mainWindow);
 
 // Menu_Undo reads Undo only while undoState is -1 (true); any other value
 // gives Redo.

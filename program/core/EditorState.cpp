@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "Rounding.h"
-#include "globalmem.h"
+#include "brontal.h"
 
 DeviceRecord DeviceInfo{};
 DeviceRecord DeviceInfoSaved{};
@@ -39,41 +39,9 @@ int32_t BlockCount = 1;
 
 namespace {
 
-// Block operations over the shared global-memory blocks, with the wave
-// library's conventions: ceil() of start and count, sample 0 for an index
-// at or beyond the total. Ranges are clamped to the block, which knows its
-// length, so no call can reach outside it.
-intptr_t allocElements(int32_t n, size_t bytesEach) {
-    if (n <= 0) return 0;
-    return GMem_Alloc(static_cast<size_t>(n) * bytesEach);
-}
-
-intptr_t allocSamples(int32_t n) { return allocElements(n, sizeof(int16_t)); }
-intptr_t allocIndexes(int32_t n) { return allocElements(n, sizeof(int32_t)); }
-
-int32_t clearSamples(intptr_t handle, double start, double count) {
-    if (!(count > 0)) return 0;
-    const GMemLock<int16_t> lock(handle);
-    const double length = static_cast<double>(lock.count());
-    const double s = std::clamp(std::ceil(std::isnan(start) ? 0.0 : start), 0.0, length);
-    const double e = std::clamp(s + std::ceil(count), s, length);
-    if (lock.data() != nullptr && e > s)
-        std::memset(lock.data() + static_cast<size_t>(s), 0, static_cast<size_t>(e - s) * sizeof(int16_t));
-    return 1;
-}
-
-intptr_t freeBlock(intptr_t handle) { return GMem_Free(handle); }
-
-int32_t readSample(intptr_t handle, double index, double total) {
-    const GMemLock<int16_t> lock(handle);
-    if (lock.data() == nullptr || lock.count() == 0) return 0;
-    double i = std::isnan(index) ? 0.0 : std::floor(index);
-    if (i >= std::floor(total) || i < 0 || i >= static_cast<double>(lock.count())) i = 0;
-    return lock.data()[static_cast<size_t>(i)];
-}
-
-const WaveMemoryOps kDefaultOps = {allocSamples, allocIndexes, clearSamples,
-                                   freeBlock,    freeBlock,    readSample};
+// The wave library's own block operations: the default for the program.
+const WaveMemoryOps kDefaultOps = {W_AllocMemory, W_AllocMemory32, W_ClearMemory,
+                                   W_FreeMemory,  W_FreeMemory32,  W_GetWaveData};
 WaveMemoryOps currentOps = kDefaultOps;
 
 void defaultFailure() {

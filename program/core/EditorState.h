@@ -8,8 +8,8 @@
 #include "state.h"
 
 // The sample-block operations the program needs from the wave library. The
-// default works on the shared global-memory blocks exactly as the library
-// does; tests replace it to see allocation failures or count calls.
+// default calls the library; tests replace single entries to see
+// allocation failures or count calls.
 struct WaveMemoryOps {
     intptr_t (*allocMemory)(int32_t samples);
     intptr_t (*allocMemory32)(int32_t elements);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "TextEncoding.h"
+#include "dravik.h"
 #include "state.h"
 
 namespace {
@@ -208,6 +209,16 @@ bool Is_KnownModelName(const uint8_t* modelNameField, const QList<QByteArray>& d
     for (const QByteArray& slot : deviceNames)
         if (QByteArrayView(slot).startsWith(t)) return true;
     return false;
+}
+
+ModelListCounts catalogueListCounts() {
+    ModelListCounts counts;
+    counts.memorySizeCount = [](int model) { return static_cast<int>(SysGetMemorySizeCnt(model)); };
+    counts.channelCount = [](int model) { return static_cast<int>(SysGetChannelCnt(model)); };
+    counts.rangeCount = [](int model, int channel) {
+        return static_cast<int>(SysGetRangeCnt(model, channel));
+    };
+    return counts;
 }
 
 SystemRecordFault Load_SystemRecord(const uint8_t* image, size_t length, const QList<QByteArray>& deviceNames,

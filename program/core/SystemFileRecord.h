@@ -43,6 +43,9 @@ struct ModelListCounts {
     std::function<int(int model, int channel)> rangeCount;
 };
 
+// The list sizes as the loaded model catalogue gives them.
+ModelListCounts catalogueListCounts();
+
 enum class SystemRecordFault {
     None,
     TooShort,         // fewer than 352 bytes

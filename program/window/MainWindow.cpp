@@ -40,6 +40,8 @@
 #include "core/ProgramEnd.h"
 #include "core/clsRegistry.h"
 #include "core/state.h"
+#include "EditCommands.h"
+#include "WaveViewController.h"
 
 #if __has_include("qtdrawctx.h")
 #include "qtdrawctx.h"
@@ -216,6 +218,13 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     theMainWindow = this;
     buildMenus();
     buildControls();
+    // ---- wave view
+    waveView_ = new WaveViewController(this);
+    connect(waveView_, &WaveViewController::zoomChanged, this, [this](int32_t x, int32_t y) {
+        ZoomX = x;
+        ZoomY = y;
+    });
+    // ---- end wave view
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::commitDataRequest, this, &MainWindow::commitData, Qt::DirectConnection);
     }
@@ -392,15 +401,7 @@ void MainWindow::buildControls() {
         QLabel* xLabel =
             makeLabel(zoom, QStringLiteral("Label_Zoom_X(%1)").arg(arrayIndex), "&Horiz", QRect(42, 3, 40, 20));
         QComboBox* xZoom = makeCombo(zoom, QStringLiteral("Comb_XZoom(%1)").arg(scrollIndex), QRect(84, 2, 64, 22));
-        xLabel->setBuddy(xZoom);
-        connect(xZoom, &QComboBox::currentIndexChanged, this, [this, scrollIndex] {
-            // The zoom of the views comes with their drawing; until then the
-            // twin combo follows so both views show the same choice.
-            if (ControlsUpdating) return;
-            auto* twin = control<QComboBox>(QStringLiteral("Comb_XZoom(%1)").arg(1 - scrollIndex));
-            auto* self = control<QComboBox>(QStringLiteral("Comb_XZoom(%1)").arg(scrollIndex));
-            if (twin && self && twin->currentIndex() != self->currentIndex()) twin->setCurrentIndex(self->currentIndex());
-        });
+        xLabel->setBuddy(xZoom);  // the wave view runs both X zoom combos
         if (waveView) {
             QLabel* yLabel = makeLabel(zoom, "Label_Zoom_Y", "&Vert", QRect(154, 3, 44, 20));
             QComboBox* yZoom = makeCombo(zoom, "Comb_YZoom", QRect(200, 2, 64, 22));
@@ -560,6 +561,10 @@ void MainWindow::Form_Load(const QString& commandLine) {
     SetText_MarkB();
     LockedSpan = Get_MarkScope();
     updateXAxisLabels();
+    // ---- wave view
+    waveView_->setGridPainter(grid_.get());
+    waveView_->startView();
+    // ---- end wave view
 }
 
 MainWindow* Main(const QString& commandLine) {
@@ -606,51 +611,15 @@ void MainWindow::updateXAxisLabels() {
     }
 }
 
-void MainWindow::SetText_MarkA() {
-    const EditRange& range = EditRanges[CurWave];
-    control<QLineEdit>("Txt_Scope")->setText(Text_XValue(range.MarkB - range.MarkA));
-    control<QLineEdit>("Txt_Start_Y")
-        ->setText(Text_YValue(waveMemoryOps().getWaveData(WaveHandle[CurWave], range.MarkA, DeviceInfo.MemorySize)));
-    control<QLineEdit>("Txt_Start_X")->setText(Text_XValue(range.MarkA));
-}
+void MainWindow::SetText_MarkA() { waveView_->SetText_MarkA(); }
 
-void MainWindow::SetText_MarkB() {
-    const EditRange& range = EditRanges[CurWave];
-    control<QLineEdit>("Txt_Scope")->setText(Text_XValue(range.MarkB - range.MarkA));
-    control<QLineEdit>("Txt_End_Y")
-        ->setText(Text_YValue(waveMemoryOps().getWaveData(WaveHandle[CurWave], range.MarkB, DeviceInfo.MemorySize)));
-    control<QLineEdit>("Txt_End_X")->setText(Text_XValue(range.MarkB));
-}
+void MainWindow::SetText_MarkB() { waveView_->SetText_MarkB(); }
 
-void MainWindow::Reset_Undo() {
-    // No undo copy after the start: the command reads "Undo" and is disabled.
-    Set_UndoMenuText(this, -1);
-    if (auto* undo = control<QAction>("Menu_Undo")) undo->setEnabled(false);
-}
+void MainWindow::Reset_Undo() { ::Reset_Undo(); }
 
-void MainWindow::drawViews() {
-    // The drawing of the wave and the markers comes with the view's editing;
-    // the views show their background and the wave view, when chosen, the
-    // grid.
-    if (auto* picture = control<PictureBox>("Pict_Wave")) {
-        picture->Cls();
-#ifdef ONDREL_HAVE_QTDRAWCTX
-        auto* gridItem = control<QAction>("Menu_Grid");
-        if (grid_ && gridItem && gridItem->isChecked()) {
-            QtDrawCtx dc(picture->image());
-            grid_->Drow(dc.ctx(), picture->width(), picture->height());
-        }
-#endif
-    }
-    if (auto* digital = control<PictureBox>("Pict_Digital")) digital->Cls();
-}
+void MainWindow::drawViews() { waveView_->Draw_Wave(); }
 
-void MainWindow::Draw_Wave() {
-    drawViews();
-    for (const char* name : {"Pict_Wave", "Pict_Digital"}) {
-        if (auto* picture = control<PictureBox>(QString::fromLatin1(name))) picture->update();
-    }
-}
+void MainWindow::Draw_Wave() { waveView_->Draw_Wave(); }
 
 // ---- menus and options ----
 
@@ -668,9 +637,7 @@ void MainWindow::Menu_FileOpen_Click() {
     resetViewWindow();
     Show_XAxisValues();
     Show_YAxisValues();
-    for (const char* name : {"Comb_XZoom(0)", "Comb_XZoom(1)", "Comb_YZoom"})
-        control<QComboBox>(QString::fromLatin1(name))->setCurrentIndex(0);
-    Draw_Wave();
+    waveView_->resetZoom();  // all three zoom lists at 1:1, then drawn
 }
 
 void MainWindow::Menu_FileImport_Click() { Menu_FileOpen_Click(); }

@@ -24,6 +24,7 @@ class QScrollBar;
 class QToolButton;
 class QSessionManager;
 class Grid;
+class WaveViewController;
 
 // A picture box: a surface that keeps what was drawn on it in an image of its
 // own size; painting only shows the image.
@@ -97,6 +98,8 @@ public:
     int32_t ZoomX = 1;
     int32_t ZoomY = 1;
     Grid* grid() const { return grid_.get(); }
+    // The wave view: zoom, scroll, drawing, markers, Edit menu.
+    WaveViewController* waveView() const { return waveView_; }
 
     // The windows that the minimise behaviour hides and shows again, in the
     // order they were loaded (the main window and the system setup dialog
@@ -124,6 +127,7 @@ private:
     void drawViews();
 
     std::unique_ptr<Grid> grid_;
+    WaveViewController* waveView_ = nullptr;
     QVector<QPointer<QWidget>> toolWindows_;
     QVector<bool> SavedVisible;
     bool laidOut_ = false;

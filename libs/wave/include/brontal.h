@@ -8,8 +8,8 @@
  * rounded as floor(x + 0.5) and saturated to -32768..+32767.
  *
  * A block knows its own length: a range that reaches past the block is cut
- * at the block's end, so no call touches memory outside it. Handles that are
- * not blocks (0, freed) are ignored.
+ * at the block's end, so no call touches memory outside it. The handle 0 is
+ * never a block: a call given it changes and draws nothing.
  *
  * Range operations return 1 when they worked and 0 when there was nothing to
  * do; the allocators return a handle or 0; read-outs return the value.

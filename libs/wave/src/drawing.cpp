@@ -20,6 +20,11 @@ inline int32_t pixel(double floored) {
     return static_cast<int32_t>(floored);
 }
 
+// A coordinate plus an offset, kept within 32 bits.
+inline int32_t shifted(int64_t a, int64_t b) {
+    return static_cast<int32_t>(std::clamp<int64_t>(a + b, INT32_MIN, INT32_MAX));
+}
+
 class Pen {
 public:
     explicit Pen(const DrawCtx* dc) : dc_(dc) {}
@@ -224,8 +229,8 @@ intptr_t W_DrawWaveForPrint(const DrawCtx* dc, intptr_t wave, double count, int3
     if (!b) return 0;
     const Pen pen(dc);
     const int32_t yc = pixel(std::floor(height * (1.0 / 65534.0) * 32767));
-    pen.move(xOffset, yc + yOffset);
-    pen.line(xOffset + width, yc + yOffset);
+    pen.move(xOffset, shifted(yc, yOffset));
+    pen.line(shifted(xOffset, width), shifted(yc, yOffset));
 
     const Samples s{b.data(), b.length};
     std::vector<DrawPoint> pts;
@@ -236,10 +241,10 @@ intptr_t W_DrawWaveForPrint(const DrawCtx* dc, intptr_t wave, double count, int3
         const double next = pos + step;
         int32_t ymin, ymax;
         fullScaleRows(s, pos, next, height, ymin, ymax);
-        const int32_t x = xOffset + c;
+        const int32_t x = shifted(xOffset, c);
         if (step < 1 && c > 0) pts.push_back({x, pts.back().y});
-        pts.push_back({x, ymin + yOffset});
-        if (ymax != ymin) pts.push_back({x, ymax + yOffset});
+        pts.push_back({x, shifted(ymin, yOffset)});
+        if (ymax != ymin) pts.push_back({x, shifted(ymax, yOffset)});
         pos = next;
     }
     pen.polyline(pts);

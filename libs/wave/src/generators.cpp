@@ -15,12 +15,19 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // The library's own pseudo-random sequence, independent of the platform's
 // rand(): 32-bit state from 1, state = state * 214013 + 2531011, and a draw
 // is bits 16..30 of the new state (0..32767).
-uint32_t g_randomState = 1;
+class RandomSequence {
+public:
+    explicit RandomSequence(uint32_t state) : state_(state) {}
+    int32_t draw() {
+        state_ = state_ * 214013u + 2531011u;
+        return static_cast<int32_t>((state_ >> 16) & 0x7FFFu);
+    }
 
-inline int32_t randomDraw() {
-    g_randomState = g_randomState * 214013u + 2531011u;
-    return static_cast<int32_t>((g_randomState >> 16) & 0x7FFFu);
-}
+private:
+    uint32_t state_;
+};
+
+RandomSequence g_random{1};
 
 // Where an angle lies within its period, 0..1. Positive angles give (0, 1]
 // (a whole number of periods counts as the end of one), zero and negative
@@ -135,16 +142,18 @@ int32_t W_MakeNoise(intptr_t handle, double start, double count, double offset, 
     int16_t* p = b.data();
     const double half = amplitude * 0.5;
     constexpr double kUnit = 1.0 / 32767.0;
+    RandomSequence random = g_random;  // a local copy stays in a register
     for (int64_t i = r.begin; i < r.end; ++i) {
         int32_t w;
         // Two draws give one of 65535 equally likely values -32767..+32767;
         // the one combination that would give -32768 is drawn again.
         do {
-            const int32_t bit = randomDraw() > 16383 ? 1 : 0;
-            w = 2 * randomDraw() - bit - 32767;
+            const int32_t bit = random.draw() > 16383 ? 1 : 0;
+            w = 2 * random.draw() - bit - 32767;
         } while (w < -32767);
         p[i] = toSample(offset + half * (w * kUnit));
     }
+    g_random = random;
     return 1;
 }
 
@@ -157,6 +166,6 @@ int32_t W_MakeDC(intptr_t handle, double start, double count, double value) {
     return 1;
 }
 
-void W_InitRand(int32_t seed) { g_randomState = static_cast<uint32_t>(seed); }
+void W_InitRand(int32_t seed) { g_random = RandomSequence(static_cast<uint32_t>(seed)); }
 
 }  // extern "C"

@@ -100,8 +100,9 @@ int32_t W_CompWaveX(intptr_t handle, double start, double count, int32_t total, 
             const int32_t sign = y0 < y1 ? 1 : (y0 > y1 ? -1 : 0);
             const int64_t runEnd = std::min(bk, m);
             for (int64_t o = std::max<int64_t>(prev + 1, 0); o < runEnd; ++o) {
-                const int32_t v = y0 + sign * roundHalfUp(static_cast<double>(o - prev) * rise);
-                Q[o] = static_cast<int16_t>(std::clamp(v, -32768, 32767));
+                // 64 bits: a count without bound makes the step infinite.
+                const int64_t v = y0 + int64_t{sign} * roundHalfUp(static_cast<double>(o - prev) * rise);
+                Q[o] = static_cast<int16_t>(std::clamp<int64_t>(v, -32768, 32767));
             }
             if (bk >= m) break;  // the output is full
             prev = bk;

@@ -103,6 +103,14 @@ INSTANTIATE_TEST_SUITE_P(
         CompXCase{"ExpansionLongerThanMemory", 0, 4, 10, 0, 50, 1, {10, 11, 12, 12, 13, 14, 15, 16, 16, 17}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(CompWaveX, UnboundedCountStaysWithinTheScale) {
+    // An infinite old count makes the expansion's step infinite.
+    // The last run heads from 30000 towards sample 0 in no time at all.
+    WaveBlock w(V{0, 0, 0, 0, -30000, 30000});
+    EXPECT_EQ(W_CompWaveX(w.handle(), 4, INFINITY, 6, 0, 6), 1);
+    EXPECT_EQ(w.get(), V({30000, -32768, -32768, -32768, -32768, -32768}));
+}
+
 struct LevelCase {
     const char* name;
     bool ampOff;  // else max/min

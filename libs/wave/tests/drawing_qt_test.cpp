@@ -1,6 +1,7 @@
 // Drawing into a real picture: the pixels the user sees.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -8,6 +9,10 @@
 #include "test_blocks.h"
 
 namespace {
+
+// These tests draw into images only: they need no display, whatever the
+// environment offers (set before main creates the application).
+const bool kOffscreen = [] { return setenv("QT_QPA_PLATFORM", "offscreen", 0) == 0; }();
 
 using V = std::vector<int16_t>;
 

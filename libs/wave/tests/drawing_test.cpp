@@ -162,6 +162,18 @@ TEST(DrawWaveForPrint, CentreLineThenShiftedPolyline) {
     }
 }
 
+TEST(DrawWaveForPrint, OffsetsNearTheIntegerLimitSaturate) {
+    WaveBlock w(V{0, 0});
+    DrawRecorder r;
+    EXPECT_EQ(W_DrawWaveForPrint(r.ctx(), w.handle(), 2, 300, 10, INT32_MAX - 5, INT32_MAX - 2), w.handle());
+    for (const auto& op : r.ops) {
+        for (const auto& p : op.points) EXPECT_GE(p.x, INT32_MAX - 5);
+        if (op.kind == DrawOp::Line) {
+            EXPECT_EQ(op.x, INT32_MAX);
+        }
+    }
+}
+
 TEST(DrawGrid, CentreLines) {
     DrawRecorder r;
     EXPECT_EQ(W_DrawGrid(r.ctx(), 300, 10), 0);

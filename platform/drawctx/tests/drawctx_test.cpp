@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <utility>
 
@@ -7,6 +8,10 @@
 #include "qtdrawctx.h"
 
 namespace {
+
+// These tests draw into images only: they need no display, whatever the
+// environment offers (set before main creates the application).
+const bool kOffscreen = [] { return setenv("QT_QPA_PLATFORM", "offscreen", 0) == 0; }();
 
 using Pixels = std::set<std::pair<int, int>>;
 
@@ -130,6 +135,40 @@ TEST(QtDrawCtx, NoAntialiasing) {
             ASSERT_TRUE(p == qRgb(0, 0, 0) || p == qRgb(255, 255, 255)) << x << "," << y;
         }
     EXPECT_EQ(inked(img).size(), 36u);
+}
+
+// Straight runs in RGB32 pictures skip the painter; any other picture, or a
+// painter with a clip, goes through it: the pixels must be the same.
+TEST(QtDrawCtx, DirectRunsMatchThePainter) {
+    auto draw = [](QImage& img, bool clip) {
+        QtDrawCtx dc(img);
+        if (clip) dc.painter().setClipRect(QRect(0, 0, 9, 7));
+        const DrawCtx* c = dc.ctx();
+        const intptr_t red = c->CreatePen(c->self, DRAWCTX_PEN_SOLID, 1, 0x0000FF);
+        c->SelectObject(c->self, red);
+        c->MoveToEx(c->self, 1, -3);
+        c->LineTo(c->self, 1, 12);  // past both edges
+        c->LineTo(c->self, 8, 12);
+        c->MoveToEx(c->self, 3, 6);
+        c->LineTo(c->self, 3, 1);
+        c->LineTo(c->self, 9, 1);
+        dc.setInvert(true);
+        c->MoveToEx(c->self, 0, 4);
+        c->LineTo(c->self, 12, 4);  // crosses the red runs
+    };
+    QImage direct = whiteImage();
+    draw(direct, false);
+    QImage painted(12, 10, QImage::Format_ARGB32);
+    painted.fill(Qt::white);
+    draw(painted, false);
+    EXPECT_EQ(direct, painted.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(direct.pixel(1, 4), qRgb(0, 255, 255)) << "red inverted";
+    EXPECT_EQ(direct.pixel(5, 4), qRgb(0, 0, 0)) << "white inverted";
+
+    QImage clipped = whiteImage();
+    draw(clipped, true);
+    EXPECT_EQ(clipped.pixel(1, 8), qRgb(255, 255, 255)) << "outside the clip";
+    EXPECT_EQ(clipped.pixel(1, 5), qRgb(255, 0, 0));
 }
 
 TEST(DrawRecorder, RecordsCallsAndPens) {

@@ -8,6 +8,7 @@
 #include "core/DeviceInfo.h"
 #include "core/SystemFileRecord.h"
 #include "core/state.h"
+#include "dravik.h"
 
 namespace {
 
@@ -320,6 +321,42 @@ TEST(SystemFileRecord, LoadSkipsChecksWithoutCounts) {
     EXPECT_EQ(Load_SystemRecord(image.data(), image.size(), catalogue(), ModelListCounts{}, target, intfc),
               SystemRecordFault::None);
     EXPECT_EQ(intfc, 0);
+}
+
+TEST(SystemFileRecord, LoadChecksAgainstTheShippedCatalogue) {
+    ASSERT_EQ(SysInitDeviceInfoFrom(ONDREL_SOURCE_DIR "/data"), 0);
+    QList<QByteArray> names;
+    for (int32_t i = 0; i < SysGetDeviceCnt(); ++i) {
+        QByteArray slot(32, '\0');
+        SysGetDeviceName(i, slot.data());
+        names.append(slot);
+    }
+    ASSERT_GT(names.size(), 1);
+    const int model = 1;  // the second own model
+    const ModelListCounts counts = catalogueListCounts();
+    const int channels = counts.channelCount(model);
+    ASSERT_GT(channels, 0);
+
+    DeviceRecord source = knownRecord();
+    const QByteArray name = names[model].left(names[model].indexOf('\0'));
+    std::memset(source.ModelName, ' ', sizeof source.ModelName);
+    std::memcpy(source.ModelName, name.constData(), static_cast<size_t>(name.size()));
+    source.MemorySizeIndex = static_cast<int16_t>(counts.memorySizeCount(model) - 1);
+    source.ChannelIndex = static_cast<int16_t>(channels - 1);
+    source.RangeIndex = static_cast<int16_t>(counts.rangeCount(model, channels - 1) - 1);
+
+    Image image{};
+    DeviceRecord target;
+    int16_t intfc = 0;
+    Pack_SystemRecord(source, 3, image.data());
+    EXPECT_EQ(Load_SystemRecord(image.data(), image.size(), names, counts, target, intfc),
+              SystemRecordFault::None);
+    EXPECT_EQ(target.DeviceIndex, model);
+
+    source.ChannelIndex = static_cast<int16_t>(channels);
+    Pack_SystemRecord(source, 3, image.data());
+    EXPECT_EQ(Load_SystemRecord(image.data(), image.size(), names, counts, target, intfc),
+              SystemRecordFault::ChannelIndex);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 # Number texts, unit conversion, the model record images and the editor state.
 
-# The model record is shared with the catalogue library; until its target
-# brings the header along, take it from the library's folder directly.
-target_include_directories(ondrel_core PUBLIC ${PROJECT_SOURCE_DIR}/libs/devcat/include)
+# The model record is shared with the catalogue library; its target brings
+# the header along, else take it from the library's folder directly.
+if(NOT TARGET Dravik)
+  target_include_directories(ondrel_core PUBLIC ${PROJECT_SOURCE_DIR}/libs/devcat/include)
+endif()
 
 set(_numbers_tests ${CMAKE_CURRENT_LIST_DIR})
 ondrel_add_gtest(core_numbers_test

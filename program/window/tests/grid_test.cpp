@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QWidget>
+#include <cstdlib>
 
 #include "drawrecorder.h"
 #include "qtdrawctx.h"
 
 namespace {
+
+// These tests draw into images only: they need no display, whatever the
+// environment offers (set before main creates the application).
+const bool kOffscreen = [] { return setenv("QT_QPA_PLATFORM", "offscreen", 0) == 0; }();
 
 struct Line {
     uint32_t colour;

@@ -16,6 +16,7 @@
 #include "core/Captions.h"
 #include "core/Language.h"
 #include "core/TextTables.h"
+#include "core/state.h"
 
 namespace {
 
@@ -287,43 +288,37 @@ TEST(ApplyCaptions, ListSelectionsRunUnderControlsUpdating) {
         const char* form;
         const char* setter;
         const char* list;
-        bool raises;
     };
     const Case cases[] = {
-        {"CreateDialog", "Set_CreateDialogText", "Comb_Wave", true},
-        {"MainWindow", "Set_MainMenuText", "Comb_YZoom", true},
-        {"CalcDialog", "Set_CalcDialogText", "Comb_Comp", true},
-        {"SystemDialog", "Set_SystemDialogText", "Comb_AmplLim", true},
+        {"CreateDialog", "Set_CreateDialogText", "Comb_Wave"},
+        {"MainWindow", "Set_MainMenuText", "Comb_YZoom"},
+        {"CalcDialog", "Set_CalcDialogText", "Comb_Comp"},
+        {"SystemDialog", "Set_SystemDialogText", "Comb_AmplLim"},
     };
     for (const Case& c : cases) {
-        bool updating = false;
-        std::vector<bool> writes;
-        setControlsUpdatingWriter([&](bool v) {
-            updating = v;
-            writes.push_back(v);
-        });
+        ControlsUpdating = false;
         auto form = buildCaptionTestForm(QString::fromLatin1(c.form));
         auto* combo = form->findChild<QComboBox*>(QString::fromLatin1(c.list));
         std::vector<std::pair<int, bool>> changes;
         QObject::connect(combo, &QComboBox::currentIndexChanged,
-                         [&](int i) { changes.emplace_back(i, updating); });
+                         [&](int i) { changes.emplace_back(i, ControlsUpdating); });
         Apply_Captions(form.get(), QString::fromLatin1(c.setter));
-        EXPECT_EQ(writes, (std::vector<bool>{true, false})) << c.setter;
         ASSERT_EQ(changes.size(), 1u) << c.setter << ": one selection, item 0";
-        EXPECT_EQ(changes[0], std::make_pair(0, c.raises)) << c.setter;
+        EXPECT_EQ(changes[0], std::make_pair(0, true)) << c.setter;
+        EXPECT_FALSE(ControlsUpdating) << c.setter << " lowers the flag at its end";
     }
-    setControlsUpdatingWriter({});
 }
 
 TEST(ApplyCaptions, LabelSettersLeaveControlsUpdatingAlone) {
     for (const char* setter : {"Set_MainLabelText", "Set_SplineDialogText", "Set_VersionText"}) {
-        int writes = 0;
-        setControlsUpdatingWriter([&](bool) { ++writes; });
-        QWidget form;
-        Apply_Captions(&form, QString::fromLatin1(setter));
-        EXPECT_EQ(writes, 0) << setter;
+        for (bool before : {true, false}) {
+            ControlsUpdating = before;
+            auto form = buildCaptionTestForm(QStringLiteral("MainWindow"));
+            Apply_Captions(form.get(), QString::fromLatin1(setter));
+            EXPECT_EQ(ControlsUpdating, before) << setter;
+        }
     }
-    setControlsUpdatingWriter({});
+    ControlsUpdating = false;
 }
 
 struct ListEntry {
@@ -413,7 +408,10 @@ TEST_P(TransferFormat, RefillsBothListsAndLocksMemorySize) {
     auto* formats = form->findChild<QComboBox*>(QStringLiteral("Comb_Trns"));
     sizes->addItems({"old", "entries"});
     std::vector<int> sizeChanges;
-    QObject::connect(sizes, &QComboBox::currentIndexChanged, [&](int i) { sizeChanges.push_back(i); });
+    QObject::connect(sizes, &QComboBox::currentIndexChanged, [&](int i) {
+        EXPECT_FALSE(ControlsUpdating) << "the memory-size handler must run";
+        sizeChanges.push_back(i);
+    });
     Set_TransferFormatText(form.get(), c.sizes, c.allowed);
 
     QStringList shownSizes;
@@ -470,6 +468,11 @@ TEST(MainTitle, SameInBothLanguages) {
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Trevan Ondrel for QM5510/20 <Untitled>"));
         EXPECT_EQ(mainTitleText(QStringLiteral("a b.wdb")),
                   QStringLiteral("Trevan Ondrel for QM5510/20 <a b.wdb>"));
+        const QString before = WaveFileName;
+        WaveFileName = QStringLiteral("wave1.wdb");
+        Set_MainTitle(&window);
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Trevan Ondrel for QM5510/20 <wave1.wdb>"));
+        WaveFileName = before;
     }
 }
 

@@ -1,0 +1,5 @@
+# The main window's wave view: one full redraw of the wave picture (grid,
+# zero line, a 524288-sample wave, markers) and one marker move.
+if(TARGET ondrel_window)
+  ondrel_add_benchmark(view_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/view_bench.cpp LIBS ondrel_window)
+endif()

@@ -1,0 +1,44 @@
+#include "ClipboardText.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QString>
+
+#include "globalmem.h"
+#include "pardune.h"
+
+int32_t SetClipBoard(intptr_t wave, int32_t start, int32_t count) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard == nullptr) return PARDUNE_NO_CLIP_TEXT;
+    intptr_t block = 0;
+    const int32_t made = MakeClipText(wave, start, count < 0 ? 0 : count, &block);
+    if (made != PARDUNE_OK) return made;
+    QByteArray text;
+    {
+        const GMemLock<char> lock(block);
+        if (lock.data() != nullptr)
+            text = QByteArray(lock.data(),
+                              static_cast<qsizetype>(qstrnlen(lock.data(), static_cast<uint>(lock.count()))));
+    }
+    GMem_Free(block);
+    // The text is plain ASCII digits and line feeds.
+    clipboard->setText(QString::fromLatin1(text));
+    return PARDUNE_OK;
+}
+
+int32_t GetClipBoard(intptr_t wave, int32_t start, int32_t span, int32_t total, int32_t* count) {
+    if (span < 0 || total <= 0) return PARDUNE_OK;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard == nullptr) return PARDUNE_NO_CLIP_TEXT;
+    const QMimeData* data = clipboard->mimeData();
+    if (data == nullptr || !data->hasText()) return PARDUNE_NO_CLIP_TEXT;
+    // Only digits and signs count; any other character, in any encoding,
+    // separates the numbers.
+    const QByteArray text = data->text().toUtf8();
+    int32_t pasted = 0;
+    const int32_t result = PasteClipText(wave, start, span, total, text.constData(), &pasted);
+    if (result != PARDUNE_OK) return result;
+    if (count != nullptr) *count = pasted;
+    return PARDUNE_OK;
+}

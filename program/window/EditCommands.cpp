@@ -1,0 +1,97 @@
+#include "EditCommands.h"
+
+#include <QAction>
+#include <algorithm>
+
+#include "ClipboardText.h"
+#include "brontal.h"
+#include "core/Captions.h"
+#include "core/UnitConv.h"
+#include "core/state.h"
+
+bool UndoState = true;
+bool UndoEmpty = true;
+
+namespace {
+
+QPointer<QWidget> undoMenuWindow;
+
+void showUndoState() {
+    QWidget* window = undoMenuWindow.data();
+    if (window == nullptr) return;
+    Set_UndoMenuText(window, UndoState ? -1 : 0);
+    for (QAction* action : window->findChildren<QAction*>(QStringLiteral("Menu_Undo")))
+        action->setEnabled(!UndoEmpty);
+}
+
+int32_t memorySize() { return std::clamp(DeviceInfo.MemorySize, 0, kWaveBufferPoints); }
+
+}  // namespace
+
+void setUndoMenuWindow(QWidget* mainWindow) {
+    undoMenuWindow = mainWindow;
+    showUndoState();
+}
+
+void Save_Undo() {
+    const int16_t other = static_cast<int16_t>(1 - CurWave);
+    W_CopyMemory(WaveHandle[CurWave], WaveHandle[other], 0, 0, memorySize());
+    EditRanges[other] = EditRanges[CurWave];
+    UndoState = true;
+    UndoEmpty = false;
+    showUndoState();
+}
+
+void Toggle_Undo() {
+    UndoState = false;
+    CurWave = static_cast<int16_t>(1 - CurWave);
+    showUndoState();
+}
+
+void Reset_Undo() {
+    UndoEmpty = true;
+    UndoState = true;
+    showUndoState();
+}
+
+SampleRange selectedSamples() {
+    const EditRange& r = EditRanges[CurWave];
+    const int32_t size = memorySize();
+    SampleRange out;
+    out.start = std::clamp(Round_Up(r.MarkA), 0, size);
+    out.count = std::clamp(Round_Up(r.MarkB - r.MarkA), 0, size - out.start);
+    return out;
+}
+
+int32_t Copy_WaveToClipboard() {
+    const SampleRange range = selectedSamples();
+    return SetClipBoard(WaveHandle[CurWave], range.start, range.count);
+}
+
+int32_t copySelection() {
+    Save_Undo();
+    return Copy_WaveToClipboard();
+}
+
+int32_t deleteSelection() {
+    Save_Undo();
+    const SampleRange range = selectedSamples();
+    if (range.count > 0) W_DeleteWave(WaveHandle[CurWave], range.start, range.count, memorySize());
+    return 0;
+}
+
+int32_t cutSelection() {
+    const int32_t copied = Copy_WaveToClipboard();
+    deleteSelection();
+    return copied;
+}
+
+int32_t pasteSelection() {
+    Save_Undo();
+    const SampleRange range = selectedSamples();
+    int32_t count = 0;
+    const int32_t result = GetClipBoard(WaveHandle[CurWave], range.start, range.count, memorySize(), &count);
+    if (result > 0) return result;
+    EditRanges[CurWave].MarkB = range.start + count;
+    return 0;
+}
