@@ -9,7 +9,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -196,6 +199,41 @@ TEST_F(MainWindowTest, TooSmallWindowGrowsToTheMinimum) {
     QApplication::processEvents();
     EXPECT_EQ(window_->frameGeometry().size(), QSize(700, twipsToPixels(6230, dpi)));
     EXPECT_EQ(window_->pos(), place);
+}
+
+// At the smallest window the marker read-outs cover none of the selectors,
+// and in both languages every caption fits its control.
+TEST_F(MainWindowTest, SmallestWindowKeepsEveryControlUsable) {
+    window_->resize(100, 100);
+    QApplication::processEvents();
+    auto inClient = [&](const char* name) {
+        QWidget* w = control<QWidget>(name);
+        return QRect(w->mapTo(window_->centralWidget(), QPoint(0, 0)), w->size());
+    };
+    for (const char* panel : {"Panel_Pos_X", "Panel_Pos_Y"}) {
+        for (const char* selector : {"Panel_Dlg", "Panel_DspSel", "Panel_Scope"})
+            EXPECT_FALSE(inClient(panel).intersects(inClient(selector))) << panel << " covers " << selector;
+    }
+    for (bool english : {true, false}) {
+        EnglishMode = english;
+        Set_MainMenuText(window_);
+        Set_MainLabelText(window_);
+        Set_FormFont(window_, english ? "Arial" : QString::fromUtf8("ＭＳ ゴシック"), kUIFontSize);
+        for (QLabel* label : window_->findChildren<QLabel*>()) {
+            if (label->text().isEmpty()) continue;
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text().remove('&')), label->width())
+                << label->objectName().toStdString() << (english ? " English" : " Japanese");
+        }
+        for (QRadioButton* option : window_->findChildren<QRadioButton*>()) {
+            EXPECT_LE(option->sizeHint().width(), option->width())
+                << option->objectName().toStdString() << (english ? " English" : " Japanese");
+        }
+        for (QPushButton* button : window_->findChildren<QPushButton*>()) {
+            EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text().remove('&')) + 8, button->width())
+                << button->objectName().toStdString() << (english ? " English" : " Japanese");
+        }
+    }
+    EnglishMode = true;
 }
 
 // Minimising hides the tool windows that were shown and restoring shows them
