@@ -32,7 +32,9 @@
 #include "core/Language.h"
 #include "core/MessageService.h"
 #include "core/Messages.h"
+#include "MainEditing.h"
 #include "NeighbourWindows.h"
+#include "VersionDialog.h"
 #include "core/Rounding.h"
 #include "StartUp.h"
 #include "core/UnitConv.h"
@@ -225,6 +227,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
         ZoomY = y;
     });
     // ---- end wave view
+    // ---- mouse editing, marker entries and the digital view's edits (MainEditing.h)
+    attachMainEditing(this);
+    // ---- end mouse editing
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::commitDataRequest, this, &MainWindow::commitData, Qt::DirectConnection);
     }
@@ -647,7 +652,11 @@ void MainWindow::Menu_FileSaveAs2_Click() {}
 void MainWindow::Menu_Print_Click() {}
 void MainWindow::Menu_Exit_Click() { close(); }
 void MainWindow::Menu_System_Click() {}
-void MainWindow::Menu_Version_Click() {}
+void MainWindow::Menu_Version_Click() {
+    // The about box (VersionDialog.h) gives the window back itself.
+    VersionDialog dialog(this);
+    dialog.exec();
+}
 
 void MainWindow::Menu_Grid_Click() {
     if (!control<QWidget>("Frm_Digital")->isVisible() || control<QWidget>("Frm_Wave")->isVisible()) Draw_Wave();

@@ -1,0 +1,2 @@
+/* A tiny library the loader tests open. */
+int probe_answer(void) { return 42; }

@@ -1,0 +1,363 @@
+#include "MainEditing.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+
+#include "core/Messages.h"
+#include "core/Rounding.h"
+#include "core/TextBoxHelpers.h"
+#include "core/UnitConv.h"
+#include "core/state.h"
+
+namespace {
+
+int16_t pixels16(int v) { return static_cast<int16_t>(std::clamp(v, 0, int(INT16_MAX))); }
+
+// Fix(): toward zero, as a pixel the conversions take.
+int16_t fixPixel(double x) {
+    return static_cast<int16_t>(std::clamp<int32_t>(truncToInt32(x), INT16_MIN, INT16_MAX));
+}
+
+int16_t floorPixel(double x) {
+    return static_cast<int16_t>(std::clamp<int32_t>(floorToInt32(x), INT16_MIN, INT16_MAX));
+}
+
+EditRange& currentRange() { return EditRanges[CurWave == 1 ? 1 : 0]; }
+
+double memorySize() { return std::max<double>(DeviceInfo.MemorySize, 0.0); }
+
+bool isEnterOrTab(const QKeyEvent* key) {
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab;
+}
+
+}  // namespace
+
+template <class T>
+T* MainEditing::control(const char* name) const {
+    return window_ ? window_->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+}
+
+MainEditing::MainEditing(QWidget* window, bool& spanLock, double& lockedSpan, Hooks hooks)
+    : QObject(window),
+      window_(window),
+      spanLock_(spanLock),
+      lockedSpan_(lockedSpan),
+      hooks_(std::move(hooks)) {
+    setObjectName(QStringLiteral("MainEditing"));
+    pictWave_ = control<QWidget>("Pict_Wave");
+    pictDigital_ = control<QWidget>("Pict_Digital");
+    frmDigital_ = control<QWidget>("Frm_Digital");
+    startX_ = control<QLineEdit>("Txt_Start_X");
+    endX_ = control<QLineEdit>("Txt_End_X");
+    scope_ = control<QLineEdit>("Txt_Scope");
+    pattern_ = control<QLineEdit>("Txt_Pattern");
+    // Hover pointers and read-outs follow the mouse without a button held.
+    for (QWidget* w : {pictWave_.data(), pictDigital_.data(), frmDigital_.data()}) {
+        if (!w) continue;
+        w->setMouseTracking(true);
+        w->installEventFilter(this);
+    }
+    for (QLineEdit* edit : {startX_.data(), endX_.data(), scope_.data(), pattern_.data()})
+        if (edit) edit->installEventFilter(this);
+    for (int i = 0; i < 4; ++i) {
+        auto* button = window_->findChild<QAbstractButton*>(QStringLiteral("Btn_Pattern(%1)").arg(i));
+        if (button) connect(button, &QAbstractButton::clicked, this, [this, i] { Btn_Pattern_Click(i); });
+    }
+}
+
+void MainEditing::setPointer(QWidget* picture, PicturePointer pointer) {
+    if (!picture) return;
+    switch (pointer) {
+        case PicturePointer::Keep:
+            break;
+        case PicturePointer::Arrow:
+            picture->setCursor(Qt::ArrowCursor);
+            break;
+        case PicturePointer::Cross:
+            picture->setCursor(Qt::CrossCursor);
+            break;
+        case PicturePointer::SizeWE:
+            picture->setCursor(Qt::SizeHorCursor);
+            break;
+        case PicturePointer::RowDrag:
+            picture->setCursor(digitalDragCursor());
+            break;
+    }
+}
+
+void MainEditing::rowsChanged() {
+    if (hooks_.setDigitalRedrawOnly) hooks_.setDigitalRedrawOnly(true);
+    if (hooks_.drawWave) hooks_.drawWave();
+}
+
+void MainEditing::redrawAfterEdit() {
+    if (hooks_.drawWave) hooks_.drawWave();
+    if (hooks_.setTextMarkA) hooks_.setTextMarkA();
+    if (hooks_.setTextMarkB) hooks_.setTextMarkB();
+}
+
+// ---- mouse ----
+
+void MainEditing::Wave_MouseDown(QWidget* picture, Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                                 double x, double y) {
+    if (!picture || button != Qt::LeftButton) return;
+    const Qt::KeyboardModifiers mods = shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const int16_t w = pixels16(picture->width());
+    const bool digitalShown = frmDigital_ && frmDigital_->isVisible();
+    EditRange& range = currentRange();
+    if (mods == Qt::NoModifier) {
+        // The interpolation tool's point picking comes first in its mode; it
+        // is attached with that tool.
+        if (picture->cursor().shape() == Qt::SizeHorCursor) {
+            MarkerDragging = true;
+            return;
+        }
+        if (!MarkerDragging && digitalShown) {
+            double a = range.MarkA, b = range.MarkB;
+            const RowPress press =
+                pickRow(Rows, x, y, Index_To_XPixel(a, w), Index_To_XPixel(b, w), picture->height());
+            rowsChanged();
+            setPointer(picture, press.pointer);
+        }
+    } else if (mods == Qt::ControlModifier) {
+        if (ActiveWindowId == kWindowInterpolation) return;
+        if (!digitalShown) return;
+        const RowPress press = toggleRow(Rows, XPixel_To_Index(fixPixel(x), w), y, picture->height(), range);
+        if (press.redraw) rowsChanged();
+        setPointer(picture, press.pointer);
+    }
+}
+
+void MainEditing::Wave_MouseMove(QWidget* picture, double x, double y) {
+    if (!picture) return;
+    if (x < 0 || x > picture->width() || y < 0 || y > picture->height()) return;
+    Check_Marker_Cursor(picture, x, y);
+    const int16_t w = pixels16(picture->width());
+    const int16_t h = pixels16(picture->height());
+    const QString xText = XGrid_Text(floorPixel(x), w);
+    for (const char* name : {"Txt_Cur_X(0)", "Txt_Cur_X(1)"})
+        if (auto* edit = control<QLineEdit>(name)) edit->setText(xText);
+    QLineEdit* curY = control<QLineEdit>("Txt_Cur_Y");
+    if (!curY) curY = control<QLineEdit>("Txt_Cur_Y(0)");
+    if (curY) curY->setText(YGrid_Text(floorPixel(y), h));
+    if (!MarkerDragging) return;
+
+    picture->setCursor(Qt::SizeHorCursor);
+    EditRange& range = currentRange();
+    const MarkerChange change =
+        dragMarker(range, DraggedMarker, dragPosition(x, w), spanLock_, lockedSpan_, memorySize());
+    if (change.moved) {
+        // Unlocked, the span read-out follows the recorded span.
+        if (!spanLock_ && scope_) scope_->setText(Text_XSpan(lockedSpan_));
+        showMarkerTexts(DraggedMarker, change);
+    }
+    if (hooks_.moveMarker)
+        hooks_.moveMarker(picture);
+    else if (hooks_.drawWave)
+        hooks_.drawWave();
+}
+
+void MainEditing::Check_Marker_Cursor(QWidget* picture, double x, double y) {
+    if (!picture) return;
+    const int16_t w = pixels16(picture->width());
+    const EditRange& range = currentRange();
+    double a = range.MarkA, b = range.MarkB;  // the conversion limits its argument: copies
+    HoverInput in;
+    in.x = x;
+    in.y = y;
+    in.xA = Index_To_XPixel(a, w);
+    in.xB = Index_To_XPixel(b, w);
+    in.scaleWidth = picture->width();
+    in.rowDragging = Rows.DragSourceRow != 0;
+    in.markerDragging = MarkerDragging;
+    in.interpolationMode = ActiveWindowId == kWindowInterpolation;
+    const HoverResult hover = ::Check_Marker_Cursor(in);
+    if (hover.draggedMarker >= 0) DraggedMarker = hover.draggedMarker;
+    setPointer(picture, hover.pointer);
+}
+
+void MainEditing::Pict_Wave_MouseUp(double, double) {
+    MarkerDragging = false;
+    // In interpolation mode the release also commits a dragged point; that
+    // comes with the interpolation tool.
+    if (hooks_.drawWave) hooks_.drawWave();
+    setPointer(pictWave_,
+               ActiveWindowId == kWindowInterpolation ? PicturePointer::Cross : PicturePointer::Arrow);
+}
+
+void MainEditing::Pict_Digital_MouseUp(double x, double y) {
+    bool redraw = false;
+    if (Rows.DragSourceRow != 0 && pictDigital_) {
+        const int16_t w = pixels16(pictDigital_->width());
+        auto beforeCopy = [this] {
+            if (hooks_.saveUndo) hooks_.saveUndo();
+            if (hooks_.setDigitalRedrawOnly) hooks_.setDigitalRedrawOnly(false);
+        };
+        redraw = dropRow(Rows, XPixel_To_Index(fixPixel(x), w), y, pictDigital_->height(), currentRange(),
+                         WaveHandle[CurWave == 1 ? 1 : 0], beforeCopy);
+    }
+    if (redraw || MarkerDragging) {
+        setPointer(pictDigital_, PicturePointer::Arrow);
+        redrawAfterEdit();
+        MarkerDragging = false;
+    }
+}
+
+void MainEditing::Frm_Digital_MouseMove() { setPointer(pictDigital_, PicturePointer::Arrow); }
+
+// ---- typed entries ----
+
+void MainEditing::showMarkerTexts(int16_t marker, const MarkerChange& change) {
+    auto& own = marker == kMarkerB ? hooks_.setTextMarkB : hooks_.setTextMarkA;
+    auto& other = marker == kMarkerB ? hooks_.setTextMarkA : hooks_.setTextMarkB;
+    if (change.otherMoved && other) other();
+    if (own) own();
+}
+
+void MainEditing::enterMarker(QLineEdit* edit, int16_t marker) {
+    if (!edit) return;
+    EditRange& range = currentRange();
+    const std::optional<double> index = markerTextToIndex(edit->text());
+    MarkerChange change;
+    if (index) {
+        change = marker == kMarkerB ? enterMarkB(range, *index, spanLock_, lockedSpan_, memorySize())
+                                    : enterMarkA(range, *index, spanLock_, lockedSpan_, memorySize());
+    }
+    if (!change.moved) {
+        edit->setText(Text_XValue(marker == kMarkerB ? range.MarkB : range.MarkA));
+        return;
+    }
+    showMarkerTexts(marker, change);
+    if (hooks_.drawWave) hooks_.drawWave();
+}
+
+void MainEditing::Txt_Start_X_LostFocus() { enterMarker(startX_, kMarkerA); }
+
+void MainEditing::Txt_End_X_LostFocus() { enterMarker(endX_, kMarkerB); }
+
+void MainEditing::Txt_Scope_LostFocus() {
+    if (!scope_) return;
+    enterSpan(currentRange(), spanTextToIndex(scope_->text()), lockedSpan_, memorySize());
+    if (hooks_.setTextMarkB) hooks_.setTextMarkB();
+    if (hooks_.drawWave) hooks_.drawWave();
+}
+
+// ---- pattern buttons ----
+
+void MainEditing::Btn_Pattern_Click(int index) {
+    const PatternOutcome out =
+        applyPatternButton(index, Rows, pattern_ ? pattern_->text() : QString(), currentRange(),
+                           WaveHandle[CurWave == 1 ? 1 : 0], DeviceInfo.MemorySize, hooks_.saveUndo);
+    if (!out.ran) return;
+    if (out.error != 0) {
+        Show_ErrMessage(out.error);
+        return;
+    }
+    redrawAfterEdit();
+}
+
+// ---- events ----
+
+QWidget* MainEditing::nextAfterEndX() const {
+    auto* waveOption = control<QAbstractButton>("Opt_DspSel(0)");
+    const bool waveView = waveOption ? waveOption->isChecked() : !(frmDigital_ && frmDigital_->isVisible());
+    if (waveView) return control<QWidget>("Comb_YZoom");
+    return control<QWidget>("Btn_Pattern(0)");
+}
+
+void MainEditing::moveFocusOnEnter(QObject* watched) {
+    QWidget* next = nullptr;
+    if (watched == startX_)
+        next = endX_;
+    else if (watched == endX_)
+        next = nextAfterEndX();
+    else if (watched == scope_)
+        next = startX_;
+    if (next) next->setFocus(Qt::TabFocusReason);
+}
+
+bool MainEditing::eventFilter(QObject* watched, QEvent* event) {
+    const bool isPicture = watched == pictWave_ || watched == pictDigital_;
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (isPicture) {
+                auto* m = static_cast<QMouseEvent*>(event);
+                Wave_MouseDown(static_cast<QWidget*>(watched), m->button(), m->modifiers(), m->position().x(),
+                               m->position().y());
+                // Taken here: an event left to the picture would travel on
+                // to the frame around it.
+                return true;
+            }
+            break;
+        case QEvent::MouseMove:
+            if (isPicture) {
+                auto* m = static_cast<QMouseEvent*>(event);
+                Wave_MouseMove(static_cast<QWidget*>(watched), m->position().x(), m->position().y());
+                return true;
+            } else if (watched == frmDigital_) {
+                Frm_Digital_MouseMove();
+            }
+            break;
+        case QEvent::MouseButtonRelease:
+            if (isPicture) {
+                auto* m = static_cast<QMouseEvent*>(event);
+                if (watched == pictWave_)
+                    Pict_Wave_MouseUp(m->position().x(), m->position().y());
+                else
+                    Pict_Digital_MouseUp(m->position().x(), m->position().y());
+                return true;
+            }
+            break;
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            // Tab never reaches keyPressEvent, so Enter and Tab are taken here.
+            if ((watched == startX_ || watched == endX_ || watched == scope_) && isEnterOrTab(key) &&
+                !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+                moveFocusOnEnter(watched);
+                return true;
+            }
+            break;
+        }
+        case QEvent::FocusIn:
+            if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
+                Select_AllText(edit);
+                // A click that gives the focus places the caret after the
+                // focus arrives; select again once it has.
+                if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+                    QTimer::singleShot(0, edit, [edit] { Select_AllText(edit); });
+            }
+            break;
+        case QEvent::FocusOut: {
+            // Menus and switching to another window take the focus only for
+            // a moment: no validation then.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) break;
+            // A window that is closing or gone takes no entry.
+            if (!window_ || !window_->isVisible()) break;
+            // Passing through an entry without typing keeps the stored
+            // position: the read-out is rounded, reading it back would move
+            // the marker.
+            auto* edit = qobject_cast<QLineEdit*>(watched);
+            if (!edit || !edit->isModified()) break;
+            edit->setModified(false);
+            if (watched == startX_)
+                Txt_Start_X_LostFocus();
+            else if (watched == endX_)
+                Txt_End_X_LostFocus();
+            else if (watched == scope_)
+                Txt_Scope_LostFocus();
+            break;
+        }
+        default:
+            break;
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,97 @@
+// The main window's mouse and keyboard editing: dragging markers A and B on
+// the wave and digital pictures, the hover pointers, the pointer read-outs,
+// the typed marker and span entries with their Enter/Tab order, and the
+// digital view's row selection, lane drag and pattern buttons.
+//
+// It attaches itself to the window's controls by objectName (Pict_Wave,
+// Pict_Digital, Frm_Digital, Txt_Start_X, Txt_End_X, Txt_Scope, Txt_Pattern,
+// Txt_Cur_X(0/1), Txt_Cur_Y, Btn_Pattern(0..3), Comb_YZoom, Opt_DspSel(0))
+// through an event filter, so the window keeps its own handlers untouched;
+// the window's drawing and read-out routines come in as hooks.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <cstdint>
+#include <functional>
+
+#include "DigitalView.h"
+#include "MarkerEdit.h"
+
+class QEvent;
+class QLineEdit;
+class QWidget;
+
+class MainEditing : public QObject {
+    Q_OBJECT
+public:
+    struct Hooks {
+        std::function<void()> drawWave;      // Draw_Wave
+        std::function<void()> setTextMarkA;  // SetText_MarkA
+        std::function<void()> setTextMarkB;  // SetText_MarkB
+        std::function<void()> saveUndo;      // Save_Undo, before every bit edit
+        // Move_Marker(picture): the marker lines follow a drag; Draw_Wave when
+        // not given.
+        std::function<void(QWidget* picture)> moveMarker;
+        // DigitalRedrawOnly: a selection change repaints only the lanes.
+        std::function<void(bool)> setDigitalRedrawOnly;
+    };
+
+    // spanLock and lockedSpan are the window's SpanLock and LockedSpan; they
+    // must outlive this object (the window owns both).
+    MainEditing(QWidget* window, bool& spanLock, double& lockedSpan, Hooks hooks);
+
+    // ---- the handlers, by the names the window's events map to ----
+    void Wave_MouseDown(QWidget* picture, Qt::MouseButton button, Qt::KeyboardModifiers shift, double x,
+                        double y);
+    void Wave_MouseMove(QWidget* picture, double x, double y);
+    void Pict_Wave_MouseUp(double x, double y);
+    void Pict_Digital_MouseUp(double x, double y);
+    void Frm_Digital_MouseMove();
+    void Check_Marker_Cursor(QWidget* picture, double x, double y);
+    void Txt_Start_X_LostFocus();
+    void Txt_End_X_LostFocus();
+    void Txt_Scope_LostFocus();
+    void Btn_Pattern_Click(int index);
+
+    // ---- state the window's drawing reads ----
+    bool MarkerDragging = false;
+    int16_t DraggedMarker = kMarkerA;
+    DigitalRows Rows;  // SelectedRows, DragSourceRow
+
+    uint32_t SelectedRows() const { return Rows.SelectedRows; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    template <class T>
+    T* control(const char* name) const;
+    void setPointer(QWidget* picture, PicturePointer pointer);
+    void moveFocusOnEnter(QObject* watched);
+    void rowsChanged();
+    // The read-outs after a marker edit: the other marker's first when it
+    // moved along, then the edited one's.
+    void showMarkerTexts(int16_t marker, const MarkerChange& change);
+    // A typed marker: applied, or the stored value shown again.
+    void enterMarker(QLineEdit* edit, int16_t marker);
+    void redrawAfterEdit();
+    QWidget* nextAfterEndX() const;
+
+    QPointer<QWidget> window_;
+    bool& spanLock_;
+    double& lockedSpan_;
+    Hooks hooks_;
+    QPointer<QWidget> pictWave_, pictDigital_, frmDigital_;
+    QPointer<QLineEdit> startX_, endX_, scope_, pattern_;
+};
+
+class MainWindow;
+
+// Attaches the editing to the program's main window, with the window's
+// drawing, marker read-outs and undo copy (the wave view's when it has
+// one). Call once its controls exist; the window owns the result.
+MainEditing* attachMainEditing(MainWindow* window);
+
+// The editing attached to the main window last, or nullptr.
+MainEditing* mainEditing();
