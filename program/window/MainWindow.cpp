@@ -646,6 +646,8 @@ void MainWindow::Menu_FileOpen_Click() {
 }
 
 void MainWindow::Menu_FileImport_Click() { Menu_FileOpen_Click(); }
+// Saving, printing and the system setup come with the file dialogs, the print
+// dialog and the setup dialog; until then these items do nothing.
 void MainWindow::Menu_FileSave_Click() {}
 void MainWindow::Menu_FileSaveAs_Click() {}
 void MainWindow::Menu_FileSaveAs2_Click() {}
