@@ -61,8 +61,8 @@ const QColor kPictureBackground(0, 0, 0);
 // Frames and panels on the window itself.
 constexpr QRect kCommonFrame(1, 2, 796, 70);
 constexpr QRect kWaveFrame(1, 74, 796, 470);
-constexpr QRect kPosXPanel(330, 12, 462, 26);
-constexpr QRect kPosYPanel(330, 40, 462, 26);
+constexpr QRect kPosXPanel(385, 12, 408, 26);
+constexpr QRect kPosYPanel(385, 40, 408, 26);
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRect rect,
                   Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
@@ -348,7 +348,7 @@ void MainWindow::buildControls() {
         // Every click runs the handler, also on a button that is set already.
         connect(button, &QToolButton::clicked, this, [this, i] { Opt_DlgSel_Click(i); });
     }
-    auto* views = makePanel(common, "Panel_DspSel", QRect(6, 38, 60, 28));
+    auto* views = makePanel(common, "Panel_DspSel", QRect(4, 38, 56, 28));
     for (int i = 0; i < 2; ++i) {
         QToolButton* button = makeOptionButton(views, QStringLiteral("Opt_DspSel(%1)").arg(i), 5 + i, QRect(i * 28, 0, 28, 28));
         button->setToolTip(i == 0 ? QStringLiteral("Wave") : QStringLiteral("Digital"));
@@ -356,11 +356,11 @@ void MainWindow::buildControls() {
             if (on) Opt_DspSel_Click(i);
         });
     }
-    auto* scope = makePanel(common, "Panel_Scope", QRect(72, 40, 150, 24));
+    auto* scope = makePanel(common, "Panel_Scope", QRect(62, 40, 130, 24));
     for (int i = 0; i < 2; ++i) {
         auto* option = new QRadioButton(i == 0 ? QStringLiteral("&Indep") : QStringLiteral("t&Rack"), scope);
         option->setObjectName(QStringLiteral("Opt_Scope(%1)").arg(i));
-        option->setGeometry(i * 72, 2, 72, 20);
+        option->setGeometry(i * 62, 2, i == 0 ? 62 : 66, 20);
         option->setChecked(i == 0);
         connect(option, &QRadioButton::toggled, this, [this, i](bool on) {
             if (on) Opt_Scope_Click(i);
@@ -369,20 +369,20 @@ void MainWindow::buildControls() {
 
     // The marker read-outs, anchored to the right edge.
     QFrame* posX = makePanel(client, "Panel_Pos_X", kPosXPanel);
-    makeLabel(posX, "Label_MarkA_X", "Mrk&A(X)", QRect(0, 3, 56, 20));
-    makeText(posX, "Txt_Start_X", QRect(58, 2, 84, 22));
-    makeLabel(posX, "Label_Unit_X(2)", "", QRect(144, 3, 20, 20));
-    makeLabel(posX, "Label_MarkB_X", "Mrk&B(X)", QRect(166, 3, 56, 20));
-    makeText(posX, "Txt_End_X", QRect(224, 2, 84, 22));
-    makeLabel(posX, "Label_Unit_X(5)", "", QRect(310, 3, 20, 20));
-    makeLabel(posX, "Label_Scope_AB", "dX(&-)", QRect(334, 3, 40, 20));
-    makeText(posX, "Txt_Scope", QRect(376, 2, 84, 22));
+    makeLabel(posX, "Label_MarkA_X", "Mrk&A(X)", QRect(0, 3, 48, 20));
+    makeText(posX, "Txt_Start_X", QRect(50, 2, 70, 22));
+    makeLabel(posX, "Label_Unit_X(2)", "", QRect(122, 3, 28, 20));
+    makeLabel(posX, "Label_MarkB_X", "Mrk&B(X)", QRect(152, 3, 48, 20));
+    makeText(posX, "Txt_End_X", QRect(202, 2, 70, 22));
+    makeLabel(posX, "Label_Unit_X(5)", "", QRect(274, 3, 28, 20));
+    makeLabel(posX, "Label_Scope_AB", "dX(&-)", QRect(304, 3, 32, 20));
+    makeText(posX, "Txt_Scope", QRect(338, 2, 70, 22));
     QFrame* posY = makePanel(client, "Panel_Pos_Y", kPosYPanel);
-    makeLabel(posY, "Label_MarkA_Y", "   A(Y)", QRect(0, 3, 56, 20));
-    makeText(posY, "Txt_Start_Y", QRect(58, 2, 84, 22), true);
-    makeLabel(posY, "Label_Unit_Y(2)", "", QRect(144, 3, 20, 20));
-    makeLabel(posY, "Label_MarkB_Y", "   B(Y)", QRect(166, 3, 56, 20));
-    makeText(posY, "Txt_End_Y", QRect(224, 2, 84, 22), true);
+    makeLabel(posY, "Label_MarkA_Y", "   A(Y)", QRect(0, 3, 48, 20));
+    makeText(posY, "Txt_Start_Y", QRect(50, 2, 70, 22), true);
+    makeLabel(posY, "Label_Unit_Y(2)", "", QRect(122, 3, 28, 20));
+    makeLabel(posY, "Label_MarkB_Y", "   B(Y)", QRect(152, 3, 48, 20));
+    makeText(posY, "Txt_End_Y", QRect(202, 2, 70, 22), true);
     for (QLabel* label : {findChild<QLabel*>("Label_MarkA_X"), findChild<QLabel*>("Label_MarkB_X"),
                           findChild<QLabel*>("Label_Scope_AB")}) {
         label->setBuddy(posX->findChild<QLineEdit*>(label->objectName() == "Label_MarkA_X"   ? "Txt_Start_X"
@@ -646,6 +646,8 @@ void MainWindow::Menu_FileOpen_Click() {
 }
 
 void MainWindow::Menu_FileImport_Click() { Menu_FileOpen_Click(); }
+// Saving, printing and the system setup come with the file dialogs, the print
+// dialog and the setup dialog; until then these items do nothing.
 void MainWindow::Menu_FileSave_Click() {}
 void MainWindow::Menu_FileSaveAs_Click() {}
 void MainWindow::Menu_FileSaveAs2_Click() {}

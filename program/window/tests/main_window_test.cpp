@@ -9,7 +9,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -156,6 +159,45 @@ TEST_F(MainWindowTest, EveryCaptionRowFindsItsControl) {
     EXPECT_EQ(Check_CaptionRows(window_, "MainWindow"), QStringList());
 }
 
+// Every control the window's handlers and the other windows reach by name.
+TEST_F(MainWindowTest, EveryNamedControlExists) {
+    const char* const widgets[] = {
+        "Frm_Common",     "Frm_Wave",        "Frm_Digital",     "Line1",           "Panel_Dlg",
+        "Opt_DlgSel(0)",  "Opt_DlgSel(1)",   "Opt_DlgSel(2)",   "Opt_DlgSel(3)",   "Opt_DlgSel(4)",
+        "Opt_DspSel(0)",  "Opt_DspSel(1)",   "Opt_Scope(0)",    "Opt_Scope(1)",    "Panel_Pos_X",
+        "Panel_Pos_Y",    "Txt_Start_X",     "Txt_End_X",       "Txt_Scope",       "Txt_Start_Y",
+        "Txt_End_Y",      "Label_Unit_X(2)", "Label_Unit_X(5)", "Label_Unit_Y(2)", "Pict_Wave_p",
+        "Pict_Wave",      "VScroll",         "HScroll(1)",      "Panel_Zoom(0)",   "Comb_XZoom(1)",
+        "Comb_YZoom",     "Label_W_Max",     "Label_W_Offs",    "Label_W_Min",     "Label_Start(0)",
+        "Label_End(0)",   "Txt_Cur_X(0)",    "Txt_Cur_Y(0)",    "Pict_Digital_p",  "Pict_Digital",
+        "HScroll(0)",     "Panel_Zoom(1)",   "Comb_XZoom(0)",   "Panel_Ptn",       "Txt_Pattern",
+        "Btn_Pattern(0)", "Btn_Pattern(1)",  "Btn_Pattern(2)",  "Btn_Pattern(3)",  "Label_D_Max",
+        "Label_D_Min",    "Label_Start(1)",  "Label_End(1)",    "Txt_Cur_X(1)",
+    };
+    for (const char* name : widgets) EXPECT_NE(window_->control<QWidget>(name), nullptr) << name;
+    const char* const items[] = {
+        "Menu_File",       "Menu_FileNew",     "Menu_FileOpen", "Menu_FileSave",
+        "Menu_FileSaveAs", "Menu_FileSaveAs2", "Sepa1",         "Menu_FileImport",
+        "Sepa4",           "Menu_Print",       "Sepa2",         "Menu_Exit",
+        "Menu_Edit",       "Menu_Undo",        "Sepa3",         "Menu_Cut",
+        "Menu_Copy",       "Menu_Paste",       "Menu_Delete",   "Menu_Tools",
+        "Menu_Create",     "Menu_Compress",    "Menu_Spline",   "Menu_Compute",
+        "Menu_Pwf",        "Menu_Set",         "Menu_System",   "Sep0",
+        "Menu_Grid",       "Menu_MHelp",       "Menu_Version",
+    };
+    for (const char* name : items) EXPECT_NE(window_->control<QAction>(name), nullptr) << name;
+    // The shortcuts of the menu items.
+    const std::pair<const char*, const char*> shortcuts[] = {
+        {"Menu_FileNew", "Ctrl+N"},    {"Menu_FileOpen", "Ctrl+O"},    {"Menu_FileSave", "Ctrl+S"},
+        {"Menu_FileSaveAs", "Ctrl+A"}, {"Menu_FileSaveAs2", "Ctrl+T"}, {"Menu_FileImport", "Ctrl+I"},
+        {"Menu_Print", "Ctrl+P"},      {"Menu_Undo", "Ctrl+U"},        {"Menu_Cut", "Ctrl+X"},
+        {"Menu_Copy", "Ctrl+C"},       {"Menu_Paste", "Ctrl+V"},       {"Menu_Delete", "Ctrl+D"},
+    };
+    for (const auto& [name, keys] : shortcuts)
+        EXPECT_EQ(control<QAction>(name)->shortcut(), QKeySequence(keys)) << name;
+    EXPECT_TRUE(control<QAction>("Menu_Exit")->shortcut().isEmpty());
+}
+
 // The real window at two sizes: the frames follow the client area and the
 // controls inside keep their distances to the edges.
 TEST_F(MainWindowTest, LayoutAtTwoSizes) {
@@ -196,6 +238,42 @@ TEST_F(MainWindowTest, TooSmallWindowGrowsToTheMinimum) {
     QApplication::processEvents();
     EXPECT_EQ(window_->frameGeometry().size(), QSize(700, twipsToPixels(6230, dpi)));
     EXPECT_EQ(window_->pos(), place);
+}
+
+// At the smallest window the marker read-outs cover none of the selectors,
+// and in both languages every caption fits its control.
+TEST_F(MainWindowTest, SmallestWindowKeepsEveryControlUsable) {
+    window_->resize(100, 100);
+    QApplication::processEvents();
+    auto inClient = [&](const char* name) {
+        QWidget* w = control<QWidget>(name);
+        return QRect(w->mapTo(window_->centralWidget(), QPoint(0, 0)), w->size());
+    };
+    for (const char* panel : {"Panel_Pos_X", "Panel_Pos_Y"}) {
+        for (const char* selector : {"Panel_Dlg", "Panel_DspSel", "Panel_Scope"})
+            EXPECT_FALSE(inClient(panel).intersects(inClient(selector))) << panel << " covers " << selector;
+    }
+    for (bool english : {true, false}) {
+        EnglishMode = english;
+        Set_MainMenuText(window_);
+        Set_MainLabelText(window_);
+        Set_FormFont(window_, english ? "Arial" : QString::fromUtf8("ＭＳ ゴシック"), kUIFontSize);
+        for (QLabel* label : window_->findChildren<QLabel*>()) {
+            if (label->text().isEmpty()) continue;
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text().remove('&')), label->width())
+                << label->objectName().toStdString() << (english ? " English" : " Japanese");
+        }
+        for (QRadioButton* option : window_->findChildren<QRadioButton*>()) {
+            EXPECT_LE(option->sizeHint().width(), option->width())
+                << option->objectName().toStdString() << (english ? " English" : " Japanese");
+        }
+        for (QPushButton* button : window_->findChildren<QPushButton*>()) {
+            EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text().remove('&')) + 8,
+                      button->width())
+                << button->objectName().toStdString() << (english ? " English" : " Japanese");
+        }
+    }
+    EnglishMode = true;
 }
 
 // Minimising hides the tool windows that were shown and restoring shows them
