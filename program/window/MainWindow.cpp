@@ -261,6 +261,8 @@ void MainWindow::buildMenus() {
             action->setParent(this);
             action->setObjectName(QString::fromLatin1(item.name));
             if (item.caption[0] == '-') {
+                // A separator shows no text; some styles would draw the "-".
+                action->setText(QString());
                 action->setSeparator(true);
                 continue;
             }
@@ -636,9 +638,19 @@ void MainWindow::Menu_FileNew_Click() {
     }
 }
 
+namespace {
+// Commands whose windows this build does not have yet say so, rather than
+// doing nothing: a silent Save would look like a saved file.
+void Show_NotAvailable() {
+    Show_ErrorText(EnglishMode ? QStringLiteral("This command is not available in this version of Ondrel.")
+                               : QStringLiteral("このバージョンの Ondrel ではこのコマンドは使用できません。"));
+}
+}  // namespace
+
 // The file commands come with the file dialogs; the view is reset as after a
 // cancelled open.
 void MainWindow::Menu_FileOpen_Click() {
+    Show_NotAvailable();
     resetViewWindow();
     Show_XAxisValues();
     Show_YAxisValues();
@@ -647,13 +659,13 @@ void MainWindow::Menu_FileOpen_Click() {
 
 void MainWindow::Menu_FileImport_Click() { Menu_FileOpen_Click(); }
 // Saving, printing and the system setup come with the file dialogs, the print
-// dialog and the setup dialog; until then these items do nothing.
-void MainWindow::Menu_FileSave_Click() {}
-void MainWindow::Menu_FileSaveAs_Click() {}
-void MainWindow::Menu_FileSaveAs2_Click() {}
-void MainWindow::Menu_Print_Click() {}
+// dialog and the setup dialog.
+void MainWindow::Menu_FileSave_Click() { Show_NotAvailable(); }
+void MainWindow::Menu_FileSaveAs_Click() { Show_NotAvailable(); }
+void MainWindow::Menu_FileSaveAs2_Click() { Show_NotAvailable(); }
+void MainWindow::Menu_Print_Click() { Show_NotAvailable(); }
 void MainWindow::Menu_Exit_Click() { close(); }
-void MainWindow::Menu_System_Click() {}
+void MainWindow::Menu_System_Click() { Show_NotAvailable(); }
 void MainWindow::Menu_Version_Click() {
     // The about box (VersionDialog.h) gives the window back itself.
     VersionDialog dialog(this);
@@ -677,6 +689,7 @@ void MainWindow::Opt_DlgSel_Click(int index) {
     }
     // The other tools are built later; the window takes over again at once,
     // as it does when a tool closes.
+    Show_NotAvailable();
     Restore_MainWindow();
 }
 

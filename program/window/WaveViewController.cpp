@@ -312,10 +312,11 @@ void WaveViewController::afterWaveEdit() {
 
 void WaveViewController::Menu_Undo_Click() {
     Toggle_Undo();
-    const EditRange& r = EditRanges[CurWave];
-    setControlText(QStringLiteral("Txt_Start_X"), Text_XValue(r.MarkA));
-    setControlText(QStringLiteral("Txt_End_X"), Text_XValue(r.MarkB));
-    setControlText(QStringLiteral("Txt_Scope"), markerSpanText());
+    // The levels at the markers belong to the wave now shown, so they are
+    // read again with the positions; keeping the old ones would show values
+    // the wave no longer has.
+    SetText_MarkA();
+    SetText_MarkB();
     Draw_Wave();
 }
 

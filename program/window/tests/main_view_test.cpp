@@ -277,6 +277,8 @@ TEST_F(MainViewTest, EditMenuOnASmallWave) {
     EXPECT_EQ(undo->text(), "&Redo");
     EXPECT_EQ(text("Txt_Start_X"), "2.000000");
     EXPECT_EQ(text("Txt_Scope"), "3.000000");
+    EXPECT_EQ(text("Txt_Start_Y"), "12.00000") << "levels follow the restored wave";
+    EXPECT_EQ(text("Txt_End_Y"), "15.00000");
     trigger("Menu_Undo");
     EXPECT_EQ(current(10), (Samples{10, 11, 15, 16, 17, 18, 19, 0, 0, 0}));
     EXPECT_EQ(undo->text(), "&Redo");
