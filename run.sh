@@ -4,9 +4,18 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/setup-deps.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DONDREL_BENCH=OFF >/dev/null
-cmake --build build/release
+configure() { cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null; }
+configure
+if ! cmake --build build/release; then
+  # Qt's generated code can go stale when new sources arrive with a pull;
+  # a clean tree settles that, a real error fails again.
+  echo "Build failed; retrying in a clean build tree"
+  rm -rf build/release
+  configure
+  cmake --build build/release
+fi
 if [ -x build/release/bin/Ondrel ]; then
   exec build/release/bin/Ondrel "$@"
 fi
-echo "Built the Ondrel libraries in build/release/bin; the editor program itself is not part of this build yet."
+echo "The build did not produce build/release/bin/Ondrel" >&2
+exit 1
