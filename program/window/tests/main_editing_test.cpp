@@ -34,28 +34,17 @@
 #include "window/MainWindow.h"
 #include "window/VersionDialog.h"
 #include "window/WaveViewController.h"
+#include "StartedMainWindow.h"
 
 namespace {
 
 // Samples a pixel of the pictures in these tests.
 constexpr int kScale = 100;
 
-class MainEditingTest : public ::testing::Test {
+class MainEditingTest : public StartedMainWindow {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(work_.isValid());
-        ASSERT_TRUE(config_.isValid());
-        const QDir data(QStringLiteral(ONDREL_SOURCE_DIR "/data"));
-        for (const QString& name : data.entryList({"*.SYS", "USBTMC.ID"}, QDir::Files))
-            ASSERT_TRUE(QFile::copy(data.filePath(name), work_.filePath(name)));
-        previousDir_ = QDir::currentPath();
-        QDir::setCurrent(work_.path());
-        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
-        qputenv("LC_ALL", "C.UTF-8");
-        use_ = std::make_unique<ScopedMessageService>(&boxes_);
-        window_ = new MainWindow();
-        window_->Form_Load(QString());
-        window_->show();
+        ASSERT_NO_FATAL_FAILURE(startWindow());
         window_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
         editing_ = mainEditing();
@@ -69,20 +58,6 @@ protected:
         setRange(10000, 30000);
     }
 
-    void TearDown() override {
-        delete window_;
-        Free_WaveMemory();
-        Release_Registry();
-        use_.reset();
-        QDir::setCurrent(previousDir_);
-    }
-
-    template <class T>
-    T* control(const char* name) {
-        T* found = window_->control<T>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
 
     void setRange(double a, double b) {
         EditRanges[CurWave] = {a, b};
@@ -136,12 +111,6 @@ protected:
 
     EditRange range() const { return EditRanges[CurWave]; }
 
-    QTemporaryDir work_;
-    QTemporaryDir config_;
-    QString previousDir_;
-    ScriptedMessageService boxes_;
-    std::unique_ptr<ScopedMessageService> use_;
-    MainWindow* window_ = nullptr;
     MainEditing* editing_ = nullptr;
     QWidget* wave_ = nullptr;
     QWidget* digital_ = nullptr;

@@ -29,47 +29,20 @@
 #include "window/EditCommands.h"
 #include "window/MainWindow.h"
 #include "window/WaveViewController.h"
+#include "StartedMainWindow.h"
 
 namespace {
 
 using Samples = std::vector<int16_t>;
 
-class MainViewTest : public ::testing::Test {
+class MainViewTest : public StartedMainWindow {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(work_.isValid());
-        ASSERT_TRUE(config_.isValid());
-        const QDir data(QStringLiteral(ONDREL_SOURCE_DIR "/data"));
-        for (const QString& name : data.entryList({"*.SYS", "USBTMC.ID"}, QDir::Files))
-            ASSERT_TRUE(QFile::copy(data.filePath(name), work_.filePath(name)));
-        previousDir_ = QDir::currentPath();
-        QDir::setCurrent(work_.path());
-        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
-        qputenv("LC_ALL", "C.UTF-8");
-        use_ = std::make_unique<ScopedMessageService>(&boxes_);
-        window_ = new MainWindow();
-        window_->Form_Load(QString());
-        window_->resize(1000, 700);
-        window_->show();
-        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(startWindow(QSize(1000, 700)));
         ASSERT_EQ(DeviceInfo.MemorySize, 524288);
         ASSERT_EQ(BlockCount, 16);
     }
 
-    void TearDown() override {
-        delete window_;
-        Free_WaveMemory();
-        Release_Registry();
-        use_.reset();
-        QDir::setCurrent(previousDir_);
-    }
-
-    template <class T>
-    T* control(const QString& name) {
-        T* found = window_->control<T>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
-    }
     QString text(const char* name) {
         const QString n = QString::fromLatin1(name);
         if (auto* edit = window_->control<QLineEdit>(n)) return edit->text();
@@ -92,12 +65,6 @@ protected:
     }
     const QImage& wavePicture() { return control<PictureBox>("Pict_Wave")->image(); }
 
-    QTemporaryDir work_;
-    QTemporaryDir config_;
-    QString previousDir_;
-    ScriptedMessageService boxes_;
-    std::unique_ptr<ScopedMessageService> use_;
-    MainWindow* window_ = nullptr;
 };
 
 TEST_F(MainViewTest, XZoomListsGiveTheViewWindowAndScrollBars) {

@@ -32,43 +32,16 @@
 #include "window/MainLayout.h"
 #include "window/MainWindow.h"
 #include "window/NeighbourWindows.h"
+#include "StartedMainWindow.h"
 
 namespace {
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public StartedMainWindow {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(work_.isValid());
-        ASSERT_TRUE(config_.isValid());
-        const QDir data(QStringLiteral(ONDREL_SOURCE_DIR "/data"));
-        for (const QString& name : data.entryList({"*.SYS", "USBTMC.ID"}, QDir::Files))
-            ASSERT_TRUE(QFile::copy(data.filePath(name), work_.filePath(name)));
-        previousDir_ = QDir::currentPath();
-        QDir::setCurrent(work_.path());
-        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
-        qputenv("LC_ALL", "C.UTF-8");
-        use_ = std::make_unique<ScopedMessageService>(&boxes_);
-        window_ = new MainWindow();
-        window_->Form_Load(QString());
-        window_->show();
-        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(startWindow());
         ASSERT_NE(Registry(), nullptr);
         iniPath_ = Registry()->fileName();
-    }
-
-    void TearDown() override {
-        delete window_;
-        Free_WaveMemory();
-        Release_Registry();
-        use_.reset();
-        QDir::setCurrent(previousDir_);
-    }
-
-    template <class T>
-    T* control(const char* name) {
-        T* found = window_->control<T>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
     }
 
     int storedWinCount() const {
@@ -76,13 +49,7 @@ protected:
         return ini.value("System/WinCount").toInt();
     }
 
-    QTemporaryDir work_;
-    QTemporaryDir config_;
-    QString previousDir_;
     QString iniPath_;
-    ScriptedMessageService boxes_;
-    std::unique_ptr<ScopedMessageService> use_;
-    MainWindow* window_ = nullptr;
 };
 
 TEST_F(MainWindowTest, FirstStartState) {

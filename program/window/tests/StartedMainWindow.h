@@ -1,0 +1,67 @@
+// A main window started in the test process as the program starts it: the
+// shipped model files in a private working folder, a private config folder,
+// the scripted message boxes, then the window's load and first showing.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSize>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "core/EditorState.h"
+#include "core/ScriptedMessageService.h"
+#include "core/clsRegistry.h"
+#include "window/MainWindow.h"
+
+class StartedMainWindow : public ::testing::Test {
+protected:
+    // `size`, when given, is set before the first showing.
+    void startWindow(QSize size = {}) {
+        ASSERT_TRUE(work_.isValid());
+        ASSERT_TRUE(config_.isValid());
+        const QDir data(QStringLiteral(ONDREL_SOURCE_DIR "/data"));
+        for (const QString& name : data.entryList({"*.SYS", "USBTMC.ID"}, QDir::Files))
+            ASSERT_TRUE(QFile::copy(data.filePath(name), work_.filePath(name)));
+        previousDir_ = QDir::currentPath();
+        QDir::setCurrent(work_.path());
+        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+        qputenv("LC_ALL", "C.UTF-8");
+        use_ = std::make_unique<ScopedMessageService>(&boxes_);
+        window_ = new MainWindow();
+        window_->Form_Load(QString());
+        if (size.isValid()) window_->resize(size);
+        window_->show();
+        QApplication::processEvents();
+    }
+
+    void TearDown() override {
+        delete window_;
+        window_ = nullptr;
+        Free_WaveMemory();
+        Release_Registry();
+        use_.reset();
+        if (!previousDir_.isEmpty()) QDir::setCurrent(previousDir_);
+    }
+
+    template <class T>
+    T* control(const QString& name) {
+        T* found = window_->control<T>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    template <class T>
+    T* control(const char* name) {
+        return control<T>(QString::fromLatin1(name));
+    }
+
+    QTemporaryDir work_;
+    QTemporaryDir config_;
+    QString previousDir_;
+    ScriptedMessageService boxes_;
+    std::unique_ptr<ScopedMessageService> use_;
+    MainWindow* window_ = nullptr;
+};
