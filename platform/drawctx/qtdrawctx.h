@@ -36,12 +36,16 @@ public:
 private:
     static constexpr intptr_t kOwnPen = 1;
 
+    // How pixels may be written straight into the picture, if at all.
+    enum class Direct { No, Paint, Invert };
+
     intptr_t createPen(uint32_t colour);
     intptr_t selectPen(intptr_t pen);
     int32_t deletePen(intptr_t pen);
-    void lineTo(QPoint end);
-    void drawSegment(QPoint from, QPoint to);  // `to` left out
-    bool fillRunDirect(const QRect& run);
+    void lineTo(int x, int y);
+    void drawSegment(int x0, int y0, int x1, int y1);  // (x1, y1) left out
+    Direct direct() const;
+    void fillRunDirect(Direct how, int left, int top, int right, int bottom);
     void applyPen();
 
     QPainter painter_;
@@ -50,11 +54,13 @@ private:
     intptr_t nextPen_ = kOwnPen + 1;
     intptr_t current_ = kOwnPen;
     QColor colour_;  // of the selected pen
-    QPoint pos_{0, 0};
+    QRgb rgb_ = 0;   // the same as a pixel
+    bool opaque_ = true;
+    int posX_ = 0, posY_ = 0;
     // The picture's pixels, for straight runs in 32-bit RGB pictures.
     uchar* bits_ = nullptr;
     qsizetype stride_ = 0;
-    QRect bounds_;
+    int imageWidth_ = 0, imageHeight_ = 0;
 };
 
 #endif
