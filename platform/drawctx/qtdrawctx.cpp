@@ -50,6 +50,7 @@ void QtDrawCtx::setForeColour(const QColor& colour) {
 void QtDrawCtx::setInvert(bool invert) {
     painter_.setCompositionMode(invert ? QPainter::RasterOp_NotDestination
                                        : QPainter::CompositionMode_SourceOver);
+    direct_ = directFromState();
 }
 
 intptr_t QtDrawCtx::createPen(uint32_t colour) {
@@ -81,6 +82,7 @@ void QtDrawCtx::applyPen() {
     pen.setCosmetic(true);
     pen.setCapStyle(Qt::FlatCap);
     painter_.setPen(pen);
+    direct_ = directFromState();
 }
 
 void QtDrawCtx::lineTo(int x, int y) {
@@ -152,9 +154,8 @@ void QtDrawCtx::drawSegment(int x0, int y0, int x1, int y1) {
 
 // Wave views are almost all one-pixel vertical runs: those go straight into
 // the pixels, where nothing of the painter's state (clip, transform,
-// opacity, other composition modes) could change them. The state is asked
-// for every line, as the caller may change it through painter() at any time.
-QtDrawCtx::Direct QtDrawCtx::direct() const {
+// opacity, other composition modes) could change them.
+QtDrawCtx::Direct QtDrawCtx::directFromState() const {
     if (!bits_) return Direct::No;
     const QPainter::CompositionMode mode = painter_.compositionMode();
     const bool invert = mode == QPainter::RasterOp_NotDestination;

@@ -219,6 +219,33 @@ TEST(QtDrawCtx, DirectLinesMatchThePainterOnRandomPaths) {
     }
 }
 
+// A painter handed out keeps being asked: a clip set through it between
+// lines counts for the next line.
+TEST(QtDrawCtx, PainterStateChangedBetweenLinesCounts) {
+    QImage img = whiteImage();
+    {
+        QtDrawCtx dc(img);
+        QPainter& p = dc.painter();
+        const DrawCtx* c = dc.ctx();
+        c->MoveToEx(c->self, 1, 0);
+        c->LineTo(c->self, 1, 10);
+        p.setClipRect(QRect(0, 0, 12, 5));
+        c->MoveToEx(c->self, 2, 0);
+        c->LineTo(c->self, 2, 10);
+        c->LineTo(c->self, 11, 9);
+        p.setClipping(false);
+        p.setOpacity(0.5);
+        c->MoveToEx(c->self, 4, 0);
+        c->LineTo(c->self, 9, 0);
+    }
+    EXPECT_EQ(img.pixel(1, 9), qRgb(0, 0, 0)) << "before the clip";
+    EXPECT_EQ(img.pixel(2, 4), qRgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(2, 5), qRgb(255, 255, 255)) << "outside the clip";
+    EXPECT_EQ(img.pixel(5, 9), qRgb(255, 255, 255)) << "outside the clip";
+    EXPECT_NE(img.pixel(6, 0), qRgb(0, 0, 0)) << "half opaque";
+    EXPECT_NE(img.pixel(6, 0), qRgb(255, 255, 255)) << "half opaque";
+}
+
 TEST(DrawRecorder, RecordsCallsAndPens) {
     DrawRecorder r;
     const DrawCtx* c = r.ctx();
