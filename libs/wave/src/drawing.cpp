@@ -288,6 +288,22 @@ intptr_t W_DrawDigital(const DrawCtx* dc, intptr_t wave, double start, double co
     const int32_t rise = pixel(std::trunc(unit));
     const int32_t pitch = pixel(std::trunc(2 * unit));
     const double step = count / width;
+    // A change later inside a column is not shown: the column is drawn at
+    // the level of its first sample. Those samples are gathered once for
+    // all lanes, which then read them side by side instead of across the
+    // whole block.
+    auto headAt = [&](double pos) {
+        const int64_t k = std::min<int64_t>(roundHalfUp(pos), inRange - 1);
+        return s.at(first + k);
+    };
+    std::vector<int16_t> heads;
+    try {
+        heads.reserve(static_cast<size_t>(width));
+        double pos = 0.0;
+        for (int32_t c = 0; c < width; ++c, pos += step) heads.push_back(headAt(pos));
+    } catch (const std::bad_alloc&) {
+        heads.clear();
+    }
     const Pen pen(dc);
     for (int lane = 0; lane < lanes; ++lane) {
         const int32_t bit = 1 << (lanes - 1 - lane);
@@ -297,10 +313,8 @@ intptr_t W_DrawDigital(const DrawCtx* dc, intptr_t wave, double start, double co
         bool last = (s.at(first) & bit) != 0;
         pen.move(0, rowOf(last));
         for (int32_t c = 0; c < width; ++c) {
-            // A change later inside a column is not shown: the column is
-            // drawn at the level of its first sample.
-            const int64_t k = std::min<int64_t>(roundHalfUp(pos), inRange - 1);
-            const bool level = (s.at(first + k) & bit) != 0;
+            const int16_t head = heads.empty() ? headAt(pos) : heads[static_cast<size_t>(c)];
+            const bool level = (head & bit) != 0;
             if (level != last) pen.line(c, rowOf(last));
             pen.line(c, rowOf(level));
             last = level;
