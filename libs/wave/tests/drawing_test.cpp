@@ -295,8 +295,8 @@ TEST(DrawDigitalPattern, ChangesInsideLongColumnsAreFoundWhereTheyAre) {
         v[static_cast<size_t>(c.bit1At)] |= 2;
         WaveBlock w(v);
         DrawRecorder r;
-        W_DrawDigitalPattern(r.ctx(), w.handle(), 0, 300, 0xFFFF, 0x0003, c.bit0At, c.bit0At + 1, kWidth, kHeight,
-                             1, 2, 3, 4);
+        W_DrawDigitalPattern(r.ctx(), w.handle(), 0, 300, 0xFFFF, 0x0003, c.bit0At, c.bit0At + 1, kWidth,
+                             kHeight, 1, 2, 3, 4);
         // Each lane: a move to its start, then per column a move and a line.
         struct Stroke {
             DrawOp move, line;
@@ -318,7 +318,8 @@ TEST(DrawDigitalPattern, ChangesInsideLongColumnsAreFoundWhereTheyAre) {
             EXPECT_EQ(col1.line.x, 1) << c.name << " bit " << bit << ": an edge in column 1";
             EXPECT_EQ(col1.line.y - col1.move.y, 5) << c.name << " bit " << bit;  // from high to low + 1
             const uint32_t expected = (bit == 0 || c.bit1At == c.bit0At) ? 3 : 1;
-            EXPECT_EQ((columns[{bit, 2}].colour), expected) << c.name << " bit " << bit << ": pen after column 1";
+            EXPECT_EQ((columns[{bit, 2}].colour), expected)
+                << c.name << " bit " << bit << ": pen after column 1";
         }
     }
 }
