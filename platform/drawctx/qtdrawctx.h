@@ -66,7 +66,7 @@ private:
     bool painterLent_ = false;
     Direct direct_ = Direct::No;  // from the painter's state, while it is not lent
     int posX_ = 0, posY_ = 0;
-    // The picture's pixels, for straight runs in 32-bit RGB pictures.
+    // The picture's pixels, for lines written straight into 32-bit RGB pictures.
     uchar* bits_ = nullptr;
     qsizetype stride_ = 0;
     int imageWidth_ = 0, imageHeight_ = 0;
