@@ -28,7 +28,13 @@ public:
     void setForeColour(const QColor& colour);
     // Invert mode: every pixel drawn becomes the complement of what was there.
     void setInvert(bool invert);
-    QPainter& painter() { return painter_; }
+    // The painter, for state of the caller's own (a clip, say). Once handed
+    // out its state is asked again before every line, as it may change at
+    // any time; until then the context knows it from its own calls.
+    QPainter& painter() {
+        painterLent_ = true;
+        return painter_;
+    }
 
     // 0x00BBGGRR as the window system gives colours.
     static QColor fromColourRef(uint32_t colour);
@@ -36,12 +42,17 @@ public:
 private:
     static constexpr intptr_t kOwnPen = 1;
 
+    // How pixels may be written straight into the picture, if at all.
+    enum class Direct { No, Paint, Invert };
+
     intptr_t createPen(uint32_t colour);
     intptr_t selectPen(intptr_t pen);
     int32_t deletePen(intptr_t pen);
-    void lineTo(QPoint end);
-    void drawSegment(QPoint from, QPoint to);  // `to` left out
-    bool fillRunDirect(const QRect& run);
+    void lineTo(int x, int y);
+    void drawSegment(int x0, int y0, int x1, int y1);  // (x1, y1) left out
+    Direct direct() const { return painterLent_ ? directFromState() : direct_; }
+    Direct directFromState() const;
+    void fillRunDirect(Direct how, int left, int top, int right, int bottom);
     void applyPen();
 
     QPainter painter_;
@@ -50,11 +61,15 @@ private:
     intptr_t nextPen_ = kOwnPen + 1;
     intptr_t current_ = kOwnPen;
     QColor colour_;  // of the selected pen
-    QPoint pos_{0, 0};
-    // The picture's pixels, for straight runs in 32-bit RGB pictures.
+    QRgb rgb_ = 0;   // the same as a pixel
+    bool opaque_ = true;
+    bool painterLent_ = false;
+    Direct direct_ = Direct::No;  // from the painter's state, while it is not lent
+    int posX_ = 0, posY_ = 0;
+    // The picture's pixels, for lines written straight into 32-bit RGB pictures.
     uchar* bits_ = nullptr;
     qsizetype stride_ = 0;
-    QRect bounds_;
+    int imageWidth_ = 0, imageHeight_ = 0;
 };
 
 #endif

@@ -1,6 +1,7 @@
 // Drawing of waves, centre lines and logic lanes into a device context.
 // A view is reduced to at most three points per pixel column before
 // anything is drawn, so the cost follows the width, not the sample count.
+#include <bit>
 #include <new>
 #include <vector>
 
@@ -188,6 +189,39 @@ void fullScaleRows(const Samples& s, double pos, double next, int32_t height, in
     ymax = std::min(fullScaleY(lo, height), height - 1);
 }
 
+// Where each of the `varying` bits first differs from the column's first
+// sample `head`, among the samples k0 + 1 .. k1 - 1; -1 where it never does.
+// One walk serves all 16 lanes; it skips blocks of samples that show no
+// bit still looked for, and ends once every varying bit is found.
+void firstChanges(const Samples& s, int64_t first, int64_t k0, int64_t k1, uint16_t head, uint16_t varying,
+                  int64_t* change) {
+    std::fill(change, change + 16, int64_t{-1});
+    uint16_t open = varying;
+    auto take = [&](int64_t k, uint16_t v) {
+        for (uint16_t d = static_cast<uint16_t>((v ^ head) & open); d; d &= static_cast<uint16_t>(d - 1)) {
+            const int b = std::countr_zero(d);
+            change[b] = k;
+            open &= static_cast<uint16_t>(~(1u << b));
+        }
+    };
+    constexpr int kBlock = 16;
+    int64_t k = k0 + 1;
+    while (open && k < k1) {
+        const int64_t i = first + k;
+        if (k1 - k >= kBlock && i >= 0 && s.length - i >= kBlock) {
+            const int16_t* q = s.p + i;
+            uint16_t d = 0;
+            for (int j = 0; j < kBlock; ++j) d |= static_cast<uint16_t>(q[j]) ^ head;
+            if (d & open)
+                for (int j = 0; j < kBlock && open; ++j) take(k + j, static_cast<uint16_t>(q[j]));
+            k += kBlock;
+        } else {
+            take(k, static_cast<uint16_t>(s.at(i)));
+            ++k;
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" {
@@ -288,6 +322,22 @@ intptr_t W_DrawDigital(const DrawCtx* dc, intptr_t wave, double start, double co
     const int32_t rise = pixel(std::trunc(unit));
     const int32_t pitch = pixel(std::trunc(2 * unit));
     const double step = count / width;
+    // A change later inside a column is not shown: the column is drawn at
+    // the level of its first sample. Those samples are gathered once for
+    // all lanes, which then read them side by side instead of across the
+    // whole block.
+    auto headAt = [&](double pos) {
+        const int64_t k = std::min<int64_t>(roundHalfUp(pos), inRange - 1);
+        return s.at(first + k);
+    };
+    std::vector<int16_t> heads;
+    try {
+        heads.reserve(static_cast<size_t>(width));
+        double pos = 0.0;
+        for (int32_t c = 0; c < width; ++c, pos += step) heads.push_back(headAt(pos));
+    } catch (const std::bad_alloc&) {
+        heads.clear();
+    }
     const Pen pen(dc);
     for (int lane = 0; lane < lanes; ++lane) {
         const int32_t bit = 1 << (lanes - 1 - lane);
@@ -297,10 +347,8 @@ intptr_t W_DrawDigital(const DrawCtx* dc, intptr_t wave, double start, double co
         bool last = (s.at(first) & bit) != 0;
         pen.move(0, rowOf(last));
         for (int32_t c = 0; c < width; ++c) {
-            // A change later inside a column is not shown: the column is
-            // drawn at the level of its first sample.
-            const int64_t k = std::min<int64_t>(roundHalfUp(pos), inRange - 1);
-            const bool level = (s.at(first + k) & bit) != 0;
+            const int16_t head = heads.empty() ? headAt(pos) : heads[static_cast<size_t>(c)];
+            const bool level = (head & bit) != 0;
             if (level != last) pen.line(c, rowOf(last));
             pen.line(c, rowOf(level));
             last = level;
@@ -340,7 +388,9 @@ intptr_t W_DrawDigitalPattern(const DrawCtx* dc, intptr_t wave, double start, do
     // lane only scans a column where its bit really changes.
     struct Column {
         int64_t k0, k1;
+        uint16_t head;  // the first sample
         uint16_t all, any;
+        int64_t change[16];  // per bit, where it first differs from the head; -1 never
     };
     std::vector<Column> cols;
     try {
@@ -362,8 +412,10 @@ intptr_t W_DrawDigitalPattern(const DrawCtx* dc, intptr_t wave, double start, do
                 all &= static_cast<uint16_t>(s.p[i]);
                 any |= static_cast<uint16_t>(s.p[i]);
             }
+            col.head = static_cast<uint16_t>(s.at(first + col.k0));
             col.all = all;
             col.any = any;
+            firstChanges(s, first, col.k0, col.k1, col.head, static_cast<uint16_t>(all ^ any), col.change);
             pos = next;
         }
     }
@@ -380,26 +432,23 @@ intptr_t W_DrawDigitalPattern(const DrawCtx* dc, intptr_t wave, double start, do
         const intptr_t normal = isData ? dataPen : otherPen;
         const intptr_t marked = isData ? dataMarkPen : otherMarkPen;
         const int32_t high = firstHigh + lane * pitch, low = high + rise;
+        const int bitIndex = 15 - lane;
         auto level = [&](int64_t k) { return (s.at(first + k) & bit) != 0; };
         select(normal);
         bool last = level(0);
         pen.move(0, last ? high : low);
         for (int32_t c = 0; c < width; ++c) {
             const Column& col = cols[static_cast<size_t>(c)];
-            const bool head = level(col.k0);
+            const bool head = (col.head & bit) != 0;
             int64_t stop = std::max(col.k1, col.k0 + 1);  // the first sample of the next column
             bool edge = head != last;
             if (edge) {
                 last = head;
                 stop = col.k0;
-            } else if ((col.all & bit) != (col.any & bit)) {
-                for (int64_t k = col.k0 + 1; k < col.k1; ++k)
-                    if (level(k) != head) {
-                        edge = true;
-                        last = !head;
-                        stop = k;
-                        break;
-                    }
+            } else if ((col.all & bit) != (col.any & bit) && col.change[bitIndex] >= 0) {
+                edge = true;
+                last = !head;
+                stop = col.change[bitIndex];
             }
             if (edge) {
                 pen.move(c, high);

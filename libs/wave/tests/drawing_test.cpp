@@ -269,4 +269,59 @@ TEST(DrawDigitalPattern, MarkedColumnsUseMarkPens) {
         EXPECT_EQ((colour[{15 - c.bit, c.column}]), c.expected) << "bit " << c.bit << " column " << c.column;
 }
 
+// Columns of 100 samples: a bit that changes inside a column draws an edge
+// there, and the sample where it first changes decides whether the pen
+// after that column is the mark pen. Each case puts one change of bit 0 and
+// one of bit 1 at other places in column 1 (samples 100..199) and marks
+// only the sample of bit 0's change.
+TEST(DrawDigitalPattern, ChangesInsideLongColumnsAreFoundWhereTheyAre) {
+    struct Case {
+        const char* name;
+        int length;  // of the block; the view always shows 300 samples
+        int bit0At, bit1At;
+    } cases[] = {
+        {"SecondSampleOfTheColumn", 300, 101, 150},
+        {"BothOnOneSample", 300, 133, 133},
+        {"Bit1First", 300, 160, 117},
+        {"AroundSixteenSampleSteps", 300, 116, 132},
+        {"AroundSixteenSampleStepsToo", 300, 117, 131},
+        {"LastSampleOfTheColumn", 300, 199, 198},
+        {"LastSampleOfTheBlock", 180, 179, 104},
+    };
+    constexpr int kWidth = 3, kHeight = 98;  // lanes 4 rows from high to low
+    for (const auto& c : cases) {
+        V v(static_cast<size_t>(c.length), 0);
+        v[static_cast<size_t>(c.bit0At)] |= 1;
+        v[static_cast<size_t>(c.bit1At)] |= 2;
+        WaveBlock w(v);
+        DrawRecorder r;
+        W_DrawDigitalPattern(r.ctx(), w.handle(), 0, 300, 0xFFFF, 0x0003, c.bit0At, c.bit0At + 1, kWidth,
+                             kHeight, 1, 2, 3, 4);
+        // Each lane: a move to its start, then per column a move and a line.
+        struct Stroke {
+            DrawOp move, line;
+            uint32_t colour;
+        };
+        std::map<std::pair<int, int>, Stroke> columns;  // (bit, column)
+        int moves = 0;
+        DrawOp lastMove = DrawOp::move(0, 0);
+        for (const auto& op : r.ops) {
+            if (op.kind == DrawOp::Move) {
+                ++moves;
+                lastMove = op;
+            }
+            if (op.kind == DrawOp::Line)
+                columns[{15 - (moves - 1) / (kWidth + 1), lastMove.x}] = {lastMove, op, r.colourOf(op.pen)};
+        }
+        for (int bit = 0; bit < 2; ++bit) {
+            const Stroke& col1 = columns[{bit, 1}];
+            EXPECT_EQ(col1.line.x, 1) << c.name << " bit " << bit << ": an edge in column 1";
+            EXPECT_EQ(col1.line.y - col1.move.y, 5) << c.name << " bit " << bit;  // from high to low + 1
+            const uint32_t expected = (bit == 0 || c.bit1At == c.bit0At) ? 3 : 1;
+            EXPECT_EQ((columns[{bit, 2}].colour), expected)
+                << c.name << " bit " << bit << ": pen after column 1";
+        }
+    }
+}
+
 }  // namespace

@@ -171,6 +171,81 @@ TEST(QtDrawCtx, DirectRunsMatchThePainter) {
     EXPECT_EQ(clipped.pixel(1, 5), qRgb(255, 0, 0));
 }
 
+// Every kind of line written straight into the pixels (runs both ways,
+// steep and shallow slopes, lines leaving the picture, pens, invert over
+// earlier ink) must give the painter's own pixels: a clip that covers the
+// whole picture sends the same calls through the painter.
+TEST(QtDrawCtx, DirectLinesMatchThePainterOnRandomPaths) {
+    constexpr int kW = 23, kH = 17;
+    auto draw = [](QImage& img, bool throughPainter, unsigned seed) {
+        QtDrawCtx dc(img);
+        if (throughPainter) dc.painter().setClipRect(img.rect());
+        const DrawCtx* c = dc.ctx();
+        const intptr_t pens[] = {c->CreatePen(c->self, DRAWCTX_PEN_SOLID, 1, 0x0000FF),
+                                 c->CreatePen(c->self, DRAWCTX_PEN_SOLID, 1, 0x20C040)};
+        std::srand(seed);
+        auto coord = [](int size) { return std::rand() % (size + 12) - 6; };  // some outside
+        for (int stroke = 0; stroke < 40; ++stroke) {
+            const int kind = std::rand() % 8;
+            if (kind == 0) c->SelectObject(c->self, pens[std::rand() % 2]);
+            if (kind == 1) dc.setInvert(std::rand() % 2 != 0);
+            const int x = coord(kW), y = coord(kH);
+            if (kind == 2) {
+                c->MoveToEx(c->self, x, y);
+            } else if (kind == 3) {
+                c->LineTo(c->self, x, y);
+            } else if (kind == 4) {
+                // Straight runs from wherever the pen is.
+                const bool vertical = std::rand() % 2 != 0;
+                c->LineTo(c->self, vertical ? x : coord(kW), vertical ? coord(kH) : y);
+            } else {
+                DrawPoint pts[4];
+                for (auto& p : pts) p = {coord(kW), coord(kH)};
+                if (kind == 5) pts[1].x = pts[0].x, pts[2].y = pts[1].y;  // a column and a row
+                c->Polyline(c->self, pts, 4);
+            }
+        }
+    };
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        QImage direct = whiteImage(kW, kH);
+        direct.setPixel(3, 3, qRgb(10, 200, 30));
+        QImage painted = direct.copy();
+        QImage argb = direct.convertToFormat(QImage::Format_ARGB32);
+        draw(direct, false, seed);
+        draw(painted, true, seed);
+        draw(argb, false, seed);
+        ASSERT_EQ(direct, painted) << "seed " << seed;
+        ASSERT_EQ(direct, argb.convertToFormat(QImage::Format_RGB32)) << "seed " << seed;
+    }
+}
+
+// A painter handed out keeps being asked: a clip set through it between
+// lines counts for the next line.
+TEST(QtDrawCtx, PainterStateChangedBetweenLinesCounts) {
+    QImage img = whiteImage();
+    {
+        QtDrawCtx dc(img);
+        QPainter& p = dc.painter();
+        const DrawCtx* c = dc.ctx();
+        c->MoveToEx(c->self, 1, 0);
+        c->LineTo(c->self, 1, 10);
+        p.setClipRect(QRect(0, 0, 12, 5));
+        c->MoveToEx(c->self, 2, 0);
+        c->LineTo(c->self, 2, 10);
+        c->LineTo(c->self, 11, 9);
+        p.setClipping(false);
+        p.setOpacity(0.5);
+        c->MoveToEx(c->self, 4, 0);
+        c->LineTo(c->self, 9, 0);
+    }
+    EXPECT_EQ(img.pixel(1, 9), qRgb(0, 0, 0)) << "before the clip";
+    EXPECT_EQ(img.pixel(2, 4), qRgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(2, 5), qRgb(255, 255, 255)) << "outside the clip";
+    EXPECT_EQ(img.pixel(5, 9), qRgb(255, 255, 255)) << "outside the clip";
+    EXPECT_NE(img.pixel(6, 0), qRgb(0, 0, 0)) << "half opaque";
+    EXPECT_NE(img.pixel(6, 0), qRgb(255, 255, 255)) << "half opaque";
+}
+
 TEST(DrawRecorder, RecordsCallsAndPens) {
     DrawRecorder r;
     const DrawCtx* c = r.ctx();
