@@ -256,8 +256,14 @@ int runPattern(uint16_t* words, int64_t n) {
     for (;;) {
         if (--budget < 0) return VELLIX_ERR_PAT_FAILED;
         if (w >= n) {
+            // The loop ends skipped here count as passed at the range's end:
+            // a counted loop starts its count afresh, and a loop until the
+            // words run out, reached again after a layer, is seen to move.
             while (pc < g_size && opOf(g_code[pc]) != kPatLayer && opOf(g_code[pc]) != kPatEnd) {
-                if (opOf(g_code[pc]) == kPatLoopEnd) counter[pc] = 0;
+                if (opOf(g_code[pc]) == kPatLoopEnd) {
+                    counter[pc] = 0;
+                    lastPos[pc] = w;
+                }
                 ++pc;
             }
             if (pc >= g_size) return 0;

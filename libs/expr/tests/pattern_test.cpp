@@ -68,6 +68,33 @@ TEST_F(Pattern, WordsAndLoops) {
     }
 }
 
+// Running out of words skips forward past the ends of the loops still open:
+// a counted loop starts its count afresh, and a loop "until the words run
+// out" starts afresh too, so when a layer brings the run back to it, it runs
+// again instead of being taken for an endless loop.
+TEST_F(Pattern, LoopsCutShortByTheRangeEndStartAfresh) {
+    struct Case {
+        const char* name;
+        const char* pattern;
+        Words initial;
+        Words expected;
+    };
+    const Case cases[] = {
+        {"until_the_end_again_from_the_first_word", "2[0[N]:]", {0x1234, 0x1234}, {0x1234, 0x1234}},
+        {"until_the_end_again_from_the_second_word", "2[0[H]:L]", {0x1234, 0x1234, 0x1234},
+         {0, 0xFFFF, 0xFFFF}},
+        {"counted_loop_counts_afresh", "2[4[N]:]", {0x1234, 0x1234, 0x1234}, {0x1234, 0x1234, 0x1234}},
+    };
+    for (const auto& c : cases) {
+        ClearConstant();
+        Block block(c.initial.size());
+        for (size_t i = 0; i < c.initial.size(); ++i) block.at(i) = int16_t(c.initial[i]);
+        int16_t end = -1;
+        EXPECT_EQ(DigitalPattern(c.pattern, 0, block.handle(), int32_t(c.initial.size()), &end), 0) << c.name;
+        EXPECT_EQ(block.words(), c.expected) << c.name;
+    }
+}
+
 TEST_F(Pattern, RangeWithinTheBlock) {
     Block block(8, 0);
     int16_t end;

@@ -116,6 +116,27 @@ TEST(SplineHokanLine, RangeReachingTheEndContinuesTheLastSegment) {
     EXPECT_EQ(w.get(), V({0, 0, 20, 30, 40, 50, 60, 70, 80, 90}));
 }
 
+// A range from 0 whose first point lies further on starts on the straight
+// line through the first point and the next one, extended back to 0; when
+// the next point lies beyond the range, the range's last sample stands in.
+TEST(SplineHokanLine, StartAtZeroBeforeTheFirstPointExtendsTheFirstSegment) {
+    struct Case {
+        const char* name;
+        D X, Y;
+        V expected;  // samples 0..7 of a memory of 20 samples of 7, range 0..6
+    } cases[] = {
+        {"ThroughTheSecondPoint", {2, 4}, {100, 200}, {0, 50, 100, 150, 200, 7, 7, 7}},
+        // Through (2, 100) and (5, 7): 162 at 0.
+        {"ThroughTheRangesLastSample", {2, 10}, {100, 500}, {162, 131, 100, 69, 38, 7, 7, 7}},
+    };
+    for (const auto& c : cases) {
+        TestWave w(20, 7);
+        EXPECT_EQ(Spline_Hokan_Line(w.handle(), 0, 6, c.X.data(), c.Y.data(), 2, 20, 32767), 1) << c.name;
+        const V got = w.get();
+        EXPECT_EQ(V(got.begin(), got.begin() + 8), c.expected) << c.name;
+    }
+}
+
 TEST(QSort, SortsPositionsCarryingValues) {
     struct Case {
         const char* name;

@@ -162,6 +162,72 @@ TEST(SplineAgainstGsl, ContinuedThroughTheWaveAroundItsStart) {
     expectWithinOneCode(got, gslValues(gsl_interp_cspline, kx, ky, 20, 120), 20, "continued");
     EXPECT_EQ(V(got.begin(), got.begin() + 20), V(wave.begin(), wave.begin() + 20)) << "outside the range";
 }
+
+// The knots that the natural spline adds at the ends of the memory.
+TEST(SplineAgainstGsl, NaturalAnchorsAtTheMemoryEnds) {
+    const D X{10, 40, 70}, Y{1000, -2000, 3000};
+    V wave(100);
+    for (int i = 0; i < 100; ++i) wave[i] = static_cast<int16_t>(i * 37 - 1500);
+    struct Case {
+        const char* name;
+        double x2;
+        D kx, ky;  // the knots from the description
+    } cases[] = {
+        // Over the whole memory: the first segment extended back to 0 (2000)
+        // and the last one continued to the memory's length (8000).
+        {"WholeMemory", 100, {0, 10, 40, 70, 100}, {2000, 1000, -2000, 3000, 8000}},
+        // Inside the memory: the old samples at 0 and at the range's last position.
+        {"FromZeroInside", 90, {0, 10, 40, 70, 89}, {-1500, 1000, -2000, 3000, 89 * 37 - 1500}},
+    };
+    for (const auto& c : cases) {
+        const V got = fill(0, wave, 0, c.x2, X, Y);
+        expectWithinOneCode(got, gslValues(gsl_interp_cspline, c.kx, c.ky, 0, static_cast<int>(c.x2)), 0,
+                            c.name);
+        for (int j = static_cast<int>(c.x2); j < 100; ++j) ASSERT_EQ(got[j], wave[j]) << c.name << " at " << j;
+    }
+}
+
+// At the end of the memory the continued spline heads for the first sample
+// (or the point at 0) and takes its right context from the memory's start.
+TEST(SplineAgainstGsl, ContinuedThroughTheWaveAroundItsEnd) {
+    constexpr int n = 600;
+    V wave(n);
+    for (int i = 0; i < n; ++i) wave[i] = static_cast<int16_t>(9000 * std::cos(i * 0.03) + (i % 5) * 40);
+    struct Case {
+        const char* name;
+        D X, Y;
+        double anchor;  // the value of the knot at x2 - 1
+    } cases[] = {
+        {"HeadsForTheFirstSample", {520, 560}, {-5000, 7000}, static_cast<double>(wave[0])},
+        {"HeadsForThePointAtZero", {0, 520, 560}, {1234, -5000, 7000}, 1234},
+    };
+    const double x1 = 500, x2 = 600;
+    for (const auto& c : cases) {
+        const V got = fill(1, wave, x1, x2, c.X, c.Y);
+        D kx, ky;
+        for (int j = 500 - 128; j <= 500; ++j) kx.push_back(j), ky.push_back(wave[j]);
+        for (size_t i = 0; i < c.X.size(); ++i)
+            if (c.X[i] >= x1) kx.push_back(c.X[i]), ky.push_back(c.Y[i]);
+        kx.push_back(x2 - 1);
+        ky.push_back(c.anchor);
+        for (int j = 600; j <= 727; ++j) kx.push_back(j), ky.push_back(wave[j - n]);
+        expectWithinOneCode(got, gslValues(gsl_interp_cspline, kx, ky, 500, 600), 500, c.name);
+        EXPECT_EQ(V(got.begin(), got.begin() + 500), V(wave.begin(), wave.begin() + 500)) << c.name;
+    }
+}
+
+// A negative mode takes the periodic knots and fits the natural spline to them.
+TEST(SplineAgainstGsl, NegativeModeIsNaturalOverThePeriodicKnots) {
+    const D X{0, 130, 300, 520, 700, 910}, Y{1000, 9000, -12000, 4000, 20000, -3000};
+    const V got = fill(-1, V(1000, 0), 0, 1000, X, Y);
+    // All six points (fewer than 128) before and after, and the closing knot.
+    D kx, ky;
+    for (double shift : {-1000.0, 0.0, 1000.0})
+        for (size_t i = 0; i < X.size(); ++i) kx.push_back(X[i] + shift), ky.push_back(Y[i]);
+    kx.push_back(X[0] + 2000);
+    ky.push_back(Y[0]);
+    expectWithinOneCode(got, gslValues(gsl_interp_cspline, kx, ky, 0, 1000), 0, "negative mode");
+}
 #endif
 
 TEST(SplineGuards, AwkwardInputsStayInsideAndGiveCodes) {
