@@ -5,10 +5,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
 
+#include "model_lines.h"
 #include "model_reader.h"
 #include "numbers.h"
 #include "queries.h"
@@ -197,6 +199,47 @@ TEST_F(ShippedModels, ScriptsHoldTheRowsTheTransfersUse) {
     EXPECT_TRUE(wave.count("arbsend"));
     EXPECT_EQ(wave["arbbswap"], "true");
     EXPECT_EQ(wave["arbmask"], "0xFFFC");
+}
+
+// A value runs up to the line end or the remark, blanks included, and
+// flags and the selection kind must equal their word exactly: a remark after
+// "true" with a blank before it would silently read as false, a name would
+// keep trailing blanks and a reference label would find no global block.
+// Every text, flag and label of the shipped files is therefore written
+// without blanks at either end, and every flag and selection is a known word.
+TEST_F(ShippedModels, ValuesHoldExactlyWhatTheReaderTakes) {
+    for (const char* file : {"QM5510.SYS", "QM5520.SYS", "SG4100.SYS"}) {
+        std::ifstream in(kDataDir + "/" + file, std::ios::binary);
+        ASSERT_TRUE(in) << file;
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::vector<std::string> lines = splitModelLines(bytes);
+        for (size_t n = 0; n < lines.size(); ++n) {
+            const std::string_view text = cutComment(lines[n]);
+            if (isBlankLine(text)) continue;
+            const ModelLine l = parseModelLine(text);
+            SCOPED_TRACE(std::string(file) + " line " + std::to_string(n + 1));
+            ASSERT_NE(l.kind, LineKind::Malformed);
+            const std::string& field = l.kind == LineKind::Key ? l.value : l.label;
+            // Numbers end at their first other character, so blanks after them are harmless.
+            const auto endsWith = [&](const char* tail) {
+                return l.key.size() >= std::strlen(tail) &&
+                       l.key.compare(l.key.size() - std::strlen(tail), std::string::npos, tail) == 0;
+            };
+            const bool number = l.kind == LineKind::Key && (endsWith("_i") || endsWith("_d") || endsWith("_bit"));
+            if (!field.empty() && !number) {
+                EXPECT_NE(field.front(), ' ') << "'" << field << "'";
+                EXPECT_NE(field.back(), ' ') << "'" << field << "'";
+            }
+            if (l.kind != LineKind::Key) continue;
+            if (l.key.size() > 2 && l.key.substr(l.key.size() - 2) == "_b") {
+                EXPECT_TRUE(equalsNoCase(l.value, "true") || equalsNoCase(l.value, "false")) << l.value;
+            }
+            if (l.key == "sel_s") {
+                const std::string v = toLowerAscii(l.value);
+                EXPECT_TRUE(v == "none" || v == "fix" || v == "select" || v == "variable") << l.value;
+            }
+        }
+    }
 }
 
 TEST_F(ShippedModels, UsbIdentifiersForEveryModel) {

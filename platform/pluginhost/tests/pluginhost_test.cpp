@@ -1,13 +1,43 @@
 #include <gtest/gtest.h>
 #include <pluginhost.h>
 
+#include <cstddef>
 #include <cstdio>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 
 namespace {
 
 using ondrel::PluginHost;
+
+// Host and plug-ins are built apart and share only this record: after the
+// path pointer come the point count, a reserved 16-bit word, the 16-bit byte
+// order, the data offset and a reserved 32-bit word, packed in that order.
+TEST(PluginFileInfoRecord, FieldsFollowThePathInTheirFixedOrder) {
+    struct Field {
+        const char* name;
+        size_t offset;
+        size_t size;
+    };
+    const size_t p = sizeof(const char*);
+    const Field fields[] = {
+        {"FileName", offsetof(PluginFileInfo, FileName), sizeof(PluginFileInfo::FileName)},
+        {"PointCount", offsetof(PluginFileInfo, PointCount) - p, sizeof(PluginFileInfo::PointCount)},
+        {"Reserved1", offsetof(PluginFileInfo, Reserved1) - p, sizeof(PluginFileInfo::Reserved1)},
+        {"ByteOrder", offsetof(PluginFileInfo, ByteOrder) - p, sizeof(PluginFileInfo::ByteOrder)},
+        {"DataOffset", offsetof(PluginFileInfo, DataOffset) - p, sizeof(PluginFileInfo::DataOffset)},
+        {"Reserved2", offsetof(PluginFileInfo, Reserved2) - p, sizeof(PluginFileInfo::Reserved2)},
+    };
+    // Offsets after the pointer, as the 20-byte record with a 4-byte pointer has them less 4.
+    const size_t expected[][2] = {{0, p}, {0, 4}, {4, 2}, {6, 2}, {8, 4}, {12, 4}};
+    for (size_t i = 0; i < std::size(fields); ++i) {
+        SCOPED_TRACE(fields[i].name);
+        EXPECT_EQ(fields[i].offset, expected[i][0]);
+        EXPECT_EQ(fields[i].size, expected[i][1]);
+    }
+    EXPECT_EQ(sizeof(PluginFileInfo), p + 16);
+}
 
 TEST(PluginHost, KeepsOnlyPluginsThatAnswerTheIdentification) {
     PluginHost host;
