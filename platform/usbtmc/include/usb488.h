@@ -41,6 +41,7 @@ public:
     int32_t UsbGetDataCount() const { return dataCount_; }
 
 private:
+    bool noDevice(int32_t handle);
     void succeed(int32_t count = 0);
     void fail(int error);
 
