@@ -28,6 +28,10 @@ void Usb488Backend::closeDevice() {
     library_->UsbDevClear(UsbDeviceHandle, 7);
     library_->UsbCloseDevice(UsbDeviceHandle);
     UsbDeviceHandle = -1;
+    // No device is open any more: a failed opening of another one must not
+    // leave the old number behind, or the next operation on that number
+    // would skip its opening and go to no device.
+    UsbOpenAddress = 0;
 }
 
 // Device selection: the instrument's number is `second` when `first` is the

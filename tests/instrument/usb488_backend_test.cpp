@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,66 @@ TEST_F(Usb488, MissingDeviceIsAbsentAndRetried) {
     // Device 0 is the "open number" of no device: nothing is opened.
     EXPECT_EQ(backend.GP_Send_Str(0, "*RST"), 4);
     EXPECT_EQ(takeCalls(), Calls{});
+}
+
+// A failed opening of another device leaves no device open: going back to the
+// device that was open before opens it again instead of writing to no handle.
+TEST_F(Usb488, FailedOpeningOfAnotherDeviceForgetsTheFirst) {
+    ASSERT_EQ(backend.GP_Init(QStringLiteral("MYADRS = 0")), 0);
+    EXPECT_EQ(backend.GP_Send_Str(1, "*RST"), 0);
+    EXPECT_EQ(backend.GP_Send_Str(7, "*RST"), 4);
+    EXPECT_EQ(backend.UsbDeviceHandle, -1);
+    EXPECT_EQ(backend.UsbOpenAddress, 0);
+    takeCalls();
+    model().writes.clear();
+    EXPECT_EQ(backend.GP_Send_Str(1, "*CLS"), 0);
+    Calls expected = kOpenDevice1;
+    expected.push_back("write(11,4,END)");
+    EXPECT_EQ(takeCalls(), expected);
+    ASSERT_EQ(model().writes.size(), 1u);
+    EXPECT_EQ(model().writes[0].bytes, "*CLS");
+}
+
+// The connection is opened and prepared before any command names the device:
+// the time-out, interface clear, remote, local lockout and device clear then
+// reach no device and must not fail, or no transfer could start.
+TEST_F(Usb488, ConnectionPreparedBeforeTheFirstDeviceIsOpened) {
+    RC_SetBackend(kIntfcUsb488, nullptr);
+    RC_IntfcType = kIntfcUsb488;
+    intfcServices().deviceAddress = [] { return int16_t(1); };
+    std::vector<QString> boxes;
+    intfcServices().messageBox = [&](const QString& text, const QString&, IntfcButtons) {
+        boxes.push_back(text);
+        return IntfcAnswer::Ok;
+    };
+    GPIBLib lib;
+    ASSERT_EQ(lib.Setup(true), QString());
+    EXPECT_EQ(lib.IntfcError, 0);
+    EXPECT_TRUE(lib.IntfcOpen);
+    lib.GpErrMsgOn(false);
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+    } steps[] = {
+        {"Tmo", [&] { lib.Tmo(1); }},     {"IFC", [&] { lib.IFC(); }}, {"REN", [&] { lib.REN(); }},
+        {"LLO", [&] { lib.LLO(); }},      {"SDC", [&] { lib.SDC(1); }}, {"GpEot", [&] { lib.GpEot(2); }},
+        {"GpEos", [&] { lib.GpEos("\n"); }},
+    };
+    for (const Step& step : steps) {
+        step.run();
+        EXPECT_EQ(lib.IntfcError, 0) << step.name;
+    }
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(takeCalls().empty());  // nothing reached a device yet
+    lib.Puts(1, "*RST");
+    EXPECT_EQ(lib.IntfcError, 0);
+    // The device opens with the one-second time-out set before.
+    EXPECT_EQ(takeCalls(), (Calls{"open(1)", "remote(11)", "setTimeout(11,1000)", "write(11,4,END)"}));
+    lib.Local();
+    lib.End();
+    EXPECT_EQ(lib.IntfcError, 0);
+    RC_SetBackend(kIntfcUsb488, nullptr);
+    RC_IntfcType = kIntfcUsbtmc;
 }
 
 TEST_F(Usb488, BadTerminatorIsKeptForTheNextOpening) {

@@ -1,7 +1,8 @@
 // The USB488 library: device handles, text and binary transfers and the
 // USB488 bus services, with the status of the last call kept for
 // UsbGetStatus/UsbGetErrorCode/UsbGetDataCount. Status bits: 0x8000 error,
-// 0x4000 timeout. A missing device reports error code 0.
+// 0x4000 timeout. A missing device reports error code 0. Bus services asked
+// of no device (handle -1) succeed without acting; transfers need a device.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +42,7 @@ public:
     int32_t UsbGetDataCount() const { return dataCount_; }
 
 private:
+    bool noDevice(int32_t handle);
     void succeed(int32_t count = 0);
     void fail(int error);
 

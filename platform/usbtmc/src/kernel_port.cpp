@@ -46,8 +46,9 @@ public:
         return static_cast<long>(done);
     }
 
-    // The driver returns at the end of a message; interrupted or partial
-    // transfers are continued until the length or the end of the message.
+    // The driver itself continues a transfer until the length or the end of
+    // the message, so one successful read is the whole reply; only a read
+    // interrupted before any byte arrived is started again.
     long read(int handle, void* data, std::size_t size, int* error) override {
         std::size_t done = 0;
         auto* bytes = static_cast<char*>(data);

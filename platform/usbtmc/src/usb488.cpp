@@ -18,6 +18,16 @@ void Usb488Library::fail(int error) {
     dataCount_ = 0;
 }
 
+// The bus services (time-out, interface clear, remote, local, lockout, device
+// clear) asked of no device (handle -1, as before the first device is opened)
+// have nothing to act on and succeed; the caller applies its settings when it
+// opens a device. Data transfers without a device still fail.
+bool Usb488Library::noDevice(int32_t handle) {
+    if (handle != -1 || !initialised_) return false;
+    succeed();
+    return true;
+}
+
 void Usb488Library::UsbInitialize() {
     initialised_ = port_ != nullptr;
     if (initialised_)
@@ -95,6 +105,7 @@ void Usb488Library::UsbSendBinary(int32_t handle, const int16_t* words, int32_t 
 
 // USB488 has no interface clear of its own.
 void Usb488Library::UsbSetIFC(int32_t handle) {
+    if (noDevice(handle)) return;
     if (handle < 0)
         fail(ENODEV);
     else
@@ -102,6 +113,7 @@ void Usb488Library::UsbSetIFC(int32_t handle) {
 }
 
 void Usb488Library::UsbEnableRemote(const int32_t* deviceList) {
+    if (deviceList && noDevice(deviceList[0])) return;
     int error = ENODEV;
     if (port_ && deviceList && deviceList[0] >= 0 && port_->remote(deviceList[0], true, &error))
         succeed();
@@ -110,6 +122,7 @@ void Usb488Library::UsbEnableRemote(const int32_t* deviceList) {
 }
 
 void Usb488Library::UsbEnableLocal(const int32_t* deviceList) {
+    if (deviceList && noDevice(deviceList[0])) return;
     int error = ENODEV;
     if (port_ && deviceList && deviceList[0] >= 0 && port_->remote(deviceList[0], false, &error))
         succeed();
@@ -118,6 +131,7 @@ void Usb488Library::UsbEnableLocal(const int32_t* deviceList) {
 }
 
 void Usb488Library::UsbSendLLO(const int32_t* deviceList) {
+    if (deviceList && noDevice(deviceList[0])) return;
     int error = ENODEV;
     if (port_ && deviceList && deviceList[0] >= 0 && port_->localLockout(deviceList[0], &error))
         succeed();
@@ -126,6 +140,7 @@ void Usb488Library::UsbSendLLO(const int32_t* deviceList) {
 }
 
 void Usb488Library::UsbDevClear(int32_t handle, int16_t) {
+    if (noDevice(handle)) return;
     int error = ENODEV;
     if (port_ && handle >= 0 && port_->clear(handle, &error))
         succeed();
@@ -136,6 +151,7 @@ void Usb488Library::UsbDevClear(int32_t handle, int16_t) {
 void Usb488Library::UsbCLS(int32_t handle) { UsbSendTextData(handle, "*CLS", 4); }
 
 void Usb488Library::UsbSetTimeout(int32_t handle, int32_t milliseconds) {
+    if (noDevice(handle)) return;
     int error = ENODEV;
     if (port_ && handle >= 0 && milliseconds >= 0 &&
         port_->setTimeout(handle, static_cast<unsigned>(milliseconds), &error))

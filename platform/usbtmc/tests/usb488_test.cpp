@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,40 @@ TEST(Usb488Library, MissingDeviceHasErrorCodeZero) {
     EXPECT_EQ(lib.UsbGetErrorCode(), EACCES);
     lib.UsbSendTextData(-1, "x", 1);  // no device: refused, nothing written
     EXPECT_EQ(lib.UsbGetStatus(), Usb488Library::kStatusError);
+}
+
+// Bus services asked of no device (handle -1, nothing opened yet) have nothing
+// to act on: they succeed without reaching the port. Data transfers still fail.
+TEST(Usb488Library, BusServicesWithoutADeviceSucceedQuietly) {
+    auto port = std::make_shared<RecordingPort>();
+    Usb488Library lib(port);
+    lib.UsbInitialize();
+    const int32_t none[1] = {-1};
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+        int16_t status;
+    } cases[] = {
+        {"Timeout", [&] { lib.UsbSetTimeout(-1, 1000); }, 0},
+        {"IFC", [&] { lib.UsbSetIFC(-1); }, 0},
+        {"Remote", [&] { lib.UsbEnableRemote(none); }, 0},
+        {"Local", [&] { lib.UsbEnableLocal(none); }, 0},
+        {"LocalLockout", [&] { lib.UsbSendLLO(none); }, 0},
+        {"DeviceClear", [&] { lib.UsbDevClear(-1, 7); }, 0},
+        {"TextWrite", [&] { lib.UsbSendTextData(-1, "x", 1); }, Usb488Library::kStatusError},
+        {"Read", [&] { char b[8]; lib.UsbReceiveTextData(-1, b, 8); }, Usb488Library::kStatusError},
+        {"BinaryWrite", [&] { const int16_t w[1] = {1}; lib.UsbSendBinary(-1, w, 1, 2); },
+         Usb488Library::kStatusError},
+    };
+    for (const Case& c : cases) {
+        c.call();
+        EXPECT_EQ(lib.UsbGetStatus(), c.status) << c.name;
+    }
+    EXPECT_TRUE(port->events.empty());
+    // Before the library is initialised even these fail.
+    Usb488Library closed(port);
+    closed.UsbSetTimeout(-1, 1000);
+    EXPECT_EQ(closed.UsbGetStatus(), Usb488Library::kStatusError);
 }
 
 TEST(KernelUsbtmcPort, MissingNodeAndPlainFile) {
