@@ -32,7 +32,8 @@ TEST(ShippedExports, ProgramFolderGivesTheShippedCatalogue) {
     DeviceRecord r;
     DeviceRecord_Unpack(&r, image);
     EXPECT_EQ(r.DeviceIndex, 1);
-    EXPECT_EQ(r.MemorySize, 16384);
+    EXPECT_EQ(r.MemorySize, 4096) << "the first of the own models' eight sizes";
+    EXPECT_EQ(SysGetMemorySizeCnt(1), 8);
     EXPECT_EQ(r.MaxCode, 65535);
     EXPECT_EQ(r.DataMin, -32768);
     EXPECT_EQ(r.DataMax, 32767);

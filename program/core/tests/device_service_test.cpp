@@ -124,7 +124,7 @@ TEST_F(DeviceServiceTest, ModelDefaultsSetTheScrollStep) {
         int32_t memory;
         int32_t blockCount;
     };
-    for (const Case& c : {Case{kQM5510, 16384, 1}, Case{kSG4100, 4096, 1}}) {
+    for (const Case& c : {Case{kQM5510, 4096, 1}, Case{kSG4100, 4096, 1}}) {
         useModel(c.model);
         EXPECT_EQ(DeviceInfo.MemorySize, c.memory) << c.model;
         EXPECT_EQ(BlockCount, c.blockCount) << c.model;
@@ -245,9 +245,11 @@ TEST_F(DeviceServiceTest, CommandTablesOfTheCurrentModel) {
 
 TEST_F(DeviceServiceTest, LargestMemoryEntry) {
     useModel(kQM5510);
-    EXPECT_EQ(memorySizeIndexOf(524288), Get_MemorySizeCount() - 1);
+    // The own models put their whole memory at entry 7.
+    EXPECT_EQ(memorySizeIndexOf(524288), 7);
+    EXPECT_EQ(Get_MemorySizeCount(), 8);
     EXPECT_EQ(memorySizeIndexOf(1000), -1);
-    EXPECT_EQ(DeviceInfo.MemorySize, 16384) << "the record is not changed";
+    EXPECT_EQ(DeviceInfo.MemorySize, 4096) << "the record is not changed";
 }
 
 }  // namespace
