@@ -243,6 +243,42 @@ TEST_F(MainEditingTest, TypedMarkersAndTheirFocusOrder) {
     EXPECT_EQ(text("Txt_Start_X"), Text_XValue(20000));
 }
 
+// A position typed and left by a click on a picture is taken: the click moves
+// the focus out of the entry as any other click does, and the read-outs
+// never keep showing a position the marker does not have.
+TEST_F(MainEditingTest, TypedMarkerIsTakenWhenThePictureIsClicked) {
+    struct Case {
+        const char* name;
+        bool digital;
+        const char* entry;
+        double markA, markB;
+    };
+    const Case cases[] = {
+        {"A, wave picture", false, "Txt_Start_X", 20000, 30000},
+        {"B, wave picture", false, "Txt_End_X", 10000, 25000},
+        {"A, digital picture", true, "Txt_Start_X", 20000, 30000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTest::mouseClick(control<QAbstractButton>(c.digital ? "Opt_DspSel(1)" : "Opt_DspSel(0)"), Qt::LeftButton);
+        QApplication::processEvents();
+        setRange(10000, 30000);
+        auto* edit = control<QLineEdit>(c.entry);
+        edit->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::number(c.markA == 10000 ? c.markB : c.markA));
+        QWidget* picture = c.digital ? digital_ : wave_;
+        // Far from both markers and below the digital lanes' flags.
+        QTest::mouseClick(picture, Qt::LeftButton, Qt::NoModifier, QPoint(picture->width() - 5, 60));
+        QApplication::processEvents();
+        EXPECT_NE(QApplication::focusWidget(), edit) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+        EXPECT_EQ(range().MarkA, c.markA);
+        EXPECT_EQ(range().MarkB, c.markB);
+        EXPECT_EQ(text(c.entry), Text_XValue(c.markA == 10000 ? c.markB : c.markA));
+    }
+}
+
 TEST_F(MainEditingTest, TypedSpan) {
     typeInto("Txt_Scope", "5000", Qt::Key_Tab);
     EXPECT_EQ(range().MarkA, 10000) << "A never moves";
