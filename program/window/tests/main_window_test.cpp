@@ -186,8 +186,11 @@ TEST_F(MainWindowTest, LayoutAtTwoSizes) {
         EXPECT_EQ(pict.bottom() + 1, wave.height() - tw(600));
         EXPECT_EQ(vscroll.left(), pict.right() + 1 + tw(50));
         EXPECT_EQ(control<QWidget>("HScroll(1)")->geometry().bottom() + 1, wave.height() - tw(300));
-        EXPECT_EQ(control<QWidget>("Pict_Wave")->size(),
-                  control<QFrame>("Pict_Wave_p")->contentsRect().size());
+        // The pictures fill the inside of their sunken borders and cover
+        // none of them.
+        EXPECT_EQ(control<QWidget>("Pict_Wave")->geometry(), control<QFrame>("Pict_Wave_p")->contentsRect());
+        EXPECT_EQ(control<QWidget>("Pict_Digital")->geometry(),
+                  control<QFrame>("Pict_Digital_p")->contentsRect());
         EXPECT_EQ(control<QWidget>("Line1")->geometry().right(), client.width() - 1);
     }
 }
