@@ -279,6 +279,49 @@ TEST_F(MainEditingTest, TypedMarkerIsTakenWhenThePictureIsClicked) {
     }
 }
 
+// Marker A, the span and a refused entry typed in each X unit: the sample
+// positions they land on, and the read-outs written back in the same unit
+// (the span as a length, without the unit's start).
+TEST_F(MainEditingTest, TypedMarkersInEveryXUnit) {
+    struct Case {
+        const char* name;
+        int16_t unit;
+        double period, frequency, userMin, userMax;
+        const char* typedA;
+        double expectA;
+        const char* typedSpan;
+        double expectSpan;
+        const char* refused;  // outside the unit's range: A stays
+        const char* spanText;
+    };
+    const Case cases[] = {
+        {"index", 0, 1e-3, 1e3, 0, 1, "131072", 131072, "1000", 1000, "524289", "1000.000"},
+        {"time", 1, 1e-3, 1e3, 0, 1, "250u", 131072, "125u", 65536, "1.5m", "125.000u"},
+        {"user", 2, 1e-3, 1e3, 10, 20, "12.5", 131072, "1.25", 65536, "9", "1.250000"},
+        {"user, negative start", 2, 1e-3, 1e3, -4, 4, "-2", 131072, "2", 131072, "4.5", "2.000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeviceInfo.XUnit = c.unit;
+        DeviceInfo.Period = c.period;
+        DeviceInfo.Frequency = c.frequency;
+        DeviceInfo.XUserMin = c.userMin;
+        DeviceInfo.XUserMax = c.userMax;
+        setRange(0, 524288);
+        typeInto("Txt_Start_X", c.typedA, Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(range().MarkA, c.expectA);
+        EXPECT_DOUBLE_EQ(range().MarkB, 524288) << "B stays";
+        EXPECT_EQ(text("Txt_Start_X"), Text_XValue(c.expectA));
+        typeInto("Txt_Scope", c.typedSpan, Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(range().MarkA, c.expectA) << "A never moves with the span";
+        EXPECT_DOUBLE_EQ(range().MarkB, c.expectA + c.expectSpan);
+        EXPECT_EQ(text("Txt_Scope"), QString::fromLatin1(c.spanText));
+        typeInto("Txt_Start_X", c.refused, Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(range().MarkA, c.expectA) << "refused";
+        EXPECT_EQ(text("Txt_Start_X"), Text_XValue(c.expectA));
+    }
+}
+
 TEST_F(MainEditingTest, TypedSpan) {
     typeInto("Txt_Scope", "5000", Qt::Key_Tab);
     EXPECT_EQ(range().MarkA, 10000) << "A never moves";
