@@ -322,6 +322,42 @@ TEST_F(MainEditingTest, TypedMarkersInEveryXUnit) {
     }
 }
 
+// Whatever is typed, in whichever unit and with or without the lock, the
+// markers stay within the memory and in order, and every read-out shows a
+// number again.
+TEST_F(MainEditingTest, OddEntriesKeepTheMarkersInOrder) {
+    const char* const typed[] = {"", "   ", "abc", "&H", "&HFFFFFFFFFFFF", "1e400", "-1e400", "1e-400",
+                                 "nan", "-0", "5e", "1.2.3", "99999999999999999999k", "1T",
+                                 "-3a", "0.5"};
+    for (int16_t unit : {int16_t(0), int16_t(1), int16_t(2)}) {
+        for (bool lock : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "unit " << unit << (lock ? ", locked" : ""));
+            DeviceInfo.XUnit = unit;
+            DeviceInfo.Period = 1e-3;
+            DeviceInfo.Frequency = 1e3;
+            DeviceInfo.XUserMin = 0;
+            DeviceInfo.XUserMax = 1;
+            QTest::mouseClick(control<QAbstractButton>(lock ? "Opt_Scope(1)" : "Opt_Scope(0)"), Qt::LeftButton);
+            setRange(10000, 30000);
+            for (const char* input : typed) {
+                for (const char* entry : {"Txt_Start_X", "Txt_End_X", "Txt_Scope"}) {
+                    typeInto(entry, QString::fromUtf8(input), Qt::Key_Return);
+                    const EditRange r = range();
+                    EXPECT_GE(r.MarkA, 0) << entry << " " << input;
+                    EXPECT_LE(r.MarkA, r.MarkB) << entry << " " << input;
+                    EXPECT_LE(r.MarkB, 524288) << entry << " " << input;
+                    EXPECT_GE(window_->LockedSpan, 0) << entry << " " << input;
+                    EXPECT_LE(window_->LockedSpan, 524288) << entry << " " << input;
+                    for (const char* shown : {"Txt_Start_X", "Txt_End_X", "Txt_Scope"})
+                        EXPECT_FALSE(text(shown).contains(QLatin1String("nan"), Qt::CaseInsensitive) ||
+                                     text(shown).contains(QLatin1String("inf"), Qt::CaseInsensitive))
+                            << shown;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(MainEditingTest, TypedSpan) {
     typeInto("Txt_Scope", "5000", Qt::Key_Tab);
     EXPECT_EQ(range().MarkA, 10000) << "A never moves";
