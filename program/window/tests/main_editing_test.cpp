@@ -561,6 +561,27 @@ TEST_F(DigitalViewTest, PatternErrorShowsItsMessageAndKeepsTheWave) {
     EXPECT_EQ(undoCopy(), before_) << "the undo copy is taken before the run";
 }
 
+// A pattern that fails while it runs leaves the words it changed so far; the
+// picture and the level read-outs then show the wave as it now is, not as it
+// was before the edit.
+TEST_F(DigitalViewTest, PatternFailingWhileRunningShowsTheWordsItChanged) {
+    Init_ErrMessage();
+    DeviceInfo.YUnit = 0;
+    window_->SetText_MarkA();
+    const QString levelBefore = text("Txt_Start_Y");
+    ASSERT_EQ(levelBefore, Text_YValue(int16_t(before_[10000])));
+    // Three words set, then a loop that consumes no word: error 118.
+    control<QLineEdit>("Txt_Pattern")->setText("3H 0[Mask 1]");
+    click("Btn_Pattern(3)");
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.shown()[0].request.text, Get_ErrMessage(118));
+    const std::vector<uint16_t> now = samples();
+    ASSERT_EQ(now[10000], 0xFFFF) << "the words changed before the failure stay changed";
+    EXPECT_EQ(now[10003], before_[10003]);
+    EXPECT_EQ(text("Txt_Start_Y"), Text_YValue(-1)) << "the read-out shows the changed word";
+    EXPECT_EQ(undoCopy(), before_);
+}
+
 TEST_F(DigitalViewTest, ButtonsWithoutSelectionOrRangeDoNothing) {
     click("Btn_Pattern(1)");
     EXPECT_EQ(samples(), before_) << "no row selected";
