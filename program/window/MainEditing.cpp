@@ -257,10 +257,11 @@ void MainEditing::Btn_Pattern_Click(int index) {
         applyPatternButton(index, Rows, pattern_ ? pattern_->text() : QString(), currentRange(),
                            WaveHandle[CurWave == 1 ? 1 : 0], DeviceInfo.MemorySize, hooks_.saveUndo);
     if (!out.ran) return;
-    if (out.error != 0) {
-        Show_ErrMessage(out.error);
-        return;
-    }
+    if (out.error != 0) Show_ErrMessage(out.error);
+    // Also after an error: a pattern that fails while it runs has already
+    // changed words, and the picture and read-outs must not go on showing
+    // the wave from before. A pattern that did not compile changed nothing,
+    // so the redraw shows the same wave.
     redrawAfterEdit();
 }
 

@@ -82,8 +82,12 @@ int layoutMainWindow(ControlRects& r, const MainLayoutInput& in) {
     dMin.moveTop(dPict.top() + dPict.height() - dMin.height());
     anchorBottomRow(r, "HScroll(0)", "Label_Start(1)", "Label_End(1)", dH, dPict.width(),
                     dW - r["Label_End(0)"].width() - tw(140), in.dpi);
-    const int inner = 2 * in.pictureFrameWidth;
-    r["Pict_Digital"] = QRect(0, 0, nonNegative(dPict.width() - inner), nonNegative(dPict.height() - inner));
+    // A picture's 0, 0 is the inside corner of its container: in Qt child
+    // positions count from the outer corner, so the border is stepped over.
+    const int border = in.pictureFrameWidth;
+    const int inner = 2 * border;
+    r["Pict_Digital"] =
+        QRect(border, border, nonNegative(dPict.width() - inner), nonNegative(dPict.height() - inner));
 
     // Inside the wave frame.
     const int wW = wave.width();
@@ -105,7 +109,8 @@ int layoutMainWindow(ControlRects& r, const MainLayoutInput& in) {
     wMax.moveTopLeft({wPict.left() - wMax.width() - tw(20), wPict.top()});
     anchorBottomRow(r, "HScroll(1)", "Label_Start(0)", "Label_End(0)", wH, wPict.width(),
                     wW - r["Label_End(0)"].width() - tw(140) - vs.width(), in.dpi);
-    r["Pict_Wave"] = QRect(0, 0, nonNegative(wPict.width() - inner), nonNegative(wPict.height() - inner));
+    r["Pict_Wave"] =
+        QRect(border, border, nonNegative(wPict.width() - inner), nonNegative(wPict.height() - inner));
 
     return W - 1;
 }

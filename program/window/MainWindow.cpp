@@ -423,6 +423,11 @@ void MainWindow::buildControls() {
         holder->setLineWidth(2);
         auto* picture = new PictureBox(holder);
         picture->setObjectName(pictureName);
+        // A click on a picture takes the focus, as a click on any control
+        // does: a position typed into a marker entry is taken when the user
+        // goes on with the mouse, and the Edit commands act on the wave again
+        // rather than on the pattern text.
+        picture->setFocusPolicy(Qt::ClickFocus);
         // A picture that is shown again draws itself afresh.
         connect(picture, &PictureBox::repaintRequested, this, [this, picture] {
             if (picture->needsDrawing()) drawViews();

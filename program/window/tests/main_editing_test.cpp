@@ -243,6 +243,121 @@ TEST_F(MainEditingTest, TypedMarkersAndTheirFocusOrder) {
     EXPECT_EQ(text("Txt_Start_X"), Text_XValue(20000));
 }
 
+// A position typed and left by a click on a picture is taken: the click moves
+// the focus out of the entry as any other click does, and the read-outs
+// never keep showing a position the marker does not have.
+TEST_F(MainEditingTest, TypedMarkerIsTakenWhenThePictureIsClicked) {
+    struct Case {
+        const char* name;
+        bool digital;
+        const char* entry;
+        double markA, markB;
+    };
+    const Case cases[] = {
+        {"A, wave picture", false, "Txt_Start_X", 20000, 30000},
+        {"B, wave picture", false, "Txt_End_X", 10000, 25000},
+        {"A, digital picture", true, "Txt_Start_X", 20000, 30000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTest::mouseClick(control<QAbstractButton>(c.digital ? "Opt_DspSel(1)" : "Opt_DspSel(0)"), Qt::LeftButton);
+        QApplication::processEvents();
+        setRange(10000, 30000);
+        auto* edit = control<QLineEdit>(c.entry);
+        edit->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::number(c.markA == 10000 ? c.markB : c.markA));
+        QWidget* picture = c.digital ? digital_ : wave_;
+        // Far from both markers and below the digital lanes' flags.
+        QTest::mouseClick(picture, Qt::LeftButton, Qt::NoModifier, QPoint(picture->width() - 5, 60));
+        QApplication::processEvents();
+        EXPECT_NE(QApplication::focusWidget(), edit) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+        EXPECT_EQ(range().MarkA, c.markA);
+        EXPECT_EQ(range().MarkB, c.markB);
+        EXPECT_EQ(text(c.entry), Text_XValue(c.markA == 10000 ? c.markB : c.markA));
+    }
+}
+
+// Marker A, the span and a refused entry typed in each X unit: the sample
+// positions they land on, and the read-outs written back in the same unit
+// (the span as a length, without the unit's start).
+TEST_F(MainEditingTest, TypedMarkersInEveryXUnit) {
+    struct Case {
+        const char* name;
+        int16_t unit;
+        double period, frequency, userMin, userMax;
+        const char* typedA;
+        double expectA;
+        const char* typedSpan;
+        double expectSpan;
+        const char* refused;  // outside the unit's range: A stays
+        const char* spanText;
+    };
+    const Case cases[] = {
+        {"index", 0, 1e-3, 1e3, 0, 1, "131072", 131072, "1000", 1000, "524289", "1000.000"},
+        {"time", 1, 1e-3, 1e3, 0, 1, "250u", 131072, "125u", 65536, "1.5m", "125.000u"},
+        {"user", 2, 1e-3, 1e3, 10, 20, "12.5", 131072, "1.25", 65536, "9", "1.250000"},
+        {"user, negative start", 2, 1e-3, 1e3, -4, 4, "-2", 131072, "2", 131072, "4.5", "2.000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeviceInfo.XUnit = c.unit;
+        DeviceInfo.Period = c.period;
+        DeviceInfo.Frequency = c.frequency;
+        DeviceInfo.XUserMin = c.userMin;
+        DeviceInfo.XUserMax = c.userMax;
+        setRange(0, 524288);
+        typeInto("Txt_Start_X", c.typedA, Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(range().MarkA, c.expectA);
+        EXPECT_DOUBLE_EQ(range().MarkB, 524288) << "B stays";
+        EXPECT_EQ(text("Txt_Start_X"), Text_XValue(c.expectA));
+        typeInto("Txt_Scope", c.typedSpan, Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(range().MarkA, c.expectA) << "A never moves with the span";
+        EXPECT_DOUBLE_EQ(range().MarkB, c.expectA + c.expectSpan);
+        EXPECT_EQ(text("Txt_Scope"), QString::fromLatin1(c.spanText));
+        typeInto("Txt_Start_X", c.refused, Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(range().MarkA, c.expectA) << "refused";
+        EXPECT_EQ(text("Txt_Start_X"), Text_XValue(c.expectA));
+    }
+}
+
+// Whatever is typed, in whichever unit and with or without the lock, the
+// markers stay within the memory and in order, and every read-out shows a
+// number again.
+TEST_F(MainEditingTest, OddEntriesKeepTheMarkersInOrder) {
+    const char* const typed[] = {"", "   ", "abc", "&H", "&HFFFFFFFFFFFF", "1e400", "-1e400", "1e-400",
+                                 "nan", "-0", "5e", "1.2.3", "99999999999999999999k", "1T",
+                                 "-3a", "0.5"};
+    for (int16_t unit : {int16_t(0), int16_t(1), int16_t(2)}) {
+        for (bool lock : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "unit " << unit << (lock ? ", locked" : ""));
+            DeviceInfo.XUnit = unit;
+            DeviceInfo.Period = 1e-3;
+            DeviceInfo.Frequency = 1e3;
+            DeviceInfo.XUserMin = 0;
+            DeviceInfo.XUserMax = 1;
+            QTest::mouseClick(control<QAbstractButton>(lock ? "Opt_Scope(1)" : "Opt_Scope(0)"), Qt::LeftButton);
+            setRange(10000, 30000);
+            for (const char* input : typed) {
+                for (const char* entry : {"Txt_Start_X", "Txt_End_X", "Txt_Scope"}) {
+                    typeInto(entry, QString::fromUtf8(input), Qt::Key_Return);
+                    const EditRange r = range();
+                    EXPECT_GE(r.MarkA, 0) << entry << " " << input;
+                    EXPECT_LE(r.MarkA, r.MarkB) << entry << " " << input;
+                    EXPECT_LE(r.MarkB, 524288) << entry << " " << input;
+                    EXPECT_GE(window_->LockedSpan, 0) << entry << " " << input;
+                    EXPECT_LE(window_->LockedSpan, 524288) << entry << " " << input;
+                    for (const char* shown : {"Txt_Start_X", "Txt_End_X", "Txt_Scope"})
+                        EXPECT_FALSE(text(shown).contains(QLatin1String("nan"), Qt::CaseInsensitive) ||
+                                     text(shown).contains(QLatin1String("inf"), Qt::CaseInsensitive))
+                            << shown;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(MainEditingTest, TypedSpan) {
     typeInto("Txt_Scope", "5000", Qt::Key_Tab);
     EXPECT_EQ(range().MarkA, 10000) << "A never moves";
@@ -444,6 +559,27 @@ TEST_F(DigitalViewTest, PatternErrorShowsItsMessageAndKeepsTheWave) {
     EXPECT_EQ(boxes_.shown()[0].request.text, Get_ErrMessage(117));
     EXPECT_EQ(samples(), before_);
     EXPECT_EQ(undoCopy(), before_) << "the undo copy is taken before the run";
+}
+
+// A pattern that fails while it runs leaves the words it changed so far; the
+// picture and the level read-outs then show the wave as it now is, not as it
+// was before the edit.
+TEST_F(DigitalViewTest, PatternFailingWhileRunningShowsTheWordsItChanged) {
+    Init_ErrMessage();
+    DeviceInfo.YUnit = 0;
+    window_->SetText_MarkA();
+    const QString levelBefore = text("Txt_Start_Y");
+    ASSERT_EQ(levelBefore, Text_YValue(int16_t(before_[10000])));
+    // Three words set, then a loop that consumes no word: error 118.
+    control<QLineEdit>("Txt_Pattern")->setText("3H 0[Mask 1]");
+    click("Btn_Pattern(3)");
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.shown()[0].request.text, Get_ErrMessage(118));
+    const std::vector<uint16_t> now = samples();
+    ASSERT_EQ(now[10000], 0xFFFF) << "the words changed before the failure stay changed";
+    EXPECT_EQ(now[10003], before_[10003]);
+    EXPECT_EQ(text("Txt_Start_Y"), Text_YValue(-1)) << "the read-out shows the changed word";
+    EXPECT_EQ(undoCopy(), before_);
 }
 
 TEST_F(DigitalViewTest, ButtonsWithoutSelectionOrRangeDoNothing) {

@@ -86,7 +86,7 @@ TEST_P(MainLayoutTest, AnchorsHoldAtEverySize) {
     EXPECT_EQ(r["HScroll(1)"].left(), before.at("HScroll(1)").left());
     EXPECT_EQ(r["Label_Start(0)"].bottom() + 1, wave.height() - tw(100));
     EXPECT_EQ(r["Label_End(0)"].right() + 1, wave.width() - tw(140) - r["VScroll"].width());
-    EXPECT_EQ(r["Pict_Wave"], QRect(0, 0, pict.width() - 4, pict.height() - 4));
+    EXPECT_EQ(r["Pict_Wave"], QRect(2, 2, pict.width() - 4, pict.height() - 4)) << "inside the border";
 
     // Digital frame.
     const QRect digital = r["Frm_Digital"];
@@ -103,7 +103,7 @@ TEST_P(MainLayoutTest, AnchorsHoldAtEverySize) {
     EXPECT_EQ(r["HScroll(0)"].width(), dpict.width());
     EXPECT_EQ(r["Label_Start(1)"].bottom() + 1, digital.height() - tw(100));
     EXPECT_EQ(r["Label_End(1)"].left(), digital.width() - r["Label_End(0)"].width() - tw(140));
-    EXPECT_EQ(r["Pict_Digital"], QRect(0, 0, dpict.width() - 4, dpict.height() - 4));
+    EXPECT_EQ(r["Pict_Digital"], QRect(2, 2, dpict.width() - 4, dpict.height() - 4)) << "inside the border";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, MainLayoutTest,

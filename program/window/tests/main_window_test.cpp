@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSettings>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -29,6 +31,7 @@
 #include "core/clsRegistry.h"
 #include "core/state.h"
 #include "globalmem.h"
+#include "window/EditCommands.h"
 #include "window/MainLayout.h"
 #include "window/MainWindow.h"
 #include "window/NeighbourWindows.h"
@@ -186,8 +189,11 @@ TEST_F(MainWindowTest, LayoutAtTwoSizes) {
         EXPECT_EQ(pict.bottom() + 1, wave.height() - tw(600));
         EXPECT_EQ(vscroll.left(), pict.right() + 1 + tw(50));
         EXPECT_EQ(control<QWidget>("HScroll(1)")->geometry().bottom() + 1, wave.height() - tw(300));
-        EXPECT_EQ(control<QWidget>("Pict_Wave")->size(),
-                  control<QFrame>("Pict_Wave_p")->contentsRect().size());
+        // The pictures fill the inside of their sunken borders and cover
+        // none of them.
+        EXPECT_EQ(control<QWidget>("Pict_Wave")->geometry(), control<QFrame>("Pict_Wave_p")->contentsRect());
+        EXPECT_EQ(control<QWidget>("Pict_Digital")->geometry(),
+                  control<QFrame>("Pict_Digital_p")->contentsRect());
         EXPECT_EQ(control<QWidget>("Line1")->geometry().right(), client.width() - 1);
     }
 }
@@ -290,6 +296,48 @@ TEST_F(MainWindowTest, InterpolationToolLocksMenusUntilItCloses) {
         EXPECT_TRUE(control<QAction>(menu)->isEnabled()) << menu;
     EXPECT_TRUE(control<QWidget>("Panel_Dlg")->isEnabled());
     EXPECT_FALSE(control<QToolButton>("Opt_DlgSel(2)")->isChecked());
+}
+
+// A menu that is unavailable takes its items' shortcuts with it: with the
+// interpolation tool open, Ctrl+D, Ctrl+X, Ctrl+V, Ctrl+C, Ctrl+U and the
+// File shortcuts change neither the wave nor the undo state.
+TEST_F(MainWindowTest, UnavailableMenusTakeTheirShortcutsWithThem) {
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    EditRanges[CurWave] = {0.0, 100.0};
+    {
+        GMemLock<int16_t> wave(WaveHandle[CurWave]);
+        for (int i = 0; i < 200; ++i) wave.data()[i] = int16_t(i + 1);
+    }
+    control<QAction>("Menu_Spline")->trigger();
+    ASSERT_EQ(ActiveWindowId, kWindowInterpolation);
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    control<QWidget>("Pict_Wave")->setFocus();
+    const int boxesBefore = int(boxes_.shown().size());
+    for (const char* keys : {"Ctrl+D", "Ctrl+X", "Ctrl+V", "Ctrl+C", "Ctrl+U", "Ctrl+O", "Ctrl+S", "Ctrl+P"}) {
+        QTest::keySequence(window_, QKeySequence(QString::fromLatin1(keys)));
+        QApplication::processEvents();
+        GMemLock<int16_t> wave(WaveHandle[CurWave]);
+        EXPECT_EQ(wave.data()[0], 1) << keys;
+        EXPECT_EQ(wave.data()[150], 151) << keys;
+        EXPECT_EQ(CurWave, 0) << keys;
+        EXPECT_TRUE(UndoEmpty) << keys;
+    }
+    EXPECT_EQ(int(boxes_.shown().size()), boxesBefore) << "no command ran";
+    // A text box then keeps its own copy and paste keys.
+    auto* start = control<QLineEdit>("Txt_Start_X");
+    start->setFocus();
+    start->setText(QStringLiteral("12345"));
+    start->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keySequence(start, QKeySequence(QStringLiteral("Ctrl+C")));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("12345"));
+    splineDialog()->close();
+    QTest::keySequence(window_, QKeySequence(QStringLiteral("Ctrl+D")));
+    QApplication::processEvents();
+    EXPECT_FALSE(UndoEmpty) << "the Edit shortcuts come back with the menu";
 }
 
 TEST_F(MainWindowTest, GridItemInvertsItsMark) {
