@@ -17,11 +17,7 @@ namespace {
 class CecGpib : public BackendFixture {
 protected:
     CecGpib() : BackendFixture(ONDREL_FAKE_CEC488) {}
-    void open() {
-        ASSERT_EQ(backend.GP_Init(QStringLiteral("MYADRS = 0, BOARD_NAME = GPIB0, USB488ID = 5")), 0);
-        takeCalls();
-        model().writes.clear();
-    }
+    void open() { openWith(backend, "MYADRS = 0, BOARD_NAME = GPIB0, USB488ID = 5"); }
 
     CecGpibBackend backend;
 };

@@ -16,11 +16,7 @@ namespace {
 class NiGpib : public BackendFixture {
 protected:
     NiGpib() : BackendFixture(ONDREL_FAKE_NI488) {}
-    void open() {
-        ASSERT_EQ(backend.GP_Init(QStringLiteral("MYADRS = 0, BOARD_NAME = GPIB0, USB488ID = 5")), 0);
-        takeCalls();
-        model().writes.clear();
-    }
+    void open() { openWith(backend, "MYADRS = 0, BOARD_NAME = GPIB0, USB488ID = 5"); }
 
     NiGpibBackend backend;
 };

@@ -22,11 +22,7 @@ protected:
                              "C"};
     }
     // A back-end with entry 0 open on the first instrument, calls cleared.
-    void open() {
-        ASSERT_EQ(backend.GP_Init(QStringLiteral("USBTMC_NAME = USB0::0x1234::0x5520::SN001::INSTR")), 0);
-        takeCalls();
-        model().writes.clear();
-    }
+    void open() { openWith(backend, "USBTMC_NAME = USB0::0x1234::0x5520::SN001::INSTR"); }
 
     UsbtmcBackend backend;
 };

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "IntfcBackend.h"
 #include "IntfcServices.h"
 #include "generator_model.h"
 
@@ -29,6 +30,13 @@ protected:
         resetIntfcServices();
     }
     static GeneratorModel& model() { return GeneratorModel::instance(); }
+    // Sets a back-end up and forgets the calls and bytes that took, so a test
+    // sees only what its own operations send.
+    static void openWith(IntfcBackend& backend, const char* setup) {
+        ASSERT_EQ(backend.GP_Init(QString::fromLatin1(setup)), 0);
+        takeCalls();
+        model().writes.clear();
+    }
     // The calls recorded since the last look.
     static Calls takeCalls() {
         Calls calls = model().calls;
