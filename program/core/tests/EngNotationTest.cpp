@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 
+#include "DecimalCommaLocale.h"
 #include "NumbersTestPrint.h"
 #include "core/EngNotation.h"
 
@@ -259,22 +260,6 @@ TEST(EngNotation, ReadoutReadsBackWithinItsDigits) {
         const double back = EngVal(EngStr_Digits(v, 10));
         EXPECT_NEAR(back, v, std::fabs(v) * 1e-8);
     }
-}
-
-// Switches LC_NUMERIC to a locale with a decimal comma: an installed one, or
-// one built into a scratch folder when the locale sources are present.
-bool switchToDecimalComma() {
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
-        if (std::setlocale(LC_NUMERIC, name)) return true;
-    const std::string dir = ::testing::TempDir() + "ondrel_numbers_locale";
-    const std::string command =
-        "test -e '" + dir + "/de_DE.UTF-8/LC_NUMERIC' || { mkdir -p '" + dir +
-        "' && localedef --no-archive -i de_DE -f UTF-8 '" + dir + "/de_DE.UTF-8' >/dev/null 2>&1; }";
-    if (std::system(command.c_str()) != 0) return false;
-    ::setenv("LOCPATH", dir.c_str(), 1);
-    const bool ok = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
-    ::unsetenv("LOCPATH");
-    return ok;
 }
 
 TEST(EngNotation, DecimalCommaLocaleChangesNothing) {

@@ -17,4 +17,5 @@ ondrel_add_gtest(core_numbers_test
     ${_numbers_tests}/SystemFileRecordTest.cpp
     ${_numbers_tests}/EditorStateTest.cpp
     ${_numbers_tests}/RobustnessTest.cpp
-  LIBS ondrel_core)
+    ${_numbers_tests}/NumberTextTest.cpp
+  LIBS ondrel_core ondrel_test_support)
