@@ -1,0 +1,7 @@
+# The connection services over the simulated instrument, byte for byte
+# against expected bus-trace logs.
+ondrel_add_gtest(transfer_connection_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/TransferConnection_test.cpp ${CMAKE_CURRENT_LIST_DIR}/SimulatedInstrument.h
+          ${CMAKE_CURRENT_LIST_DIR}/ScriptTable.h
+  LIBS ondrel_transfer)
+target_compile_definitions(transfer_connection_test PRIVATE TRANSFER_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/data")
