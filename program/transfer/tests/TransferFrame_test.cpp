@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <stdexcept>
 
@@ -290,6 +291,43 @@ TEST_F(FrameOverNiGpib, TimeOutShowsOneMessageThenAborts) {
         const auto& calls = GeneratorModel::instance().calls;
         EXPECT_NE(std::find(calls.begin(), calls.end(), "ibsre(0)"), calls.end()) << c.name;
     }
+}
+
+TEST_F(FrameOverNiGpib, ControllerAddressByInterfaceKind) {
+    ASSERT_EQ(gpibLib().BoardAdr(12), 12);  // the NI board's own address
+    {
+        QSettings cec(configHome() + "/Ondrel/Gpib.ini", QSettings::IniFormat);
+        cec.setValue("GPIB0/pad", 9);
+    }
+    struct Case {
+        const char* name;
+        int16_t kind;
+        int16_t address;
+    };
+    const Case cases[] = {{"NiBoard", kIntfcNiGpib, 12},
+                          {"Usb488AsksTheNiBoard", kIntfcUsb488, 12},
+                          {"CecStoredPad", kIntfcCecGpib, 9},
+                          {"Usbtmc", kIntfcUsbtmc, 0},
+                          {"Simulated", kIntfcSimulated, 0}};
+    for (const Case& c : cases) {
+        RC_IntfcType = c.kind;
+        EXPECT_EQ(Get_ControllerAddress(), c.address) << c.name;
+    }
+    RC_IntfcType = kIntfcNiGpib;
+    GeneratorModel::instance().boardPresent = false;
+    EXPECT_EQ(Get_ControllerAddress(), -1);
+}
+
+TEST_F(FrameOverNiGpib, InstrumentAtTheBoardsAddress) {
+    ASSERT_EQ(gpibLib().BoardAdr(5), 5);
+    GeneratorModel::instance().calls.clear();
+    {
+        TransferFrame frame(kInitCommand);
+        EXPECT_FALSE(frame.ok());
+    }
+    EXPECT_EQ(boxes.shownTexts(), QStringList{"This Address is Controller Address.\r\r\nAddress:5"});
+    EXPECT_EQ(GeneratorModel::instance().calls, std::vector<std::string>{"ibask(0,1)"});
+    expectAllGivenBack("board address");
 }
 
 TEST_F(FrameOverNiGpib, DriverLibraryThatCannotLoad) {
