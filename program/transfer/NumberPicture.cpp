@@ -1,10 +1,11 @@
 #include "NumberPicture.h"
 
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
+
+#include "core/EngNotation.h"
 
 namespace {
 
@@ -61,64 +62,19 @@ Picture parsePicture(std::string_view text) {
     return p;
 }
 
-// A non-negative decimal d0.d1d2... x 10^exp; no digits is zero.
-struct Decimal {
-    std::string digits;
-    int exp = 0;
-    bool isZero() const { return digits.empty(); }
-};
-
-// The magnitude taken to 15 significant digits, trailing zeros dropped.
-Decimal decimal15(double magnitude) {
-    Decimal d;
-    if (magnitude == 0.0) return d;
-    char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 14);
-    const std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
-    const size_t e = text.find('e');
-    for (size_t i = 0; i < e; ++i)
-        if (text[i] >= '0' && text[i] <= '9') d.digits.push_back(text[i]);
-    d.exp = std::atoi(std::string(text.substr(e + 1)).c_str());
-    while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
-    return d;
-}
-
-// Keeps `keep` significant digits, rounding half away from zero; a carry out
-// of the first digit raises the exponent.
-void keepDigits(Decimal& d, int keep) {
-    if (d.isZero() || keep >= static_cast<int>(d.digits.size())) return;
-    if (keep < 0) {
-        d.digits.clear();
-        return;
-    }
-    const bool up = d.digits[static_cast<size_t>(keep)] >= '5';
-    d.digits.resize(static_cast<size_t>(keep));
-    if (up) {
-        int i = keep - 1;
-        while (i >= 0 && d.digits[static_cast<size_t>(i)] == '9') d.digits[static_cast<size_t>(i--)] = '0';
-        if (i >= 0) {
-            ++d.digits[static_cast<size_t>(i)];
-        } else {
-            d.digits.insert(d.digits.begin(), '1');
-            ++d.exp;
-        }
-    }
-    while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
-}
-
-char digitAt(const Decimal& d, int index) {
+char digitAt(const DecimalDigits& d, int index) {
     return index >= 0 && index < static_cast<int>(d.digits.size()) ? d.digits[static_cast<size_t>(index)]
                                                                    : '0';
 }
 
 // The digits before the point ("" below 1) and `decimals` digits after it.
-void splitAtPoint(const Decimal& d, int decimals, std::string& integer, std::string& fraction) {
+void splitAtPoint(const DecimalDigits& d, int decimals, std::string& integer, std::string& fraction) {
     integer.clear();
     fraction.clear();
-    if (!d.isZero())
-        for (int i = 0; i <= d.exp; ++i) integer.push_back(digitAt(d, i));
-    for (int j = 1; j <= decimals; ++j) fraction.push_back(d.isZero() ? '0' : digitAt(d, d.exp + j));
+    const bool zero = d.digits.empty();
+    if (!zero)
+        for (int i = 0; i <= d.exponent; ++i) integer.push_back(digitAt(d, i));
+    for (int j = 1; j <= decimals; ++j) fraction.push_back(zero ? '0' : digitAt(d, d.exponent + j));
 }
 
 // Fills right-aligned placeholders (integer part, exponent) with `digits`:
@@ -147,19 +103,19 @@ std::string formatNumberPicture(double value, std::string_view pictureText) {
     if (std::isinf(value)) value = value < 0 ? -DBL_MAX : DBL_MAX;
     const Picture picture = parsePicture(pictureText);
 
-    Decimal d = decimal15(std::fabs(value));
+    DecimalDigits d = decimalDigits15(std::fabs(value));
     int exponent = 0;
     std::string integer;
     std::string fraction;
     if (picture.hasExponent) {
         const int n = picture.integerPlaces;
-        keepDigits(d, n + picture.decimalPlaces);
-        if (!d.isZero()) {
-            exponent = n >= 1 ? d.exp - (n - 1) : d.exp + 1;
-            d.exp = n >= 1 ? n - 1 : -1;
+        keepSignificantDigits(d, n + picture.decimalPlaces);
+        if (!d.digits.empty()) {
+            exponent = n >= 1 ? d.exponent - (n - 1) : d.exponent + 1;
+            d.exponent = n >= 1 ? n - 1 : -1;
         }
     } else {
-        keepDigits(d, d.exp + 1 + picture.decimalPlaces);
+        keepSignificantDigits(d, d.exponent + 1 + picture.decimalPlaces);
     }
     splitAtPoint(d, picture.decimalPlaces, integer, fraction);
     while (static_cast<int>(fraction.size()) > picture.lastZeroDecimal && !fraction.empty() &&

@@ -87,14 +87,6 @@ QByteArray fieldBytes(const char* field, size_t size) {
     return QByteArray(field, static_cast<qsizetype>(strnlen(field, size)));
 }
 
-QByteArray trimBlanks(const QByteArray& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == ' ') ++begin;
-    while (end > begin && text[end - 1] == ' ') --end;
-    return text.mid(begin, end - begin);
-}
-
 // The memory name as the record holds it: 32 characters, blank-padded.
 QByteArray memoryNameField() {
     QByteArray name = fieldBytes(DeviceInfo.MemoryName, sizeof DeviceInfo.MemoryName);
@@ -131,7 +123,7 @@ QByteArray Replace_Placeholders(const QByteArray& text) {
         if (token == "$ARBNUM$") {
             out += QByteArray::number(DeviceInfo.MemoryNumber) + ',';
         } else if (token == "$ARBNAME$") {
-            out += trimBlanks(fieldBytes(DeviceInfo.MemoryName, sizeof DeviceInfo.MemoryName)) + ',';
+            out += fieldBytes(DeviceInfo.MemoryName, sizeof DeviceInfo.MemoryName).trimmed() + ',';
         } else if (token == "$CH$") {
             out += QByteArray::number(int32_t(DeviceInfo.ChannelIndex) + 1);
         } else {
@@ -151,7 +143,7 @@ QByteArray Expand_HexTokens(const QByteArray& text, bool* valid) {
     if (valid) *valid = true;
     QByteArray out;
     QByteArray separator;
-    for (const QByteArray& token : trimBlanks(text).split(' ')) {
+    for (const QByteArray& token : text.trimmed().split(' ')) {
         if (isHexPrefix(token)) {
             const std::optional<uint32_t> byte = hexNumber(token, 8);
             if (!byte && valid) *valid = false;
@@ -302,26 +294,28 @@ QByteArray clsGpibCommand::ArbFormat() const { return record_.arbfmt.CommandText
 QByteArray clsGpibCommand::GetErrorMessage() const { return record_.geterr.CommandText; }
 QByteArray clsGpibCommand::SendGpibCommand() const { return record_.gpibcmd.CommandText; }
 
+namespace {
+
+QByteArray idQuery(const IdQuerySlot& slot, int16_t& start, int16_t& length) {
+    start = slot.Start;
+    length = slot.Length;
+    return slot.Query;
+}
+
+}  // namespace
+
 QByteArray clsGpibCommand::Model(int16_t& start, int16_t& length, QByteArray& expectedId) const {
     expectedId = record_.ExpectedId;
-    start = record_.model.Start;
-    length = record_.model.Length;
-    return record_.model.Query;
+    return idQuery(record_.model, start, length);
 }
 QByteArray clsGpibCommand::Maker(int16_t& start, int16_t& length) const {
-    start = record_.maker.Start;
-    length = record_.maker.Length;
-    return record_.maker.Query;
+    return idQuery(record_.maker, start, length);
 }
 QByteArray clsGpibCommand::Version(int16_t& start, int16_t& length) const {
-    start = record_.version.Start;
-    length = record_.version.Length;
-    return record_.version.Query;
+    return idQuery(record_.version, start, length);
 }
 QByteArray clsGpibCommand::Serial(int16_t& start, int16_t& length) const {
-    start = record_.serial.Start;
-    length = record_.serial.Length;
-    return record_.serial.Query;
+    return idQuery(record_.serial, start, length);
 }
 
 QByteArray clsGpibCommand::DcOffset(int16_t on) const { return on != 0 ? DcOffsetOn() : DcOffsetOff(); }
