@@ -83,8 +83,16 @@ int16_t Get_ControllerAddress() {
     if (registry != nullptr && registry->GpibBusy()) return registry->GpibAddress();
     switch (RC_IntfcType) {
         case kIntfcNiGpib:
-        case kIntfcUsb488:
-            return gpibLib().BoardAdr();
+        case kIntfcUsb488: {
+            // A board that does not answer is reported by the set-up that
+            // follows; the look-up itself shows no box of its own.
+            GPIBLib& lib = gpibLib();
+            const bool boxes = lib.ErrMsgOn;
+            lib.ErrMsgOn = false;
+            const int16_t address = lib.BoardAdr();
+            lib.ErrMsgOn = boxes;
+            return address;
+        }
         case kIntfcCecGpib:
             return registry != nullptr ? registry->GpibPad(registry->GpibId()) : int16_t(0);
         default:

@@ -330,6 +330,18 @@ TEST_F(FrameOverNiGpib, InstrumentAtTheBoardsAddress) {
     expectAllGivenBack("board address");
 }
 
+TEST_F(FrameOverNiGpib, UsbtmcInstrumentNumberIsNoBusAddress) {
+    RC_IntfcType = kIntfcUsbtmc;
+    useInstrument(0);  // the first instrument of the list, controller 0
+    {
+        TransferFrame frame(kInitCommand);
+        EXPECT_FALSE(frame.ok());  // the fake library offers no VISA calls
+    }
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_FALSE(boxes.shown()[0].request.text.startsWith("This Address is Controller Address."));
+    expectAllGivenBack("usbtmc");
+}
+
 TEST_F(FrameOverNiGpib, DriverLibraryThatCannotLoad) {
     intfcServices().driverLibrary = [](int16_t) { return QStringLiteral("/nonexistent/libgpib.so.0"); };
     {
@@ -347,6 +359,7 @@ TEST_F(FrameOverNiGpib, DriverLibraryThatCannotLoad) {
 
 TEST_F(FrameOverNiGpib, BoardMissingShowsOneMessage) {
     GeneratorModel::instance().boardPresent = false;
+    gpibLib().ErrMsgOn = true;  // as an earlier failed set-up leaves it
     {
         TransferFrame frame(kInitCommand);
         EXPECT_FALSE(frame.ok());
