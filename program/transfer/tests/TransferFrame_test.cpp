@@ -151,6 +151,18 @@ TEST_F(Frame, CancelRequestOutlivesTheBusyWindow) {
     EXPECT_FALSE(TransferFrame::cancelRequested());
 }
 
+TEST_F(Frame, CancelPressedDuringAWait) {
+    TransferFrame frame(kInitCommand);
+    ASSERT_TRUE(frame.ok());
+    clock.onPump = [] { Request_TransferCancel(); };  // the busy window's button, while waiting
+    Gpib_Wait(1);
+    clock.onPump = nullptr;
+    ASSERT_TRUE(TransferFrame::cancelRequested());
+    frame.abort();
+    expectAllGivenBack("cancelled");
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
 TEST_F(Frame, SecondTransferInTheSameCopyIsRefused) {
     TransferFrame first(kInitCommand);
     ASSERT_TRUE(first.ok());
