@@ -1,0 +1,10 @@
+# The printer object: positions, metrics, the recorder, and real PDFs
+# through Qt read back with pdftotext.
+add_library(ondrel_print_test_support STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/PrintTestSupport.cpp ${CMAKE_CURRENT_LIST_DIR}/PrintTestSupport.h)
+target_include_directories(ondrel_print_test_support PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(ondrel_print_test_support PUBLIC Qt6::Core)
+
+ondrel_add_gtest(print_printer_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/PrinterObject_test.cpp
+  LIBS ondrel_print ondrel_print_test_support GUI)
