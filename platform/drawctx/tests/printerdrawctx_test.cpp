@@ -98,7 +98,9 @@ TEST(PrinterDrawCtx, MovesLinesAndPolylinesKeepTheirPositions) {
     };
     for (const Case& c : cases) {
         const Pixels p = inked(drawn(c.draw));
-        if (c.empty) EXPECT_TRUE(p.empty()) << c.name;
+        if (c.empty) {
+            EXPECT_TRUE(p.empty()) << c.name;
+        }
         for (const auto& px : c.mustInk) {
             EXPECT_TRUE(p.count(px)) << c.name << " at " << px.first << "," << px.second;
         }
