@@ -8,3 +8,7 @@ target_link_libraries(ondrel_print_test_support PUBLIC Qt6::Core)
 ondrel_add_gtest(print_printer_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/PrinterObject_test.cpp
   LIBS ondrel_print ondrel_print_test_support GUI)
+
+ondrel_add_gtest(print_layout_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/PageLayout_test.cpp
+  LIBS ondrel_print ondrel_print_test_support GUI)
