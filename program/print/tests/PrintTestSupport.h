@@ -6,7 +6,11 @@
 #include <QString>
 #include <QStringList>
 #include <cstdlib>
+#include <ostream>
 #include <vector>
+
+// Readable QStrings in test failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace printtest {
 
