@@ -20,3 +20,7 @@ ondrel_add_gtest(print_printouts_test
 ondrel_add_gtest(print_wave_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/WavePrint_test.cpp
   LIBS ondrel_print ondrel_print_test_support GUI)
+
+ondrel_add_gtest(print_dialog_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/PrintDialog_test.cpp
+  LIBS ondrel_print ondrel_print_test_support GUI)
