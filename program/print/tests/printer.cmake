@@ -24,3 +24,7 @@ ondrel_add_gtest(print_wave_test
 ondrel_add_gtest(print_dialog_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/PrintDialog_test.cpp
   LIBS ondrel_print ondrel_print_test_support GUI)
+
+ondrel_add_gtest(print_gather_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/PrintGather_test.cpp
+  LIBS ondrel_print ondrel_print_test_support GUI)
