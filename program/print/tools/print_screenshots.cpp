@@ -1,8 +1,9 @@
 // Pictures for the documentation: the print dialog in English and in
-// Japanese, and a waveform printout written to a PDF (docs/make-print-
-// screenshots.sh renders its first page). Usage:
+// Japanese, and each printout written to a PDF (docs/make-print-
+// screenshots.sh renders their first pages). Usage:
 //   print_screenshots <output folder>
-// Writes print-dialog-en.png, print-dialog-ja.png and wave-printout.pdf.
+// Writes print-dialog-en.png, print-dialog-ja.png, wave-printout.pdf,
+// create-list.pdf, system-setup.pdf and pwf-list-ja.pdf.
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
@@ -10,13 +11,18 @@
 
 #include "brontal.h"
 #include "core/Captions.h"
+#include "core/CreatePages.h"
+#include "core/DeviceInfo.h"
 #include "core/Language.h"
 #include "core/PrintSettings.h"
 #include "core/state.h"
+#include "print/CreateListPrint.h"
 #include "print/PrintDialog.h"
 #include "print/PrintJob.h"
 #include "print/PrintSetup.h"
+#include "print/PwfParameterPrint.h"
 #include "print/QtPrinterObject.h"
+#include "print/SystemSetupPrint.h"
 #include "print/WavePrint.h"
 
 namespace {
@@ -65,6 +71,105 @@ bool printWave(const QString& file) {
     return ok;
 }
 
+// The fixed items of a list in the current language.
+QStringList listItems(const QString& form, const QString& control) {
+    QStringList out;
+    for (const CaptionRow& row : captionCatalogue())
+        if (row.form == form && row.control == control && row.property == CaptionProperty::Item)
+            out << row.text();
+    return out;
+}
+
+bool printTo(const QString& file, const Printout& printout) {
+    Set_PrintDialogText(nullptr);
+    QtPrinterObject printer;
+    printer.qprinter()->setOutputFileName(file);
+    return runPrintJob(printer, currentPrintSetup(), UIFontName, printout);
+}
+
+void useLanguage(bool english) {
+    EnglishMode = english;
+    Set_FontNames();
+    Init_PrintSettings(UIFontName);
+    PrintMargin = {15, 20, 15, 0, 0};
+}
+
+// Time and volts over 1 ms and 10 Vp-p; pages 1 to 9 in effect, the last
+// with a long expression, so the list runs onto a second page.
+bool printCreateList(const QString& file) {
+    useLanguage(true);
+    DeviceInfo_Clear(DeviceInfo);
+    DeviceInfo.MemorySize = 65536;
+    DeviceInfo.Frequency = 1000;
+    DeviceInfo.Period = 0.001;
+    DeviceInfo.Amplitude = 10;
+    DeviceInfo.XUnit = 1;
+    DeviceInfo.YUnit = 1;
+    Reset_CreatePages();
+    for (int i = 1; i <= 9; ++i) {
+        CreatePage& p = PageList[static_cast<size_t>(i)];
+        p.Effect = -1;
+        p.WaveKind = static_cast<int16_t>(i % 6);
+        p.PageStart = (i - 1) * 4096.0;
+        p.PageEnd = i * 4096.0;
+        p.Param[1] = 4096;
+        if (p.WaveKind == 5) {
+            p.ConstText = "f = 3;\r\na = 0.8;";
+            p.ExprText =
+                "a * sin(2 * pi * f * x / 4096) + (1 - a) * sin(2 * pi * 7 * f * x / 4096) * "
+                "exp(-x / 2048) + 0.05 * cos(2 * pi * 11 * f * x / 4096)";
+        }
+    }
+    const CreateListPrint data = makeCreateListPrint(PageList, listItems("SystemDialog", "Comb_Unit(0)"),
+                                                     listItems("SystemDialog", "Comb_Unit(1)"),
+                                                     listItems("CreateDialog", "Comb_Wave"));
+    return printTo(file, [&](PrinterObject& p, const PrintSetup& s) { Print_Create_List(data, p, s); });
+}
+
+bool printSystemSetup(const QString& file) {
+    useLanguage(true);
+    SystemSetupPrint d;
+    d.model = "QM5510";
+    d.interfaceName = "USBTMC";
+    d.serialNo = "QM5510-000123";
+    d.format = "Array";
+    d.memorySize = "65536";
+    d.channel = "CH1";
+    d.range = "10V";
+    d.amplitudeUnit = "Vp-p";
+    d.offsetOn = true;
+    d.xUnit = "Time";
+    d.yUnit = "Voltage";
+    d.intfcType = 3;
+    d.memoryName = "ARB1";
+    d.memoryNumber = 1;
+    d.outputState = 0;
+    d.frequency = 1500;
+    d.period = 1 / 1500.0;
+    d.amplitude = 10;
+    d.offset = 0;
+    d.offsetSwitch = 1;
+    d.xUnitName = "sec";
+    d.yUnitName = "V";
+    d.xUserMax = 1;
+    d.yUserMin = -1;
+    d.yUserMax = 1;
+    return printTo(file, [&](PrinterObject& p, const PrintSetup& s) { Print_System_Setup(d, p, s); });
+}
+
+bool printPwfList(const QString& file) {
+    useLanguage(false);
+    PwfPrint d;
+    d.IsWaveIdx = 0;
+    d.definitions.resize(1);
+    d.definitions[0].name = QString::fromUtf8("減衰振動");
+    d.definitions[0].paramCount = 3;
+    d.definitions[0].params[0] = {QString::fromUtf8("周波数"), 1000};
+    d.definitions[0].params[1] = {QString::fromUtf8("減衰ﾚｰﾄ"), 0.25};
+    d.definitions[0].params[2] = {QString::fromUtf8("ｵﾌｾｯﾄ"), -1.5};
+    return printTo(file, [&](PrinterObject& p, const PrintSetup& s) { Print_Pwf_Parameter(d, p, s); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,5 +182,8 @@ int main(int argc, char** argv) {
     bool ok = shootDialog(true, out.filePath("print-dialog-en.png"));
     ok = shootDialog(false, out.filePath("print-dialog-ja.png")) && ok;
     ok = printWave(out.filePath("wave-printout.pdf")) && ok;
+    ok = printCreateList(out.filePath("create-list.pdf")) && ok;
+    ok = printSystemSetup(out.filePath("system-setup.pdf")) && ok;
+    ok = printPwfList(out.filePath("pwf-list-ja.pdf")) && ok;
     return ok ? 0 : 1;
 }
