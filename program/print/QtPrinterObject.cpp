@@ -1,8 +1,12 @@
 #include "QtPrinterObject.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPen>
+#include <QTemporaryFile>
+#include <cstdio>
 
 #include "core/Language.h"
 #include "printerdrawctx.h"
@@ -51,7 +55,26 @@ void QtPrinterObject::applyFont(const PrinterFont& font) {
 QPainter& QtPrinterObject::painter() {
     if (painter_.isActive()) return painter_;
     if (!hasDestination()) throw PrinterError("no printer and no output file chosen");
-    if (!painter_.begin(&printer_)) throw PrinterError("the document cannot begin");
+    const QString file = printer_.outputFileName();
+    if (!file.isEmpty()) {
+        const QFileInfo target(file);
+        QTemporaryFile part(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                            QStringLiteral(".XXXXXX.pdf"));
+        part.setAutoRemove(false);
+        if (!part.open()) throw PrinterError("the document cannot begin");
+        // The finished file gets the permissions the old one had, or the usual ones.
+        part.setPermissions(target.exists() ? QFile::permissions(file)
+                                            : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        userFile_ = file;
+        partFile_ = part.fileName();
+        part.close();
+        printer_.setOutputFileName(partFile_);
+    }
+    if (!painter_.begin(&printer_)) {
+        restoreOutputName();
+        throw PrinterError("the document cannot begin");
+    }
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setFont(qfont_);
     return painter_;
@@ -107,15 +130,33 @@ void QtPrinterObject::endDocPx() {
     if (!painter_.isActive()) return;  // nothing was printed: no job
     flushDrawing();
     drawCtx_.reset();
-    const bool ended = painter_.end();
-    if (!ended || printer_.printerState() == QPrinter::Error) throw PrinterError("the printer job failed");
+    bool ended = painter_.end() && printer_.printerState() != QPrinter::Error;
+    if (!partFile_.isEmpty()) {
+        // One step from the finished file to the user's name.
+        const QByteArray from = QFile::encodeName(partFile_), to = QFile::encodeName(userFile_);
+        ended = ended && std::rename(from.constData(), to.constData()) == 0;
+    }
+    restoreOutputName();
+    if (!ended) throw PrinterError("the printer job failed");
+}
+
+void QtPrinterObject::restoreOutputName() {
+    if (partFile_.isEmpty()) return;
+    QFile::remove(partFile_);  // nothing left when it was renamed
+    printer_.setOutputFileName(userFile_);
+    partFile_.clear();
+    userFile_.clear();
 }
 
 void QtPrinterObject::abortDoc() {
     drawCtx_.reset();
-    if (!painter_.isActive()) return;
+    if (!painter_.isActive()) {
+        restoreOutputName();
+        return;
+    }
     printer_.abort();
     if (painter_.isActive()) painter_.end();
+    restoreOutputName();
 }
 
 namespace {

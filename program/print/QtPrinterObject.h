@@ -1,6 +1,10 @@
 // The printer object over one QPrinter (high resolution). The program keeps
 // a single one for the whole run, so that the printer and the settings
 // chosen once in the printer setup serve every later printout.
+//
+// Output to a file is written beside it under a temporary name and renamed
+// over it when the document ends, so an abandoned document leaves an older
+// file of that name as it was.
 #pragma once
 
 #include <QFont>
@@ -46,7 +50,12 @@ private:
     void flushDrawing();
     QPen linePen() const;
 
+    // The file output goes to while a document is open, and the user's.
+    void restoreOutputName();
+
     QPrinter printer_{QPrinter::HighResolution};
+    QString userFile_;
+    QString partFile_;
     QPainter painter_;
     QFont qfont_;
     std::unique_ptr<PrinterDrawCtx> drawCtx_;

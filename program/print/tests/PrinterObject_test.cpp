@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QTemporaryDir>
 
@@ -153,6 +156,34 @@ TEST_F(QtPrinterTest, OutputWithoutADestinationOrToAnUnwritableFileFails) {
         EXPECT_THROW((void)p.deviceContext(), PrinterError) << c.name;
         p.abortDoc();
     }
+}
+
+TEST_F(QtPrinterTest, AnAbandonedDocumentLeavesTheOldFileAndNoTrace) {
+    const QString path = dir.filePath("kept.pdf");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the old printout");
+    }
+    QtPrinterObject p;
+    p.qprinter()->setOutputFileName(path);
+    p.printLine("half a page");
+    EXPECT_NE(p.qprinter()->outputFileName(), path) << "written under another name meanwhile";
+    p.abortDoc();
+    EXPECT_EQ(p.qprinter()->outputFileName(), path) << "the user's choice stays";
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("the old printout"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.pdf"});
+
+    // A finished document replaces it, readable as before.
+    p.printLine("whole page");
+    p.endDoc();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.pdf"});
+    QFile done(path);
+    ASSERT_TRUE(done.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(done.read(5) == "%PDF-");
+    EXPECT_TRUE(QFileInfo(path).permissions() & QFileDevice::ReadOwner);
 }
 
 TEST_F(QtPrinterTest, OnePrinterServesSeveralDocuments) {
