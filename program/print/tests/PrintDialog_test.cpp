@@ -49,10 +49,10 @@ protected:
         hooks.systemDialog = PrintOpener::of(&system.widget);
         hooks.createDialog = PrintOpener::of(&create.widget);
         hooks.pwfDialog = PrintOpener::of(&pwf.widget);
-        hooks.setMainBusy = [this](bool busy) { busyCalls << busy; };
+        hooks.setMainBusy = [this](bool busy) { busyCalls.push_back(busy); };
         for (int id : {0, 4, 5, 6})
             hooks.printouts[id] = [this, id](PrinterObject& p, const PrintSetup&) {
-                printed << id;
+                printed.push_back(id);
                 p.printLine(QStringLiteral("printout %1").arg(id));
             };
     }
@@ -87,8 +87,8 @@ protected:
     FakeWindow pwf{false};
     RecordingPrinter printer;
     PrintDialogHooks hooks;
-    QList<int> printed;
-    QList<bool> busyCalls;
+    std::vector<int> printed;
+    std::vector<bool> busyCalls;
     ScriptedMessageService boxes;
     ScopedMessageService useBoxes{&boxes};
     ScriptedPrintCommonDialogs dialogs;
@@ -149,7 +149,7 @@ TEST_F(PrintDialogTest, EnterAndTabMoveThroughTheFieldsToOk) {
     QTest::keyClick(text(d, 2), Qt::Key_Enter);
     EXPECT_TRUE(control<QPushButton>(d, "Btn_OK")->hasFocus());
     EXPECT_EQ(accepted.count(), 0) << "Enter in a margin field does not print";
-    EXPECT_TRUE(printed.isEmpty());
+    EXPECT_TRUE(printed.empty());
     // Then on in the tab order, the arrows left out.
     const char* order[] = {"Btn_Cancel", "Btn_Prt(0)", "Btn_Prt(1)", "Text(0)"};
     for (const char* next : order) {
@@ -250,7 +250,7 @@ TEST_F(PrintDialogTest, TheOpenerIsDisabledWhileTheDialogShowsAndRestoredAfter) 
                 EXPECT_FALSE(d.isVisible()) << c.name << " way " << way;
             }
             EXPECT_EQ(opener.widget.isEnabled(), c.openerWasEnabled) << c.name << " way " << way;
-            EXPECT_TRUE(printed.isEmpty()) << c.name;
+            EXPECT_TRUE(printed.empty()) << c.name;
         }
     }
 }
@@ -258,7 +258,7 @@ TEST_F(PrintDialogTest, TheOpenerIsDisabledWhileTheDialogShowsAndRestoredAfter) 
 TEST_F(PrintDialogTest, OkPrintsThePrintoutOfTheActiveWindow) {
     struct Case {
         int16_t id;
-        QList<int> printed;
+        std::vector<int> printed;
     };
     const Case cases[] = {{0, {0}}, {1, {}}, {2, {}}, {3, {}}, {4, {4}}, {5, {5}}, {6, {6}}};
     for (const Case& c : cases) {
@@ -274,7 +274,7 @@ TEST_F(PrintDialogTest, OkPrintsThePrintoutOfTheActiveWindow) {
             EXPECT_EQ(d.result(), QDialog::Accepted);
         }
         EXPECT_EQ(printed, c.printed) << c.id;
-        EXPECT_EQ(busyCalls, (QList<bool>{true, false})) << c.id;
+        EXPECT_EQ(busyCalls, (std::vector<bool>{true, false})) << c.id;
         ASSERT_FALSE(p.ops.empty());
         EXPECT_EQ(p.ops.back().kind, PrintedOp::EndDoc) << c.id << ": the document is ended, also when empty";
         EXPECT_TRUE(boxes.shown().empty()) << c.id;
@@ -455,7 +455,7 @@ TEST_F(PrintDialogTest, TheRealPrinterWithoutDestinationOrWithAnUnwritableFileFa
         }
         EXPECT_EQ(boxes.shownTexts(), QStringList{"There is no effective printer.\r"}) << c.name;
         EXPECT_TRUE(main.widget.isEnabled()) << c.name;
-        EXPECT_TRUE(printed.isEmpty()) << c.name;
+        EXPECT_TRUE(printed.empty()) << c.name;
     }
 }
 
