@@ -2,7 +2,8 @@
 # Pictures of printing: the print dialog in English and in Japanese, opened
 # as from the create dialog (margins editable), and the first pages of the
 # printouts, printed to PDF and rendered at 100 dpi:
-#   docs/print-dialog-en.png, docs/print-dialog-ja.png, docs/wave-printout.png,
+#   docs/print-dialog-en.png, docs/print-dialog-ja.png, docs/printer-setup.png,
+#   docs/wave-printout.png,
 #   docs/create-list-page1.png, docs/create-list-page2.png,
 #   docs/system-setup.png, docs/pwf-list-ja.png
 #
@@ -17,7 +18,7 @@ trap 'rm -rf "$work"' EXIT
 # No print server is asked: output goes to a PDF file only.
 CUPS_SERVER=/nonexistent/cups.sock XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb \
   xvfb-run -a -s "-screen 0 1600x1200x24" "$tool" "$work"
-cp "$work/print-dialog-en.png" "$work/print-dialog-ja.png" docs/
+cp "$work/print-dialog-en.png" "$work/print-dialog-ja.png" "$work/printer-setup.png" docs/
 page() {  # $1 pdf, $2 page, $3 output name without .png
   pdftoppm -png -r 100 -f "$2" -l "$2" -singlefile "$work/$1" "docs/$3"
 }
@@ -26,5 +27,5 @@ page create-list.pdf 1 create-list-page1
 page create-list.pdf 2 create-list-page2
 page system-setup.pdf 1 system-setup
 page pwf-list-ja.pdf 1 pwf-list-ja
-echo "written: docs/print-dialog-{en,ja}.png docs/wave-printout.png docs/create-list-page{1,2}.png" \
+echo "written: docs/print-dialog-{en,ja}.png docs/printer-setup.png docs/wave-printout.png docs/create-list-page{1,2}.png" \
   "docs/system-setup.png docs/pwf-list-ja.png"

@@ -2,11 +2,12 @@
 // Japanese, and each printout written to a PDF (docs/make-print-
 // screenshots.sh renders their first pages). Usage:
 //   print_screenshots <output folder>
-// Writes print-dialog-en.png, print-dialog-ja.png, wave-printout.pdf,
+// Writes print-dialog-en.png, print-dialog-ja.png, printer-setup.png, wave-printout.pdf,
 // create-list.pdf, system-setup.pdf and pwf-list-ja.pdf.
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QTimer>
 #include <cstdio>
 
 #include "brontal.h"
@@ -17,6 +18,7 @@
 #include "core/PrintSettings.h"
 #include "core/state.h"
 #include "print/CreateListPrint.h"
+#include "print/PrintCommonDialogs.h"
 #include "print/PrintDialog.h"
 #include "print/PrintJob.h"
 #include "print/PrintSetup.h"
@@ -43,6 +45,21 @@ bool shootDialog(bool english, const QString& file) {
     QApplication::processEvents();
     for (int i = 0; i < 20; ++i) QApplication::processEvents();
     return dialog.grab().save(file);
+}
+
+// The printer setup as the print dialog's first button shows it.
+bool shootPrinterSetup(const QString& file) {
+    EnglishMode = true;
+    Set_FontNames();
+    bool saved = false;
+    QTimer::singleShot(500, [&] {
+        QWidget* setup = QApplication::activeModalWidget();
+        if (!setup) return;
+        saved = setup->grab().save(file);
+        setup->close();
+    });
+    QtPrintCommonDialogs().printerSetup(programPrinter().qprinter(), nullptr);
+    return saved;
 }
 
 bool printWave(const QString& file) {
@@ -181,6 +198,7 @@ int main(int argc, char** argv) {
     const QDir out(QString::fromLocal8Bit(argv[1]));
     bool ok = shootDialog(true, out.filePath("print-dialog-en.png"));
     ok = shootDialog(false, out.filePath("print-dialog-ja.png")) && ok;
+    ok = shootPrinterSetup(out.filePath("printer-setup.png")) && ok;
     ok = printWave(out.filePath("wave-printout.pdf")) && ok;
     ok = printCreateList(out.filePath("create-list.pdf")) && ok;
     ok = printSystemSetup(out.filePath("system-setup.pdf")) && ok;
