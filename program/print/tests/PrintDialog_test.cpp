@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +18,8 @@
 #include "PrintTestSupport.h"
 #include "PrintTexts.h"
 #include "core/Captions.h"
+#include "core/CreatePages.h"
+#include "core/DeviceInfo.h"
 #include "core/Language.h"
 #include "core/Messages.h"
 #include "core/PrintSettings.h"
@@ -23,6 +27,8 @@
 #include "core/clsRegistry.h"
 #include "core/state.h"
 #include "print/PrintCommonDialogs.h"
+#include "print/PrintGather.h"
+#include "print/PwfParameterPrint.h"
 #include "print/QtPrinterObject.h"
 #include "print/RecordingPrinter.h"
 
@@ -433,6 +439,95 @@ TEST_F(PrintDialogTest, APrinterChosenOnceServesTheNextPrintouts) {
     }
     EXPECT_TRUE(printtest::pdfLayoutText(path).contains("printout 5"));
     EXPECT_TRUE(boxes.shown().empty());
+}
+
+// The way the program wires it: each window's printout gathered from the
+// window's controls, the printer chosen in the printer setup, OK, a PDF.
+TEST_F(PrintDialogTest, EachPrintoutFromItsDialogToPdf) {
+    if (!printtest::havePdfTools()) GTEST_SKIP() << "pdftotext missing";
+    const DeviceRecord savedRecord = DeviceInfo;
+    DeviceInfo_Clear(DeviceInfo);
+    DeviceInfo.MemorySize = 4096;
+    DeviceInfo.Frequency = 2000;
+    DeviceInfo.Period = 0.0005;
+    DeviceInfo.Amplitude = 2;
+    DeviceInfo.OffsetSwitch = 1;
+    DeviceInfo.DeviceIndex = 0;
+    Reset_CreatePages();
+    PageList[2].Effect = -1;
+    PageList[2].WaveKind = 5;
+    PageList[2].ExprText = "sin(x)";
+
+    // The system setup dialog (hidden, loaded for the run) and the create
+    // dialog, by their controls' names.
+    const auto combo = [](QWidget& w, const char* name, const QStringList& items, int current) {
+        auto* c = new QComboBox(&w);
+        c->setObjectName(name);
+        c->addItems(items);
+        c->setCurrentIndex(current);
+    };
+    combo(system.widget, "Comb_System", {"QM5510", "QM5520"}, 0);
+    combo(system.widget, "Comb_Intfc", {"USBTMC"}, 0);
+    combo(system.widget, "Comb_Trns", {"Array", "Ctrl Point"}, 0);
+    combo(system.widget, "Comb_MSize", {"4096"}, 0);
+    combo(system.widget, "Comb_Channel", {"CH1"}, 0);
+    combo(system.widget, "Comb_Range", {"10V"}, 0);
+    combo(system.widget, "Comb_Unit(0)", printtest::catalogueItems("SystemDialog", "Comb_Unit(0)"), 0);
+    combo(system.widget, "Comb_Unit(1)", printtest::catalogueItems("SystemDialog", "Comb_Unit(1)"), 0);
+    auto* l3 = new QLabel("Vp-p", &system.widget);
+    l3->setObjectName("Label3");
+    auto* on = new QRadioButton(&system.widget);
+    on->setObjectName("Opt_Offs(0)");
+    on->setChecked(true);
+    combo(create.widget, "Comb_Wave", printtest::catalogueItems("CreateDialog", "Comb_Wave"), 0);
+    hooks.printouts[kWindowCreate] = [this](PrinterObject& p, const PrintSetup& s) {
+        Print_Create_List(gatherCreateListPrint(&system.widget, &create.widget), p, s);
+    };
+    hooks.printouts[kWindowSystemSetup] = [this](PrinterObject& p, const PrintSetup& s) {
+        Print_System_Setup(gatherSystemSetupPrint(&system.widget), p, s);
+    };
+    hooks.printouts[kWindowPwf] = [](PrinterObject& p, const PrintSetup& s) {
+        PwfPrint d;
+        d.IsWaveIdx = 0;
+        d.definitions.resize(1);
+        d.definitions[0].name = "Ramp";
+        d.definitions[0].paramCount = 1;
+        d.definitions[0].params[0] = {"Slope", 0.5};
+        Print_Pwf_Parameter(d, p, s);
+    };
+
+    struct Case {
+        int16_t id;
+        FakeWindow* opener;
+        QStringList expectedLines;
+    };
+    const Case cases[] = {
+        {kWindowCreate, &create, {"Page 2", "Function Expression", "Y= sin(x)"}},
+        {kWindowSystemSetup, &system, {"Model QM5510", "Interface USBTMC", "DC Offset ON/OFF ON"}},
+        {kWindowPwf, &pwf, {"<PWF Parameter>", "Ramp", "Parameter1 Slope 0.5"}},
+    };
+    QTemporaryDir dir;
+    QtPrinterObject qt;
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("printout-%1.pdf").arg(c.id));
+        ActiveWindowId = c.id;
+        for (FakeWindow* w : {&system, &create, &pwf}) w->widget.setVisible(w == c.opener);
+        dialogs.answerPrinterSetup(true, [&](QPrinter* p) { p->setOutputFileName(path); });
+        {
+            PrintDialog d(qt, hooks);
+            showActive(d);
+            QTest::mouseClick(control<QPushButton>(d, "Btn_Prt(0)"), Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(d, "Btn_OK"), Qt::LeftButton);
+        }
+        QStringList lines;
+        for (const QString& l : printtest::pdfLayoutText(path).split('\n')) lines << l.simplified();
+        for (const QString& e : c.expectedLines)
+            EXPECT_TRUE(lines.contains(e)) << c.id << ": " << e.toStdString();
+        EXPECT_TRUE(c.opener->widget.isEnabled()) << c.id;
+    }
+    EXPECT_TRUE(boxes.shown().empty());
+    DeviceInfo = savedRecord;
+    Reset_CreatePages();
 }
 
 TEST_F(PrintDialogTest, TheRealPrinterWithoutDestinationOrWithAnUnwritableFileFails) {
