@@ -8,9 +8,22 @@
 //
 //   PrintDialogHooks hooks;
 //   hooks.mainWindow = PrintOpener::of(mainWindow);
-//   hooks.createDialog = PrintOpener::of(createDialog);   // and the others
-//   hooks.printouts[kWindowMainOnly] = [&](PrinterObject& p, const PrintSetup& s) {
-//       Print_Wave(gatherWavePrint(), p, s);
+//   hooks.systemDialog = PrintOpener::of(systemDialog);
+//   hooks.createDialog = PrintOpener::of(createDialog);
+//   hooks.pwfDialog = PrintOpener::of(pwfDialog);
+//   hooks.setMainBusy = [=](bool busy) { busy ? mainWindow->setCursor(Qt::WaitCursor)
+//                                             : mainWindow->unsetCursor(); };
+//   hooks.printouts[kWindowMainOnly] = [=](PrinterObject& p, const PrintSetup& s) {
+//       Print_Wave(gatherWavePrint(mainWindow, zoomX, zoomY, digitalView), p, s);
+//   };
+//   hooks.printouts[kWindowCreate] = [=](PrinterObject& p, const PrintSetup& s) {
+//       Print_Create_List(gatherCreateListPrint(systemDialog, createDialog), p, s);
+//   };
+//   hooks.printouts[kWindowSystemSetup] = [=](PrinterObject& p, const PrintSetup& s) {
+//       Print_System_Setup(gatherSystemSetupPrint(systemDialog), p, s);
+//   };
+//   hooks.printouts[kWindowPwf] = [=](PrinterObject& p, const PrintSetup& s) {
+//       Print_Pwf_Parameter(pwfPrintData, p, s);   // IsWaveIdx and the definitions
 //   };
 //   Menu_Print(hooks, mainWindow);          // the main window's File > Print
 //   showPrintDialog(hooks, createDialog);   // a dialog's Print command
