@@ -2,12 +2,20 @@
 
 #include "StandInWindows.h"
 #include "core/WindowSeams.h"
+#include "transfer/SystemDialog.h"
 #include "window/MainWindow.h"
 
 ProgramWindows::ProgramWindows() : files_(std::make_unique<FileCommandsStandIn>()) {
     main_ = new MainWindow();
     main_->setAttribute(Qt::WA_DeleteOnClose, false);
-    system_ = new SystemDialogStandIn(main_);
+    system_ = new SystemDialog(main_);
+    SystemDialogHooks hooks;
+    MainWindow* main = main_;
+    hooks.showAxisValues = [main] {
+        main->Show_XAxisValues();
+        main->Show_YAxisValues();
+    };
+    system_->setHooks(std::move(hooks));
     spline_ = new SplineDialogStandIn(main_);
     main_->registerToolWindow(spline_);
 

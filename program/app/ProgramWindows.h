@@ -1,5 +1,5 @@
 // The windows of a run and the one place that wires them: the main window,
-// the dialogs that stand in for the ones not built yet, and the window seams
+// the system setup dialog, the dialogs that stand in for the ones not built yet, and the window seams
 // (core/WindowSeams.h) filled with them. The tests that start the main
 // window as the program does use the same wiring.
 #pragma once
@@ -8,7 +8,7 @@
 #include <memory>
 
 class MainWindow;
-class SystemDialogStandIn;
+class SystemDialog;
 class SplineDialogStandIn;
 class FileCommandsStandIn;
 
@@ -22,12 +22,12 @@ public:
     ProgramWindows& operator=(const ProgramWindows&) = delete;
 
     MainWindow* main() const { return main_; }
-    SystemDialogStandIn* systemDialog() const { return system_; }
+    SystemDialog* systemDialog() const { return system_; }
     SplineDialogStandIn* splineDialog() const { return spline_; }
 
 private:
     MainWindow* main_ = nullptr;
-    SystemDialogStandIn* system_ = nullptr;
+    SystemDialog* system_ = nullptr;
     SplineDialogStandIn* spline_ = nullptr;
     std::unique_ptr<FileCommandsStandIn> files_;
 };

@@ -19,6 +19,7 @@
 #include "app/ProgramWindows.h"
 #include "app/StandInWindows.h"
 #include "core/WindowSeams.h"
+#include "transfer/SystemDialog.h"
 #include "window/MainWindow.h"
 
 class StartedMainWindow : public ::testing::Test {
@@ -68,9 +69,9 @@ protected:
     QString previousDir_;
     ScriptedMessageService boxes_;
     std::unique_ptr<ScopedMessageService> use_;
-    // The stand-ins as the window seams hold them (null once unloaded).
-    static SystemDialogStandIn* systemDialog() {
-        return dynamic_cast<SystemDialogStandIn*>(windowSeams().system);
+    // The windows as the window seams hold them (null once unloaded).
+    static SystemDialog* systemDialog() {
+        return dynamic_cast<SystemDialog*>(windowSeams().system);
     }
     static SplineDialogStandIn* splineDialog() {
         return dynamic_cast<SplineDialogStandIn*>(windowSeams().spline);
