@@ -8,7 +8,10 @@
 ProgramWindows::ProgramWindows() : files_(std::make_unique<FileCommandsStandIn>()) {
     main_ = new MainWindow();
     main_->setAttribute(Qt::WA_DeleteOnClose, false);
-    system_ = new SystemDialog(main_);
+    // A window of its own, not a child of the main window: the main window
+    // is disabled while the dialog shows, and a child would be disabled
+    // with it.
+    system_ = new SystemDialog();
     SystemDialogHooks hooks;
     MainWindow* main = main_;
     hooks.showAxisValues = [main] {
@@ -29,6 +32,7 @@ ProgramWindows::ProgramWindows() : files_(std::make_unique<FileCommandsStandIn>(
 
 ProgramWindows::~ProgramWindows() {
     delete main_;
+    delete system_;
     windowSeams() = WindowSeams{};
 }
 

@@ -484,7 +484,6 @@ void SystemDialog::Btn_OK_Click() {
             if (auto* c = main->findChild<QComboBox*>(QString::fromLatin1(name)); c && c->count() > 0)
                 c->setCurrentIndex(0);
     Reset_Undo();
-    if (MainWindowSeam* main = windowSeams().main) main->Show_UndoState();
 }
 
 void SystemDialog::Btn_Cancel_Click() {

@@ -92,7 +92,8 @@ void Init_System(MainWindow* window) {
     DeviceInfo.DeviceIndex = int16_t(model);
     setDeviceText(DeviceInfo.ModelName, trimmedBlanks(DeviceName.value(model)));
     const int32_t size = sysinfoNumber("memory_width_no");
-    if (size >= 0 && dialog != nullptr && dialog->Select_MemorySize(size)) DeviceInfo.MemorySizeIndex = int16_t(size);
+    if (size >= 0 && dialog != nullptr && dialog->Select_MemorySize(size))
+        DeviceInfo.MemorySizeIndex = int16_t(size);
 
     // 17, 18: the dialog's values, the command tables.
     if (dialog != nullptr) dialog->Set_SystemDialogValues();
