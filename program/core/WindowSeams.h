@@ -90,6 +90,9 @@ public:
     // handler runs where the dialog has one); false when there is no such
     // entry.
     virtual bool Select_MemorySize(int32_t /*index*/) { return false; }
+    // The main window's Setup command: shows the dialog modeless with the
+    // main window locked (nothing where the dialog has no such opening).
+    virtual void Show_SystemSetup() {}
     // Every control of the dialog from DeviceInfo.
     virtual void Set_SystemDialogValues() = 0;
     // What the dialog's OK button does (the file commands call it after a

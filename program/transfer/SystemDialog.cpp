@@ -198,13 +198,8 @@ QWidget* SystemDialog::buildSystemTab() {
 
     connect(Comb_System, &QComboBox::currentIndexChanged, this, [this] { Comb_System_Click(); });
     connect(Comb_Intfc, &QComboBox::currentIndexChanged, this, [this] { Comb_Intfc_Click(); });
-    for (int i = 0; i < 2; ++i) {
-        // Created here for element 0; element 1 comes with the waveform tab.
-        if (i == 0) {
-            connect(UD_GPIB[0], &UpDownControl::upClicked, this, [this] { UD_GPIB_UpClick(0); });
-            connect(UD_GPIB[0], &UpDownControl::downClicked, this, [this] { UD_GPIB_DownClick(0); });
-        }
-    }
+    connect(UD_GPIB[0], &UpDownControl::upClicked, this, [this] { UD_GPIB_UpClick(0); });
+    connect(UD_GPIB[0], &UpDownControl::downClicked, this, [this] { UD_GPIB_DownClick(0); });
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(Frame[0]);
     return page;
@@ -564,7 +559,6 @@ void SystemDialog::Set_SystemDialogValues() {
     // 1 to 3: model and interface.
     ControlsUpdating = true;
     Select_Quietly(Comb_System, DeviceInfo.DeviceIndex);
-    ControlsUpdating = true;
     selectInterface();
     // 4: the own models work with their largest memory. A model file with
     // fewer than eight sizes takes its largest entry.
@@ -581,7 +575,6 @@ void SystemDialog::Set_SystemDialogValues() {
     }
     // 5 to 12.
     Select_Quietly(Comb_MSize, DeviceInfo.MemorySizeIndex);
-    ControlsUpdating = true;
     Txt_MName->setText(deviceTextTrimmed(DeviceInfo.MemoryName));
     Txt_GPIB[1]->setText(QString::number(DeviceInfo.MemoryNumber));
     writeOscillatorTexts();
@@ -590,7 +583,6 @@ void SystemDialog::Set_SystemDialogValues() {
     // The amplitude mode of the record shows too, so that a restored or
     // loaded record never shows another mode than the one it holds.
     Select_Quietly(Comb_AmplLim, DeviceInfo.AmplitudeMode);
-    ControlsUpdating = true;
     const auto unitNamesAndModes = [this](const char* xFormat, const char* yFormat) {
         Txt_Unit_Name[0]->setText(deviceTextTrimmed(DeviceInfo.XUnitName));
         Txt_Unit_Name[1]->setText(deviceTextTrimmed(DeviceInfo.YUnitName));
@@ -990,19 +982,9 @@ void SystemDialog::UD_GPIB_DownClick(int index) {
     }
 }
 
-namespace {
-
-QString usbIdOf(const QString& model) {
-    for (const UsbtmcIdEntry& e : UsbtmcIdTable)
-        if (e.model == model) return e.identifier;
-    return {};
-}
-
-}  // namespace
-
 void SystemDialog::Set_USBDeviceList() {
     QByteArray pattern =
-        (usbIdOf(deviceTextTrimmed(DeviceInfo.ModelName)) + QStringLiteral("?*INSTR")).toLatin1();
+        (Find_UsbtmcName(deviceTextTrimmed(DeviceInfo.ModelName)) + QStringLiteral("?*INSTR")).toLatin1();
     const int16_t count = RC_Get_DeviceList(pattern);
     const QSignalBlocker blocker(Comb_SerialNo);
     Comb_SerialNo->clear();
@@ -1029,7 +1011,8 @@ bool SystemDialog::prepareUsbTransfer() {
     Txt_GPIB[0]->setText(QStringLiteral("0"));
     if (UsbtmcBackend* usb = Usbtmc_Backend())
         usb->UsbtmcResourceNames[0] =
-            (usbIdOf(deviceTextTrimmed(DeviceInfo.ModelName).remove(QLatin1Char(' '))) + serial).toLatin1();
+            (Find_UsbtmcName(deviceTextTrimmed(DeviceInfo.ModelName).remove(QLatin1Char(' '))) + serial)
+                .toLatin1();
     return true;
 }
 

@@ -81,7 +81,7 @@ public:
     // Cancel, the USB instruments and the transfer formats refreshed, the
     // dialog shown with its focus keeper on, the main window locked, the
     // record kept for Cancel.
-    void Show_SystemSetup();
+    void Show_SystemSetup() override;
 
     // Handlers, by the names the controls' events have.
     void Form_Activate();

@@ -6,6 +6,7 @@
 #include "core/EngNotation.h"
 #include "core/NumberText.h"
 #include "core/Rounding.h"
+#include "core/UsbtmcIdTable.h"
 
 const char* amplitudeFormat(double amplitude) { return amplitude >= 1.0 ? ".###" : ".####"; }
 
@@ -128,4 +129,10 @@ int usbSelection(const QStringList& serials, const QString& saved) {
     for (int i = 0; i < serials.size(); ++i)
         if (serials[i] == saved) chosen = i;
     return chosen;
+}
+
+QString Find_UsbtmcName(const QString& model) {
+    for (const UsbtmcIdEntry& e : UsbtmcIdTable)
+        if (e.model == model) return e.identifier;
+    return {};
 }

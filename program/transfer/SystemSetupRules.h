@@ -74,6 +74,10 @@ int16_t memorySizeRatio(int32_t memorySize, const QString& entry);
 // The points of a memory-size entry ("65536"); 0 when it is no number.
 int32_t memorySizePoints(const QString& entry);
 
+// The USB identifier of the first line of the identifier table whose model
+// name equals `model` exactly; empty when none.
+QString Find_UsbtmcName(const QString& model);
+
 // A memory name the instruments take: codes 32..126 without the double quote.
 bool memoryNameSendable(const QString& name);
 

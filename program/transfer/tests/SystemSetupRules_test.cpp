@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/UsbtmcIdTable.h"
+
 namespace {
 
 TEST(SystemSetupRules, RoundingToDecimalsHalvesAwayFromZero) {
@@ -106,6 +108,14 @@ TEST(SystemSetupRules, MemorySizeRatioAndNames) {
     EXPECT_FALSE(memoryNameSendable(QStringLiteral("\x7f")));
     EXPECT_EQ(usbSelection({"A", "B", "B"}, "B"), 2);
     EXPECT_EQ(usbSelection({"A", "B"}, "Z"), 0);
+}
+
+TEST(SystemSetupRules, UsbIdentifierOfTheFirstMatchingLine) {
+    UsbtmcIdTable = {{"SG4100", "X::"}, {"SG4100", "Y::"}, {"sg4100", "Z::"}, {"QM5510", ""}};
+    EXPECT_EQ(Find_UsbtmcName("SG4100"), "X::");
+    EXPECT_EQ(Find_UsbtmcName("SG410"), "");
+    EXPECT_EQ(Find_UsbtmcName("QM5510"), "");
+    UsbtmcIdTable.clear();
 }
 
 }  // namespace
