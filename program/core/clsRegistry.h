@@ -16,9 +16,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <utility>
 
-class QSettings;
+#include "clsRegistryFile.h"
+
 class QWidget;
 
 namespace ondrel::instancelock {
@@ -142,6 +145,10 @@ public:
 private:
     template <class F>
     bool withStore(F&& work);
+    bool loadStore();
+    bool saveStore();
+    void noteStoreFailure(const QString& reason);
+    void reportStoreFailure();
     QString readText(const QString& section, const QString& key, bool& present);
     void writeText(const QString& section, const QString& key, const QString& value);
     // One value read or written in one access of its own.
@@ -158,7 +165,14 @@ private:
     int64_t screenTwips(bool height) const;
 
     QString folder_;
-    std::unique_ptr<QSettings> settings_;
+    QString path_;
+    SettingsIni ini_;  // the file as last read, with this run's changes
+    // Changes of this run the file does not hold yet (a failed write): laid
+    // over the file at every access, so the run goes on with them.
+    std::map<std::pair<QString, QString>, QString> unsaved_;
+    bool fileReadable_ = true;
+    QString failureReason_;  // the first failure of the store in this run
+    bool failureReported_ = false;
     std::unique_ptr<ondrel::instancelock::Coordinator> copies_;
     std::array<FormEntry, kFormSlots> forms_{};
     bool gpibHost_ = false;
