@@ -15,6 +15,7 @@
 
 #include "Language.h"
 #include "Messages.h"
+#include "ScreenPlacement.h"
 #include "instancelock.h"
 
 namespace {
@@ -526,7 +527,17 @@ void clsRegistry::placeWindow(QWidget* window) {
     int32_t top = FormTop(window);
     int32_t left = FormLeft(window);
     int dpi = window->logicalDpiX();
-    window->move(twipsToPixels(left, dpi), twipsToPixels(top, dpi));
+    QPoint position(twipsToPixels(left, dpi), twipsToPixels(top, dpi));
+    // A position saved on a monitor that is gone would open the window where
+    // nobody sees it (and save it there again).
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        QList<QRect> areas;
+        for (const QScreen* screen : QGuiApplication::screens()) areas << screen->availableGeometry();
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        position = visibleWindowPosition(QRect(position, window->frameGeometry().size()), areas,
+                                         primary ? primary->availableGeometry() : QRect());
+    }
+    window->move(position);
 }
 
 void clsRegistry::keepWindowPosition(const QWidget* window) {

@@ -12,6 +12,7 @@ ondrel_add_gtest(settings_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/settings_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/settings_copies_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/clsRegistryFile_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ScreenPlacement_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/sibling_check_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/settings_test_support.h
           ${CMAKE_CURRENT_LIST_DIR}/settings_test_main.cpp
