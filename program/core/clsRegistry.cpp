@@ -314,7 +314,11 @@ bool clsRegistry::GpibBusy() {
     bool locked = withStore([&] {
         bool present = false;
         busy = isTrueText(readText(section, QStringLiteral("Busy"), present));
-        if (copies_->busHolder(gpibId_) == ondrel::instancelock::BusHolder::Dead) {
+        const ondrel::instancelock::BusHolder holder = copies_->busHolder(gpibId_);
+        // A running holder counts even when its "Busy" never reached the file
+        // (a full disk keeps it in that copy's memory).
+        if (holder == ondrel::instancelock::BusHolder::OtherLive) busy = true;
+        if (holder == ondrel::instancelock::BusHolder::Dead) {
             // Taken by a copy that has died: nobody will give it back.
             writeText(section, QStringLiteral("Busy"), boolText(false));
             saveStore();
