@@ -20,6 +20,25 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
+// The control characters written as a backslash and a letter.
+constexpr struct {
+    char16_t control;
+    char letter;
+} kNamedEscapes[] = {{u'\a', 'a'}, {u'\b', 'b'}, {u'\f', 'f'}, {u'\n', 'n'},
+                     {u'\r', 'r'}, {u'\t', 't'}, {u'\v', 'v'}};
+
+char namedEscape(char16_t control) {
+    for (const auto& e : kNamedEscapes)
+        if (e.control == control) return e.letter;
+    return 0;
+}
+
+char16_t namedControl(char16_t letter) {
+    for (const auto& e : kNamedEscapes)
+        if (e.letter == letter) return e.control;
+    return 0;
+}
+
 QByteArray trimmedBlanks(const QByteArray& bytes) {
     qsizetype begin = 0;
     qsizetype end = bytes.size();
@@ -96,56 +115,37 @@ QString unescapedKey(const QByteArray& bytes) {
 QByteArray escapedValue(const QString& value) {
     const QString text = value.startsWith(QLatin1Char('@')) ? QLatin1Char('@') + value : value;
     QByteArray out;
+    QString plain;  // characters written as they are, in UTF-8 (surrogate pairs whole)
+    auto escape = [&](const QByteArray& sequence) {
+        out += plain.toUtf8();
+        plain.clear();
+        out += sequence;
+    };
     bool needsQuotes = false;
     bool escapeNextIfHex = false;
     for (QChar qc : text) {
         const char16_t ch = qc.unicode();
         if (ch == u';' || ch == u',' || ch == u'=') needsQuotes = true;
         if (escapeNextIfHex && ch < 0x80 && hexValue(static_cast<char>(ch)) >= 0) {
-            out += "\\x" + QByteArray::number(static_cast<int>(ch), 16);
+            escape("\\x" + QByteArray::number(static_cast<int>(ch), 16));
             continue;
         }
         escapeNextIfHex = false;
-        switch (ch) {
-            case u'\0':
-                out += "\\0";
-                escapeNextIfHex = true;
-                break;
-            case u'\a':
-                out += "\\a";
-                break;
-            case u'\b':
-                out += "\\b";
-                break;
-            case u'\f':
-                out += "\\f";
-                break;
-            case u'\n':
-                out += "\\n";
-                break;
-            case u'\r':
-                out += "\\r";
-                break;
-            case u'\t':
-                out += "\\t";
-                break;
-            case u'\v':
-                out += "\\v";
-                break;
-            case u'"':
-            case u'\\':
-                out += '\\';
-                out += static_cast<char>(ch);
-                break;
-            default:
-                if (ch <= 0x1F) {
-                    out += "\\x" + QByteArray::number(static_cast<int>(ch), 16);
-                    escapeNextIfHex = true;
-                } else {
-                    out += QString(qc).toUtf8();
-                }
+        if (ch == u'\0') {
+            escape("\\0");
+            escapeNextIfHex = true;
+        } else if (const char named = namedEscape(ch)) {
+            escape(QByteArray("\\") + named);
+        } else if (ch == u'"' || ch == u'\\') {
+            escape(QByteArray("\\") + static_cast<char>(ch));
+        } else if (ch <= 0x1F) {
+            escape("\\x" + QByteArray::number(static_cast<int>(ch), 16));
+            escapeNextIfHex = true;
+        } else {
+            plain += qc;
         }
     }
+    out += plain.toUtf8();
     if (needsQuotes || (!out.isEmpty() && (out.front() == ' ' || out.back() == ' '))) out = '"' + out + '"';
     return out;
 }
@@ -184,38 +184,15 @@ std::optional<QString> unescapedValue(const QByteArray& bytes) {
         }
         if (c == u'\\' && i + 1 < text.size()) {
             const char16_t e = text[++i].unicode();
-            switch (e) {
-                case u'a':
-                    append(U'\a');
-                    break;
-                case u'b':
-                    append(U'\b');
-                    break;
-                case u'f':
-                    append(U'\f');
-                    break;
-                case u'n':
-                    append(U'\n');
-                    break;
-                case u'r':
-                    append(U'\r');
-                    break;
-                case u't':
-                    append(U'\t');
-                    break;
-                case u'v':
-                    append(U'\v');
-                    break;
-                case u'x':
-                    append(number(i, 16));
-                    break;
-                default:
-                    if (e >= u'0' && e <= u'7') {
-                        --i;
-                        append(number(i, 8));
-                    } else {
-                        append(e);  // '"', '\'', '?', '\\' and any other character stand for themselves
-                    }
+            if (const char16_t named = namedControl(e)) {
+                append(named);
+            } else if (e == u'x') {
+                append(number(i, 16));
+            } else if (e >= u'0' && e <= u'7') {
+                --i;
+                append(number(i, 8));
+            } else {
+                append(e);  // '"', '\'', '?', '\\' and any other character stand for themselves
             }
             continue;
         }

@@ -8,32 +8,18 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "HangGuard.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 namespace rf = ondrel::regularfile;
-
-// A call that blocks (a FIFO opened for reading waits for a writer) would
-// hang the test run; the alarm turns it into a failure with a reason.
-class HangGuard {
-public:
-    HangGuard() {
-        std::signal(SIGALRM, [](int) {
-            static const char text[] = "a path-opening call blocked\n";
-            [[maybe_unused]] ssize_t n = ::write(2, text, sizeof text - 1);
-            std::_Exit(3);
-        });
-        ::alarm(20);
-    }
-    ~HangGuard() { ::alarm(0); }
-};
 
 class RegularFile : public ::testing::Test {
 protected:

@@ -51,6 +51,7 @@ const std::vector<ValueCase>& valueCases() {
         {"other control character before a hex digit", QString(QChar(1)) + "A", "k=\\x1\\x41"},
         {"non-ASCII", QString::fromUtf8("\xc2\xb5 \xe6\xb3\xa2"), "k=\xc2\xb5 \xe6\xb3\xa2"},
         {"leading at sign", "@home", "k=@@home"},
+        {"outside the basic plane", QString::fromUtf8("\xf0\x9f\x8e\xb5 A"), "k=\xf0\x9f\x8e\xb5 A"},
     };
     return cases;
 }

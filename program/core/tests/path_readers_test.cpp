@@ -14,12 +14,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "HangGuard.h"
 #include "core/UsbtmcIdTable.h"
 #include "core/clsRegistryFile.h"
 #include "inifile.h"
@@ -42,21 +42,6 @@ const char* kindName(Kind kind) {
     }
     return "?";
 }
-
-// A reader that blocks on the FIFO would hang the run; the alarm turns that
-// into a failure with a reason.
-class HangGuard {
-public:
-    HangGuard() {
-        std::signal(SIGALRM, [](int) {
-            static const char text[] = "a reader blocked on a special file\n";
-            [[maybe_unused]] ssize_t n = ::write(2, text, sizeof text - 1);
-            std::_Exit(3);
-        });
-        ::alarm(30);
-    }
-    ~HangGuard() { ::alarm(0); }
-};
 
 PluginBeginFn pluginBegin(const char* path) {
     void* library = ::dlopen(path, RTLD_NOW | RTLD_LOCAL);
