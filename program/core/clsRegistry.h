@@ -8,6 +8,11 @@
 // copies that died from copies that run, so a count or a bus left behind by a
 // crashed copy is recovered instead of staying stuck.
 //
+// The store writes its file itself (clsRegistryFile.h): a write that fails
+// (a full disk) leaves the old file as it was; the run goes on with its
+// changes in memory, counted copies and the bus lock included, and the user
+// is told once that the settings could not be saved.
+//
 // One object lives for the whole run (Init_Registry / Registry /
 // Release_Registry); tests create their own over a folder of their own.
 #pragma once
