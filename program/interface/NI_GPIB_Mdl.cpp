@@ -147,13 +147,17 @@ int16_t NiGpibBackend::GP_Init(const QString& setup) {
     settings_.ViewErrDialog = Has_SetupItem(setup, QStringLiteral("VIEW_ERR_DIALOG"));
     settings_.MyAdrs = Get_SetupNumber(setup, QStringLiteral("MYADRS"), 0);
     settings_.RecvSize = 256;
-    boardNumber_ = boardNumberOf(boardName, boardNumber_);
+    constexpr int16_t kNoIndex = -1;
+    const int16_t index = boardNumberOf(boardName, kNoIndex);
+    if (index != kNoIndex) boardNumber_ = index;
     // linux-gpib compares board names letter for letter with the names the
     // user gave in gpib.conf ("gpib0" by default), while the set-up names
     // the board "GPIB0": the name as given, then in lower case, then the
-    // board's index, which linux-gpib takes as the board's descriptor.
+    // board's index (from a name "gpib0".."gpib3" only, so that another name
+    // never reaches another board), which linux-gpib takes as the board's
+    // descriptor.
     bool found = findBoard(boardName) || (boardName.toLower() != boardName && findBoard(boardName.toLower()));
-    if (!found) {
+    if (!found && index != kNoIndex) {
         board_ = boardNumber_;
         api_->ibconfig(board_, kIbcAutoPoll, 0);  // the descriptor answers when the board is there
     }

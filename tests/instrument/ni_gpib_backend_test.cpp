@@ -263,6 +263,7 @@ TEST_F(NiGpib, LinuxBoardNamesAndIndex) {
          "BOARD_NAME = GPIB1",
          4,
          {"ibfind(GPIB1)", "ibfind(gpib1)", "ibconfig(7,0)"}},
+        {"unknown name without an index", "violet", 0, "BOARD_NAME = Lab", 4, {"ibfind(Lab)", "ibfind(lab)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
