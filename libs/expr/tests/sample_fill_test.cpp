@@ -222,7 +222,8 @@ TEST_F(SampleFill, NestingLimitsOnBothSides) {
         int16_t end;
         EXPECT_EQ(EvalArray1(0, 4, block.handle(), &end, c.text.c_str()), c.err) << c.name;
         if (c.err == 0)
-            EXPECT_EQ(block.values(), c.text[0] == 'x' ? Samples({-1, 1, 2, 3}) : Samples({0, 1, 2, 3})) << c.name;
+            EXPECT_EQ(block.values(), c.text[0] == 'x' ? Samples({-1, 1, 2, 3}) : Samples({0, 1, 2, 3}))
+                << c.name;
         else
             EXPECT_EQ(block.values(), Samples(4, 111)) << c.name << ": nothing written";
     }

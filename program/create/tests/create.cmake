@@ -1,0 +1,9 @@
+# The create pages without a window: navigation, generation, OK runs, entries.
+ondrel_add_gtest(create_session_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/CreateSession_test.cpp
+  LIBS ondrel_create ondrel_test_support)
+
+# The preview's drawing and drag editing without a window.
+ondrel_add_gtest(create_preview_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/CreatePreview_test.cpp
+  LIBS ondrel_create ondrel_test_support)
