@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "brontal.h"
 #include "state.h"
 
 std::array<CreatePage, kPageCount> PageList;
@@ -46,6 +47,12 @@ void Reset_CreatePages(int first, int last) {
         page.PageEnd = 0.0;
         page.Param[kParamSize] = 0.0;
     }
+}
+
+void clearAllPages() {
+    W_ClearMemory(CreateTarget, 0, std::max<int32_t>(DeviceInfo.MemorySize, 0));
+    Reset_CreatePages(0, 201);
+    CurPage = kFirstUserPage;
 }
 
 void resetPageKeepingRange(CreatePage& page) { resetPageContent(page); }

@@ -55,6 +55,10 @@ extern intptr_t CreateTarget;  // where pages are generated: CreateBuffer or the
 // Param(8) keeps its value.
 void Reset_CreatePages(int first = 0, int last = 201);
 
+// Every page to the defaults, the create target cleared over the memory
+// size and page 1 current: the data part of All Page Clear.
+void clearAllPages();
+
 // One page back to the defaults except its function, its range and its Size
 // (what clearing a single page keeps).
 void resetPageKeepingRange(CreatePage& page);

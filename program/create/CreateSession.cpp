@@ -281,9 +281,7 @@ void CreateSession::Menu_Clear_Click() {
 }
 
 void CreateSession::AllClear() {
-    W_ClearMemory(CreateTarget, 0, memorySize());
-    Reset_CreatePages(0, 201);
-    CurPage = kFirstUserPage;
+    clearAllPages();
     {
         FlagScope sync(SyncEffectOption, false);
         view_->Change_Parameter();

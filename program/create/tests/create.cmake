@@ -7,3 +7,8 @@ ondrel_add_gtest(create_session_test
 ondrel_add_gtest(create_preview_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/CreatePreview_test.cpp
   LIBS ondrel_create ondrel_test_support)
+
+# The expression-list file: the writer's bytes, the reader, round trips.
+ondrel_add_gtest(create_exprfile_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ExprFile_test.cpp
+  LIBS ondrel_create ondrel_test_support)
