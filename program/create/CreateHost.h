@@ -21,6 +21,13 @@ struct CreateHost {
     // Operand mode: the dialog closes; the operation dialog is enabled and
     // gets the focus again.
     std::function<void()> returnToOperation;
+    // The create dialog's file menu and print command: the expression-list
+    // open (which reads the file and then asks the dialog to show the
+    // current page again), the save, and the print dialog. While a hook is
+    // not set the command says it is not available.
+    std::function<void()> fileOpen;
+    std::function<void()> fileSave;
+    std::function<void()> print;
 };
 
 // Calls a hook when it is set.

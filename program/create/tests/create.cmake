@@ -12,3 +12,8 @@ ondrel_add_gtest(create_preview_test
 ondrel_add_gtest(create_exprfile_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ExprFile_test.cpp
   LIBS ondrel_create ondrel_test_support)
+
+# The create dialog itself, driven by its control names.
+ondrel_add_gtest(create_dialog_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/CreateDialog_test.cpp
+  LIBS ondrel_create ondrel_test_support GUI)
