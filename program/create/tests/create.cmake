@@ -17,3 +17,8 @@ ondrel_add_gtest(create_exprfile_test
 ondrel_add_gtest(create_dialog_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/CreateDialog_test.cpp
   LIBS ondrel_create ondrel_test_support GUI)
+
+# Opened from the main window as the program wires it.
+ondrel_add_gtest(create_tool_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/CreateTool_test.cpp
+  LIBS ondrel_app GUI)
