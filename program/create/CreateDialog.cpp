@@ -177,9 +177,9 @@ void CreateDialog::buildControls() {
     }
     labelScope->setBuddy(textX_[0]);
     labelScope->setGeometry(2, 4, 56, 20);
-    textX_[0]->setGeometry(58, 3, 80, 22);
-    labelTo->setGeometry(138, 4, 18, 20);
-    textX_[1]->setGeometry(156, 3, 80, 22);
+    textX_[0]->setGeometry(58, 3, 104, 22);
+    labelTo->setGeometry(162, 4, 18, 20);
+    textX_[1]->setGeometry(180, 3, 104, 22);
 
     frameStd_ = new QGroupBox(QStringLiteral("Standard"), this);
     frameStd_->setObjectName(QStringLiteral("Frame_Std"));
@@ -459,7 +459,7 @@ void CreateDialog::layOut() {
     if (QWidget* label = findChild<QWidget*>(QStringLiteral("Label_Wave")))
         label->setGeometry(6, top + 10, 62, 20);
     combWave_->setGeometry(70, top + 8, 120, 24);
-    panelScope_->setGeometry(196, top + 6, 240, 30);
+    panelScope_->setGeometry(196, top + 6, 288, 30);
     const QRect frameRect(4, top + 40, w - 4 - twips(3), 126);
     frameStd_->setGeometry(frameRect);
     frameExpr_->setGeometry(frameRect);

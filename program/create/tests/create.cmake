@@ -22,3 +22,8 @@ ondrel_add_gtest(create_dialog_test
 ondrel_add_gtest(create_tool_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/CreateTool_test.cpp
   LIBS ondrel_app GUI)
+
+# A real X display: the dialog as a user sees it, saved as pictures.
+ondrel_add_gtest(create_screenshot_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/CreateDialogScreenshot_test.cpp
+  LIBS ondrel_app XVFB)
