@@ -320,7 +320,7 @@ void CreateDialog::Init_CreateDialog(intptr_t operandBuffer) {
     txtConst_->setPlainText(displayLineBreaks(p.ConstText));
     txtExpr_->setText(p.ExprText);
     ControlsUpdating = true;
-    if (p.WaveKind >= kWaveSin && p.WaveKind <= kWaveExpression) combWave_->setCurrentIndex(p.WaveKind);
+    selectFunction(p.WaveKind);
     showFunctionFields(combWave_->currentIndex());
     ControlsUpdating = false;
     labelMax_->setText(Text_YValue(32767));
@@ -356,15 +356,19 @@ void CreateDialog::showFunctionFields(int kind) {
     }
 }
 
+void CreateDialog::selectFunction(int kind) {
+    if (kind >= kWaveSin && kind <= kWaveExpression) {
+        combWave_->setCurrentIndex(kind);
+        return;
+    }
+    // A kind read from a file that the list does not have selects nothing.
+    const QSignalBlocker block(combWave_);
+    combWave_->setCurrentIndex(-1);
+}
+
 void CreateDialog::Change_Parameter() {
     const CreatePage& p = session_->page();
-    if (p.WaveKind >= kWaveSin && p.WaveKind <= kWaveExpression) {
-        combWave_->setCurrentIndex(p.WaveKind);
-    } else {
-        // A kind read from a file that the list does not have selects nothing.
-        const QSignalBlocker block(combWave_);
-        combWave_->setCurrentIndex(-1);
-    }
+    selectFunction(p.WaveKind);
     textX_[0]->setText(Text_XValueLong(p.PageStart));
     textX_[1]->setText(Text_XValueLong(p.PageEnd));
     if (p.WaveKind == kWaveExpression) {
@@ -513,15 +517,20 @@ void CreateDialog::Txt_Page_LostFocus() {
     session_->pageFieldLeft(text);
 }
 
-void CreateDialog::commitFocusedField() {
-    QWidget* focused = focusWidget();
+void CreateDialog::leaveField(const QObject* field) {
+    if (!field || unloaded_) return;
     for (int i = 0; i < 8; ++i)
-        if (focused == text_[size_t(i)]) Text_LostFocus(i);
+        if (field == text_[size_t(i)]) Text_LostFocus(i);
     for (int i = 0; i < 2; ++i)
-        if (focused == textX_[size_t(i)]) Text_X_LostFocus(i);
-    if (focused == txtConst_) Txt_Const_LostFocus();
-    if (focused == txtExpr_) Txt_Expr_LostFocus();
+        if (field == textX_[size_t(i)]) Text_X_LostFocus(i);
+    if (field == txtConst_) Txt_Const_LostFocus();
+    if (field == txtExpr_) Txt_Expr_LostFocus();
+    if (field == txtPage_) Txt_Page_LostFocus();
 }
+
+// A button pressed by its access key or Enter leaves the focus where it is:
+// the field being typed in is taken first, as if it had been left.
+void CreateDialog::commitFocusedField() { leaveField(focusWidget()); }
 
 void CreateDialog::focusAfterText(int index) {
     for (int j = index + 1; j < 8; ++j) {
@@ -566,14 +575,7 @@ bool CreateDialog::eventFilter(QObject* watched, QEvent* event) {
             // Menus and switching windows take the focus only for a while.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) break;
-            if (unloaded_) break;
-            for (int i = 0; i < 8; ++i)
-                if (watched == text_[size_t(i)]) Text_LostFocus(i);
-            for (int i = 0; i < 2; ++i)
-                if (watched == textX_[size_t(i)]) Text_X_LostFocus(i);
-            if (watched == txtConst_) Txt_Const_LostFocus();
-            if (watched == txtExpr_) Txt_Expr_LostFocus();
-            if (watched == txtPage_) Txt_Page_LostFocus();
+            leaveField(watched);
             break;
         }
         case QEvent::KeyPress: {

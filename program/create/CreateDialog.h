@@ -88,9 +88,11 @@ private:
     void Form_Load();
     void layOut();
     void showFunctionFields(int kind);
+    void selectFunction(int kind);
     void showParameters();
     void setFieldShade(QWidget* field, bool white);
     void redrawPreview();
+    void leaveField(const QObject* field);
     void commitFocusedField();
     bool fieldKeyPress(QObject* watched, int key);
     void focusAfterText(int index);

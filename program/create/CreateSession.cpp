@@ -514,17 +514,18 @@ void CreateSession::Btn_Confirm_Click() {
     view_->closeDialog();
 }
 
+bool CreateSession::evaluateCurrentPage() {
+    EvalExpressions = true;
+    const int16_t r = Make_Wave(CurPage);
+    EvalExpressions = false;
+    if (r != 0) Show_ErrMessage(r);
+    return r == 0;
+}
+
 void CreateSession::Btn_OK_Click() {
     if (!forMain_) {
-        if (PageModified) {
-            EvalExpressions = true;
-            const int16_t r = Make_Wave(CurPage);
-            EvalExpressions = false;
-            if (r != 0) {
-                Show_ErrMessage(r);
-                return;
-            }
-        }
+        // An operand is generated where it is, without clearing first.
+        if (PageModified && !evaluateCurrentPage()) return;
         callHook(host_.drawCalcOperand);
         DialogCancelled = false;
         view_->closeDialog();
@@ -537,13 +538,7 @@ void CreateSession::Btn_OK_Click() {
     if (p.Effect) {
         if (PageModified) {
             clearTarget();
-            EvalExpressions = true;
-            const int16_t r = Make_Wave(CurPage);
-            EvalExpressions = false;
-            if (r != 0) {
-                Show_ErrMessage(r);
-                return;
-            }
+            if (!evaluateCurrentPage()) return;
         }
         copyPageToWave(p);
     }

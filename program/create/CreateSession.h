@@ -110,6 +110,9 @@ public:
 
 private:
     void showPageAfterMove();
+    // The current page generated with expressions evaluated; false (after
+    // its message) when it failed.
+    bool evaluateCurrentPage();
     void copyPageToWave(const CreatePage& p);
     void clearTarget();
     void clearControlPoints();

@@ -522,6 +522,20 @@ TEST_F(CreateDialogTest, DecimalCommaLocale) {
     EXPECT_EQ(PageList[1].Param[kParamOffset], 1);
 }
 
+TEST_F(CreateDialogTest, AKindOutsideTheListSelectsNothingAndGeneratesNothing) {
+    PageList[1].Effect = PageList[1].Visited = -1;
+    PageList[1].WaveKind = 9;
+    PageList[1].PageEnd = 100;
+    fillSamples(CreateBuffer, 0, 200, 5);
+    open();
+    EXPECT_EQ(control<QComboBox>(QStringLiteral("Comb_Wave"))->currentIndex(), -1);
+    EXPECT_EQ(samplesOf(CreateBuffer, 0, 200), Samples(200, 5));
+    // Choosing a function makes it a page of that kind.
+    chooseFunction(kWaveDC);
+    EXPECT_EQ(PageList[1].WaveKind, kWaveDC);
+    EXPECT_EQ(samplesOf(CreateBuffer, 0, 100), Samples(100, 0));
+}
+
 TEST_F(CreateDialogTest, FileCommandsWithoutTheirServiceSayNotAvailable) {
     open();
     control<QAction>(QStringLiteral("Menu_FileOpen"))->trigger();
