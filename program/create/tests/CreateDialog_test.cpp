@@ -71,6 +71,7 @@ public:
         QTest::keyClick(field, leave);
         QApplication::processEvents();
     }
+    CreateSession& session() { return dialog_->session(); }
     void chooseFunction(int k) { control<QComboBox>(QStringLiteral("Comb_Wave"))->setCurrentIndex(k); }
 
     CreateHost host_;
@@ -453,6 +454,22 @@ TEST_F(CreateDialogTest, ExpressionTypedThenPageOkByEnterIsEvaluated) {
     QTest::keyClick(expr, Qt::Key_Return);  // the default button
     EXPECT_TRUE(dialog_->unloaded());
     EXPECT_EQ(samplesOf(wave(), 0, 4), (Samples{0, 3, 6, 9}));
+}
+
+TEST_F(CreateDialogTest, ConstantLinesAreStoredWithCrLf) {
+    open();
+    chooseFunction(kWaveExpression);
+    auto* constants = control<QPlainTextEdit>(QStringLiteral("Txt_Const"));
+    constants->setFocus();
+    QTest::keyClicks(constants, QStringLiteral("a=1;"));
+    QTest::keyClick(constants, Qt::Key_Return);
+    QTest::keyClicks(constants, QStringLiteral("b=2;"));
+    QTest::keyClick(constants, Qt::Key_Tab);  // passes the focus on
+    EXPECT_EQ(QApplication::focusWidget(), control(QStringLiteral("Txt_Expr")));
+    EXPECT_EQ(PageList[1].ConstText, QStringLiteral("a=1;\r\nb=2;"));
+    session().Cmd_Page_Click(2);
+    session().Cmd_Page_Click(1);
+    EXPECT_EQ(constants->toPlainText(), QStringLiteral("a=1;\nb=2;"));
 }
 
 TEST_F(CreateDialogTest, ComputeShowsItsMessage) {
