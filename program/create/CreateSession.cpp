@@ -388,6 +388,11 @@ CreateSession::RangeTexts CreateSession::Text_X_LostFocus(int index, const QStri
     CreatePage& p = page();
     double s = XValue_To_Index(EngVal(startText));
     double e = XValue_To_Index(EngVal(endText));
+    // A field that still shows its stored position keeps it exactly: read
+    // back from its shortened text in the time or user unit it would move
+    // the position (and the Size) by a fraction of a sample.
+    if (startText == Text_XValueLong(p.PageStart)) s = p.PageStart;
+    if (endText == Text_XValueLong(p.PageEnd)) e = p.PageEnd;
     const double size = memorySize();
     if (index == 0) {
         if (s < 0 || s == p.PageStart || s > size) return {Text_XValueLong(p.PageStart), endText};

@@ -6,6 +6,7 @@
 
 #include "CreateFixture.h"
 #include "brontal.h"
+#include "core/EngNotation.h"
 #include "core/UnitConv.h"
 #include "vellix.h"
 
@@ -720,6 +721,18 @@ TEST_F(CreateSessionTest, RangeEntries) {
             EXPECT_EQ(EditRanges[0].MarkB, c.pageEnd) << c.name;
         }
     }
+}
+
+TEST_F(CreateSessionTest, TheFieldNotEditedKeepsItsExactPosition) {
+    DeviceInfo.XUnit = 1;
+    // 1003 samples show as a cut time text that reads back as another position.
+    ASSERT_NE(XValue_To_Index(EngVal(Text_XValueLong(1003))), 1003.0);
+    setPage(3, kWaveDC, 1000, 1003);
+    CurPage = 3;
+    session_->Text_X_LostFocus(0, QStringLiteral("0"), Text_XValueLong(1003));
+    EXPECT_EQ(pageAt(3).PageStart, 0);
+    EXPECT_EQ(pageAt(3).PageEnd, 1003);
+    EXPECT_EQ(pageAt(3).Param[kParamSize], 1003);
 }
 
 TEST_F(CreateSessionTest, TextEntriesSetPageModifiedOnlyWhenChanged) {
