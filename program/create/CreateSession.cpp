@@ -78,6 +78,9 @@ void CreateSession::prepare(bool forMain, intptr_t operandBuffer) {
     forMain_ = forMain;
     const EditRange& marks = EditRanges[CurWave];
     if (!forMain) {
+        // The main window's pages keep their current page while an operand
+        // is built; it comes back when this dialog closes.
+        pageBeforeOperand_ = CurPage >= kFirstUserPage && CurPage <= kLastUserPage ? CurPage : kFirstUserPage;
         CurPage = kOperandPage;
         CreateTarget = operandBuffer;
         CreatePage& p = page();
@@ -564,6 +567,7 @@ void CreateSession::Form_QueryUnload() {
             const PageSamples s = targetSamples(page());
             W_ClearMemory(CreateTarget, 0, s.count);
         }
+        CurPage = pageBeforeOperand_;
         callHook(host_.returnToOperation);
         return;
     }

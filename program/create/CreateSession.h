@@ -121,4 +121,5 @@ private:
     CreateView nullView_;
     CreateHost host_;
     bool forMain_ = true;
+    int16_t pageBeforeOperand_ = kFirstUserPage;
 };

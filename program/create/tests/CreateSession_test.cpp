@@ -610,6 +610,7 @@ TEST_F(CreateSessionTest, OperandOkCancelAndClose) {
     for (const Case& c : cases) {
         Reset_CreatePages(0, 201);
         EditRanges[0] = {100, 110};
+        CurPage = 37;
         CreateSession session(&view_, host_);
         session.prepare(false, operand_);
         session.page().WaveKind = kWaveDC;
@@ -627,6 +628,7 @@ TEST_F(CreateSessionTest, OperandOkCancelAndClose) {
         EXPECT_EQ(returned_, 1) << c.name;
         EXPECT_EQ(undoCopies_, 0) << c.name << ": an operand takes no undo copy";
         EXPECT_EQ(samplesOf(wave(), 0, 4096), Samples(4096, 9)) << c.name;
+        EXPECT_EQ(CurPage, 37) << c.name << ": the main window's current page comes back";
     }
 }
 
