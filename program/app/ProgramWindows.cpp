@@ -2,6 +2,7 @@
 
 #include "StandInWindows.h"
 #include "core/WindowSeams.h"
+#include "create/CreateTool.h"
 #include "window/MainWindow.h"
 
 ProgramWindows::ProgramWindows() : files_(std::make_unique<FileCommandsStandIn>()) {
@@ -10,11 +11,13 @@ ProgramWindows::ProgramWindows() : files_(std::make_unique<FileCommandsStandIn>(
     system_ = new SystemDialogStandIn(main_);
     spline_ = new SplineDialogStandIn(main_);
     main_->registerToolWindow(spline_);
+    create_ = std::make_unique<CreateTool>(main_, [this](QWidget* dialog) { main_->registerToolWindow(dialog); });
 
     WindowSeams& seams = windowSeams();
     seams = WindowSeams{};
     seams.main = main_;
     seams.spline = spline_;
+    seams.create = create_.get();
     seams.system = system_;
     seams.files = files_.get();
 }

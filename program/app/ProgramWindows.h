@@ -11,6 +11,7 @@ class MainWindow;
 class SystemDialogStandIn;
 class SplineDialogStandIn;
 class FileCommandsStandIn;
+class CreateTool;
 
 class ProgramWindows {
 public:
@@ -24,12 +25,14 @@ public:
     MainWindow* main() const { return main_; }
     SystemDialogStandIn* systemDialog() const { return system_; }
     SplineDialogStandIn* splineDialog() const { return spline_; }
+    CreateTool* createTool() const { return create_.get(); }
 
 private:
     MainWindow* main_ = nullptr;
     SystemDialogStandIn* system_ = nullptr;
     SplineDialogStandIn* spline_ = nullptr;
     std::unique_ptr<FileCommandsStandIn> files_;
+    std::unique_ptr<CreateTool> create_;
 };
 
 // The start procedure: runs the main window's load and shows it. The load
