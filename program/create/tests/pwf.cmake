@@ -1,0 +1,5 @@
+# The parameter-variable waveform tool: its definitions file, parameter
+# files, expression texts and dialog.
+ondrel_add_gtest(create_pwf_definitions_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/PwfDefinitions_test.cpp
+  LIBS ondrel_create ondrel_test_support)
