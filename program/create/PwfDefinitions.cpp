@@ -20,8 +20,9 @@ namespace {
 constexpr int kMinHeaderLines = 3;
 constexpr int kMaxStepDecimals = 20;
 
-// Lines ended by LF, CR LF or a lone CR; a last line without an end counts.
-QStringList splitLines(const QString& text) {
+}  // namespace
+
+QStringList splitTextLines(const QString& text) {
     QStringList lines;
     qsizetype start = 0;
     const qsizetype n = text.size();
@@ -40,6 +41,8 @@ QStringList splitLines(const QString& text) {
     }
     return lines;
 }
+
+namespace {
 
 bool isHeaderLine(const QString& line) {
     return line.startsWith(QLatin1String("PWF ")) || line.startsWith(QLatin1String("VER=")) ||
@@ -101,7 +104,7 @@ PwfFileStatus parsePwfDefinitions(const QByteArray& bytes, PwfDefinitionTable& t
     if (stored != nullptr) {
         *stored = 0;
     }
-    const QStringList lines = splitLines(decodeSingleByteText(bytes));
+    const QStringList lines = splitTextLines(decodeSingleByteText(bytes));
     qsizetype i = 0;
     int headers = 0;
     for (; i < lines.size(); ++i) {

@@ -17,6 +17,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 
@@ -75,6 +76,10 @@ QString pwfDefinitionsPath();
 void Load_PwfDefinitions();
 // The same from another file.
 void Load_PwfDefinitions(const QString& path);
+
+// The lines of a text file's text: LF, CR LF and a lone CR end a line; a
+// last line without an end counts, an end at the very end adds no line.
+QStringList splitTextLines(const QString& text);
 
 // The number format of a parameter's values: "0", or "0." followed by one
 // "0" per decimal of the step's general decimal text (step 0.01 -> "0.00",

@@ -3,3 +3,6 @@
 ondrel_add_gtest(create_pwf_definitions_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/PwfDefinitions_test.cpp
   LIBS ondrel_create ondrel_test_support)
+ondrel_add_gtest(create_pwf_file_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/PwfFile_test.cpp
+  LIBS ondrel_create ondrel_test_support)
