@@ -1,14 +1,11 @@
 #include "PwfDefinitions.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <charconv>
 #include <cmath>
 #include <string>
 
-#include "core/Messages.h"
 #include "core/NumberText.h"
 #include "core/Rounding.h"
 #include "core/TextEncoding.h"
@@ -151,19 +148,6 @@ PwfFileStatus loadPwfDefinitionsFile(const QString& path, PwfDefinitionTable& ta
         return PwfFileStatus::Unreadable;
     }
     return parsePwfDefinitions(bytes, table);
-}
-
-QString pwfDefinitionsPath() {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("pwf.fnc"));
-}
-
-void Load_PwfDefinitions() { Load_PwfDefinitions(pwfDefinitionsPath()); }
-
-void Load_PwfDefinitions(const QString& path) {
-    const PwfFileStatus status = loadPwfDefinitionsFile(path, PwfDefinitions);
-    if (status == PwfFileStatus::Unreadable || status == PwfFileStatus::NoDefinitionLine) {
-        Show_ErrorText(u'[' + QDir::toNativeSeparators(path) + QStringLiteral("] ") + Get_ErrMessage(71));
-    }
 }
 
 QString Get_StepFormat(double step) {

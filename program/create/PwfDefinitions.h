@@ -67,16 +67,6 @@ PwfFileStatus parsePwfDefinitions(const QByteArray& bytes, PwfDefinitionTable& t
 // Reads the file at path into the table.
 PwfFileStatus loadPwfDefinitionsFile(const QString& path, PwfDefinitionTable& table);
 
-// The path of "pwf.fnc" in the program's folder.
-QString pwfDefinitionsPath();
-
-// Reads pwf.fnc beside the program into PwfDefinitions. A missing file, or
-// one without "[definition]", is reported once as "[path] " and message 71
-// and leaves the table as it was.
-void Load_PwfDefinitions();
-// The same from another file.
-void Load_PwfDefinitions(const QString& path);
-
 // The lines of a text file's text: LF, CR LF and a lone CR end a line; a
 // last line without an end counts, an end at the very end adds no line.
 QStringList splitTextLines(const QString& text);

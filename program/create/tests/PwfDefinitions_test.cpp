@@ -14,6 +14,7 @@
 #include "core/ScriptedMessageService.h"
 #include "core/state.h"
 #include "create/ExpressionText.h"
+#include "create/PwfUtil.h"
 #include "vellix.h"
 
 namespace {

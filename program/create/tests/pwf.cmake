@@ -6,3 +6,9 @@ ondrel_add_gtest(create_pwf_definitions_test
 ondrel_add_gtest(create_pwf_file_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/PwfFile_test.cpp
   LIBS ondrel_create ondrel_test_support)
+ondrel_add_gtest(create_pwf_generation_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/PwfGeneration_test.cpp
+  LIBS ondrel_create ondrel_test_support)
+ondrel_add_gtest(create_pwf_util_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/PwfUtil_test.cpp
+  LIBS ondrel_create)
