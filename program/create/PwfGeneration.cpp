@@ -124,11 +124,13 @@ PwfOutcome Make_PwfExpr(const PwfDefinition& definition, PwfEntries& entries, in
     if (r == -1) {
         r = 18;
     }
-    if (entries.definition == kPwfScaledDefinition) {
-        Normalize_Wave(target, n);
-    }
     if (r != 0) {
         return {PwfOutcome::Refused, -1, r};
+    }
+    // Only a result of this evaluation is rescaled: after a refusal the
+    // target still holds what was there before, which is no one's to change.
+    if (entries.definition == kPwfScaledDefinition) {
+        Normalize_Wave(target, n);
     }
     return {};
 }

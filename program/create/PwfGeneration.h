@@ -67,6 +67,7 @@ struct PwfOutcome {
 };
 
 // Checks the entries, builds the text and evaluates it into points 0 .. N-1
-// of target (N by the mode); the scaled definition is then normalised.
-// A failure before the evaluation leaves the target as it was.
+// of target (N by the mode); the scaled definition's result is then
+// normalised. A refusal of the entries or of the constant block leaves the
+// target as it was.
 PwfOutcome Make_PwfExpr(const PwfDefinition& definition, PwfEntries& entries, int mode, intptr_t target);

@@ -140,6 +140,20 @@ TEST_F(PwfGenerationTest, ScaledDefinitionGetsYpkAndIsNormalised) {
     EXPECT_EQ(other.code, 100);
 }
 
+// A constant block that reads only before lower-casing ("G" is a built-in
+// constant, "g" is not) is refused by the evaluator after the check passed:
+// the full-scale definition then leaves the earlier points unscaled.
+TEST_F(PwfGenerationTest, RefusedScaledDefinitionKeepsTheTarget) {
+    const PwfDefinition d = definition("S\"\"k=G;\"x\"20");
+    PwfEntries entries;
+    entries.definition = kPwfScaledDefinition;
+    fill(std::vector<int16_t>(4096, 7));
+    const PwfOutcome out = Make_PwfExpr(d, entries, kPwfPreview, target);
+    EXPECT_EQ(out.stage, PwfOutcome::Refused);
+    EXPECT_EQ(out.code, 18);
+    EXPECT_EQ(points(0, 4096), std::vector<int16_t>(4096, 7));
+}
+
 TEST_F(PwfGenerationTest, BareXRisesOverThePreview) {
     const PwfDefinition d = definition("Ramp\"\"\"x\"0");
     PwfEntries entries;
