@@ -8,7 +8,16 @@
 #include "core/Messages.h"
 #include "core/Rounding.h"
 
+namespace {
+QString definitionsPathSet;
+}  // namespace
+
+void setPwfDefinitionsPath(const QString& path) { definitionsPathSet = path; }
+
 QString pwfDefinitionsPath() {
+    if (!definitionsPathSet.isEmpty()) {
+        return definitionsPathSet;
+    }
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("pwf.fnc"));
 }
 

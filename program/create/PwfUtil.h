@@ -7,8 +7,9 @@
 
 #include "PwfDefinitions.h"
 
-// The path of "pwf.fnc" in the program's folder.
+// The path of "pwf.fnc" in the program's folder, or the one set (tests).
 QString pwfDefinitionsPath();
+void setPwfDefinitionsPath(const QString& path);  // empty: the program's folder
 
 // Reads pwf.fnc beside the program into PwfDefinitions. A missing file, or
 // one without "[definition]", is reported once as "[path] " and message 71

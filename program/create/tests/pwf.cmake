@@ -12,3 +12,6 @@ ondrel_add_gtest(create_pwf_generation_test
 ondrel_add_gtest(create_pwf_util_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/PwfUtil_test.cpp
   LIBS ondrel_create)
+ondrel_add_gtest(create_pwf_dialog_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/PwfDialog_test.cpp
+  LIBS ondrel_create GUI)
