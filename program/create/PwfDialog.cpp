@@ -43,7 +43,7 @@ constexpr int kMinHeightTwips = 5925;
 // The preview leaves this much of the inner height to the controls above
 // it (152) and the buttons below it (27).
 constexpr int kPictureTop = 152;
-constexpr int kPictureLeft = 56;
+constexpr int kPictureLeft = 68;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 
