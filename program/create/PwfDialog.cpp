@@ -425,6 +425,9 @@ void PwfDialog::HScroll1_Change(int position) {
 }
 
 void PwfDialog::Text_Validate(int index) {
+    if (closing_) {
+        return;
+    }
     PwfDefinition& d = PwfDefinitions[size_t(isWaveIdx_)];
     if (index < 0 || index >= d.ParamCount) {
         return;
@@ -491,8 +494,10 @@ bool PwfDialog::eventFilter(QObject* watched, QEvent* event) {
 
 bool PwfDialog::Make_PwfExpr(int mode) {
     // A message box of this generation can move the focus out of a field,
-    // whose check would start another one.
-    if (generating_) {
+    // whose check would start another one; and once the dialog is closing,
+    // the focus leaving a field as it hides must not generate again into
+    // the buffer just cleared.
+    if (generating_ || closing_) {
         return false;
     }
     generating_ = true;
@@ -553,6 +558,7 @@ void PwfDialog::Btn_OK_Click() {
     if (host_.saveUndo) {
         host_.saveUndo();
     }
+    closing_ = true;
     const double pageStart = host_.currentPage ? host_.currentPage().first : PageList[1].PageStart;
     const double size = DeviceInfo.MemorySize;
     const double start = std::isfinite(pageStart) ? std::clamp(std::ceil(pageStart), 0.0, size) : 0.0;
@@ -564,6 +570,7 @@ void PwfDialog::Btn_OK_Click() {
 }
 
 void PwfDialog::Btn_Cancel_Click() {
+    closing_ = true;
     cancelled_ = true;
     ClearConstant();
     Form_QueryUnload();
@@ -661,4 +668,10 @@ void PwfDialog::Form_Resize() {
     label_Max_->move(0, kPictureTop);
     label_Offs_->move(0, kPictureTop + pictureHeight / 2 - label_Offs_->height() / 2 + 3);
     label_Min_->move(0, kPictureTop + pictureHeight - label_Min_->height() - 1);
+}
+
+int runPwfDialog(QWidget* mainWindow, const PwfDialogHost& host) {
+    PwfDialog dialog(mainWindow, host);
+    dialog.Form_Load();
+    return dialog.exec();
 }

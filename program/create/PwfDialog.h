@@ -135,6 +135,7 @@ private:
     bool scrollGuard_ = false;
     bool generating_ = false;
     bool resizing_ = false;
+    bool closing_ = false;
     bool closed_ = false;
     intptr_t createTarget_ = 0;
 
@@ -154,3 +155,7 @@ private:
     QWidget* canvas_ = nullptr;
     PwfPicture* pictWave_ = nullptr;
 };
+
+// Opens the dialog modally over the main window (Tools > PWF and tool 4 of
+// the selector, with ActiveWindowId 4) and returns when it has closed.
+int runPwfDialog(QWidget* mainWindow, const PwfDialogHost& host);

@@ -345,6 +345,13 @@ TEST_F(PwfDialogTest, EveryWayOfClosingLeavesTheWaveAndForgetsConstants) {
         control<QComboBox>(dialog, QStringLiteral("Comb_Wave"))->setCurrentIndex(3);
         control<QScrollBar>(dialog, QStringLiteral("HScroll1"))->setValue(50);
         fillWave(CreateBuffer, 9);
+        // A field holding a new value when the dialog goes: its check as
+        // the focus leaves generates nothing more.
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog)) << c.name;
+        text(dialog, 0)->setFocus();
+        ASSERT_TRUE(text(dialog, 0)->hasFocus()) << c.name;
+        text(dialog, 0)->setText(QStringLiteral("7"));
         c.close(dialog);
         EXPECT_FALSE(dialog.isVisible()) << c.name;
         EXPECT_EQ(dialog.result(), QDialog::Rejected) << c.name;
