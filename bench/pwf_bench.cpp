@@ -21,12 +21,7 @@ struct Setup {
     Setup() : target(W_AllocMemory(kPoints)) {
         DeviceInfo_Clear(DeviceInfo);
         DeviceInfo.MemorySize = kPoints;
-        DeviceInfo.XUnit = 2;
-        DeviceInfo.YUnit = 2;
-        DeviceInfo.XUserMin = 0;
-        DeviceInfo.XUserMax = 1;
-        DeviceInfo.YUserMin = -1;
-        DeviceInfo.YUserMax = 1;
+        forcePwfUserUnits(DeviceInfo);
         PwfDefinitionTable table;
         parsePwfDefinitions(
             "PWF \nVER=\nNUM=\n[definition]\n"

@@ -238,29 +238,22 @@ void PwfDialog::Form_Load() {
 
     // The definitions' expressions expect x in the user unit over 0..1 and
     // values in the user unit over -1..1.
-    bool unitsChanged = false;
-    for (int axis : {1, 0}) {
-        int16_t& unit = axis == 0 ? DeviceInfo.XUnit : DeviceInfo.YUnit;
-        if (unit != 2) {
-            unit = 2;
-            unitsChanged = true;
-            if (host_.unitChanged) {
-                host_.unitChanged(axis);
-            }
+    const PwfUnitChange change = forcePwfUserUnits(DeviceInfo);
+    if (host_.unitChanged) {
+        if (change.yUnit) {
+            host_.unitChanged(1);
+        }
+        if (change.xUnit) {
+            host_.unitChanged(0);
         }
     }
-    if (unitsChanged) {
+    if (change.xUnit || change.yUnit) {
         showNotice(35);
         if (host_.refreshMainWindow) {
             host_.refreshMainWindow();
         }
     }
-    if (DeviceInfo.XUserMin != 0 || DeviceInfo.XUserMax != 1 || DeviceInfo.YUserMin != -1 ||
-        DeviceInfo.YUserMax != 1) {
-        DeviceInfo.XUserMin = 0;
-        DeviceInfo.XUserMax = 1;
-        DeviceInfo.YUserMin = -1;
-        DeviceInfo.YUserMax = 1;
+    if (change.ranges) {
         showNotice(36);
         if (host_.refreshMainWindow) {
             host_.refreshMainWindow();

@@ -25,6 +25,21 @@ QByteArray evaluatorText(const QString& text) { return encodeCp932(text); }
 
 }  // namespace
 
+PwfUnitChange forcePwfUserUnits(DeviceRecord& record) {
+    PwfUnitChange change;
+    change.xUnit = record.XUnit != 2;
+    change.yUnit = record.YUnit != 2;
+    change.ranges =
+        record.XUserMin != 0 || record.XUserMax != 1 || record.YUserMin != -1 || record.YUserMax != 1;
+    record.XUnit = 2;
+    record.YUnit = 2;
+    record.XUserMin = 0;
+    record.XUserMax = 1;
+    record.YUserMin = -1;
+    record.YUserMax = 1;
+    return change;
+}
+
 int32_t pwfPointCount(int mode, intptr_t target) {
     const int32_t wanted = mode == kPwfPreview ? kPwfPreviewPoints : DeviceInfo.MemorySize;
     const auto held = static_cast<int64_t>(GMem_Size(target) / sizeof(int16_t));

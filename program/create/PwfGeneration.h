@@ -11,11 +11,22 @@
 #include <cstdint>
 
 #include "PwfDefinitions.h"
+#include "device_record.h"
 
 // 0: the 4096-point preview; 1: the whole memory.
 inline constexpr int kPwfPreview = 0;
 inline constexpr int kPwfWhole = 1;
 inline constexpr int32_t kPwfPreviewPoints = 4096;
+
+// The units the definitions are written for: x in the user unit over 0..1,
+// values in the user unit over -1..1. Sets them in the record and says
+// what was different.
+struct PwfUnitChange {
+    bool xUnit = false;
+    bool yUnit = false;
+    bool ranges = false;
+};
+PwfUnitChange forcePwfUserUnits(DeviceRecord& record);
 
 // What the generation reads of the dialog.
 struct PwfEntries {

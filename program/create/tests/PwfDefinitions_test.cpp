@@ -14,6 +14,7 @@
 #include "core/ScriptedMessageService.h"
 #include "core/state.h"
 #include "create/ExpressionText.h"
+#include "create/PwfGeneration.h"
 #include "create/PwfUtil.h"
 #include "vellix.h"
 
@@ -287,12 +288,7 @@ TEST(PwfShippedDefinitions, EveryTemplateEvaluates) {
         table[kPwfScaledDefinition].ExprTemplate.contains(QStringLiteral("ypk"), Qt::CaseInsensitive));
 
     DeviceRecord saved = DeviceInfo;
-    DeviceInfo.XUnit = 2;
-    DeviceInfo.YUnit = 2;
-    DeviceInfo.XUserMin = 0;
-    DeviceInfo.XUserMax = 1;
-    DeviceInfo.YUserMin = -1;
-    DeviceInfo.YUserMax = 1;
+    forcePwfUserUnits(DeviceInfo);
     DeviceInfo.MemorySize = 4096;
     const intptr_t wave = W_AllocMemory(4096);
     for (int i = 0; i < stored; ++i) {

@@ -18,6 +18,7 @@
 #include "core/Messages.h"
 #include "core/state.h"
 #include "create/PwfDialog.h"
+#include "create/PwfGeneration.h"
 #include "create/PwfUtil.h"
 
 namespace {
@@ -32,11 +33,7 @@ TEST(PwfDialogScreenshot, EnglishAndJapanese) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X display";
     DeviceInfo_Clear(DeviceInfo);
     DeviceInfo.MemorySize = 524288;
-    DeviceInfo.XUnit = 2;
-    DeviceInfo.YUnit = 2;
-    DeviceInfo.XUserMax = 1;
-    DeviceInfo.YUserMin = -1;
-    DeviceInfo.YUserMax = 1;
+    forcePwfUserUnits(DeviceInfo);
     CreateBuffer = W_AllocMemory(kWaveBufferPoints);
     setPwfDefinitionsPath(QStringLiteral(ONDREL_SOURCE_DIR "/data/pwf.fnc"));
     QString folder = qEnvironmentVariable("ONDREL_SCREENSHOT_DIR");

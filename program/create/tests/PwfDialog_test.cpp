@@ -52,12 +52,7 @@ protected:
         DeviceInfo.MemorySize = kMemory;
         DeviceInfo.Period = 0.001;
         DeviceInfo.Amplitude = 10;
-        DeviceInfo.XUnit = 2;
-        DeviceInfo.YUnit = 2;
-        DeviceInfo.XUserMin = 0;
-        DeviceInfo.XUserMax = 1;
-        DeviceInfo.YUserMin = -1;
-        DeviceInfo.YUserMax = 1;
+        forcePwfUserUnits(DeviceInfo);
         for (intptr_t* h : {&WaveHandle[0], &WaveHandle[1], &CreateBuffer})
             *h = W_AllocMemory(kWaveBufferPoints);
         CurWave = 0;

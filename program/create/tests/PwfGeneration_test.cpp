@@ -24,12 +24,7 @@ protected:
         DeviceInfo.MemorySize = 1000;
         DeviceInfo.Period = 0.001;
         DeviceInfo.Amplitude = 10;
-        DeviceInfo.XUnit = 2;
-        DeviceInfo.YUnit = 2;
-        DeviceInfo.XUserMin = 0;
-        DeviceInfo.XUserMax = 1;
-        DeviceInfo.YUserMin = -1;
-        DeviceInfo.YUserMax = 1;
+        forcePwfUserUnits(DeviceInfo);
         target = W_AllocMemory(kWaveBufferPoints);
         ClearConstant();
     }
