@@ -2,6 +2,7 @@
 
 #include "StandInWindows.h"
 #include "core/WindowSeams.h"
+#include "create/PwfTool.h"
 #include "window/MainWindow.h"
 
 ProgramWindows::ProgramWindows() : files_(std::make_unique<FileCommandsStandIn>()) {
@@ -10,6 +11,7 @@ ProgramWindows::ProgramWindows() : files_(std::make_unique<FileCommandsStandIn>(
     system_ = new SystemDialogStandIn(main_);
     spline_ = new SplineDialogStandIn(main_);
     main_->registerToolWindow(spline_);
+    pwf_ = std::make_unique<PwfTool>(main_);
 
     WindowSeams& seams = windowSeams();
     seams = WindowSeams{};
@@ -17,6 +19,7 @@ ProgramWindows::ProgramWindows() : files_(std::make_unique<FileCommandsStandIn>(
     seams.spline = spline_;
     seams.system = system_;
     seams.files = files_.get();
+    seams.pwf = pwf_.get();
 }
 
 ProgramWindows::~ProgramWindows() {

@@ -11,6 +11,7 @@ class MainWindow;
 class SystemDialogStandIn;
 class SplineDialogStandIn;
 class FileCommandsStandIn;
+class PwfTool;
 
 class ProgramWindows {
 public:
@@ -30,6 +31,7 @@ private:
     SystemDialogStandIn* system_ = nullptr;
     SplineDialogStandIn* spline_ = nullptr;
     std::unique_ptr<FileCommandsStandIn> files_;
+    std::unique_ptr<PwfTool> pwf_;
 };
 
 // The start procedure: runs the main window's load and shows it. The load

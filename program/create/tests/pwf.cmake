@@ -19,3 +19,12 @@ ondrel_add_gtest(create_pwf_dialog_test
 ondrel_add_gtest(create_pwf_dialog_screenshot_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/PwfDialogScreenshot_test.cpp
   LIBS ondrel_create XVFB)
+ondrel_add_gtest(create_pwf_tool_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/PwfTool_test.cpp
+  LIBS ondrel_create GUI)
+# The tool in the program's wiring, with the real main window.
+if(TARGET ondrel_app)
+  ondrel_add_gtest(create_pwf_wiring_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/PwfWiring_test.cpp
+    LIBS ondrel_app GUI)
+endif()
