@@ -266,20 +266,21 @@ void PwfDialog::Form_Load() {
     }
 
     cancelled_ = true;
-    scrollGuard_ = true;
-    const bool before = ControlsUpdating;
-    ControlsUpdating = true;
-    Load_PwfDefinitions();
-    setPwfDefinitionList(this);
-    Fill_PwfList();
-    Show_PwfParams(0);
-    isWaveIdx_ = 0;
-    Set_PwfScroll(0, 0);
-    Set_PwfScrollValue(0, 0);
-    scrollGuard_ = false;
-    Make_PwfExpr(kPwfPreview);
-    ControlsUpdating = before;
-    scrollGuard_ = false;
+    {
+        const ControlsUpdatingScope updating;
+        scrollGuard_ = true;
+        Load_PwfDefinitions();
+        setPwfDefinitionList(this);
+        Fill_PwfList();
+        Show_PwfParams(0);
+        isWaveIdx_ = 0;
+        Set_PwfScroll(0, 0);
+        Set_PwfScrollValue(0, 0);
+        scrollGuard_ = false;
+        Make_PwfExpr(kPwfPreview);
+    }
+    // The preview was generated while the controls were being filled, when
+    // no drawing happens.
     Draw_Wave_PWF();
 }
 
