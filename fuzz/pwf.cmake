@@ -13,6 +13,7 @@ if(TARGET Qt6::Core AND TARGET Vellix AND TARGET Brontal)
   set(pwf_unit_sources
     ${pwf_program_dir}/core/UnitConv.cpp ${pwf_program_dir}/core/DeviceInfo.cpp
     ${pwf_program_dir}/core/EditorState.cpp ${pwf_program_dir}/core/EngNotation.cpp
+    ${pwf_program_dir}/core/WindowSeams.cpp
     ${pwf_program_dir}/create/ExpressionText.cpp ${pwf_program_dir}/create/PwfGeneration.cpp)
   ondrel_add_fuzz_target(pwf_definitions
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/pwf/definitions_fuzz.cpp
