@@ -583,11 +583,12 @@ void PwfDialog::Form_QueryUnload() {
     if (clsRegistry* registry = Registry(); registry != nullptr && windowState() == Qt::WindowNoState) {
         registry->keepWindowPosition(this);
     }
-    if (cancelled_) {
-        const std::pair<double, double> page =
-            host_.currentPage ? host_.currentPage() : std::pair{PageList[1].PageStart, PageList[1].PageEnd};
-        W_ClearMemory(createTarget_, 0, page.second - page.first);
-    }
+    // Every way out leaves the shared buffer as clear over the current
+    // page's span as the create dialog expects it, and the evaluator without
+    // the dialog's constants; the buffer itself stays for the run.
+    const std::pair<double, double> page =
+        host_.currentPage ? host_.currentPage() : std::pair{PageList[1].PageStart, PageList[1].PageEnd};
+    W_ClearMemory(createTarget_, 0, page.second - page.first);
     ClearConstant();
     releaseList();
     hide();

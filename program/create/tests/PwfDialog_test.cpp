@@ -296,6 +296,11 @@ TEST_F(PwfDialogTest, OkWritesFromThePageStartAndUndoRestores) {
     EXPECT_EQ(W_GetWaveData(WaveHandle[0], 1000, kWaveBufferPoints), 4000);  // 1000/8192 of full scale
     EXPECT_EQ(W_GetWaveData(WaveHandle[0], kMemory - 1, kWaveBufferPoints), 32763);
     EXPECT_EQ(W_GetWaveData(WaveHandle[0], kMemory, kWaveBufferPoints), 5) << "nothing past the memory";
+    // The buffer is cleared over the page's span as after Cancel.
+    EXPECT_EQ(samples(CreateBuffer, 0, kMemory - 1000), std::vector<int16_t>(kMemory - 1000, 0));
+    EXPECT_EQ(W_GetWaveData(CreateBuffer, kMemory - 1000, kWaveBufferPoints),
+              std::lround(7192.0 / 8192 * 32767))
+        << "beyond the span it stays";
     CurWave = 1;  // Undo
     EXPECT_EQ(samples(WaveHandle[CurWave], 0, kMemory), std::vector<int16_t>(kMemory, 5));
     int32_t value = 0;
