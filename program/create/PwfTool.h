@@ -9,6 +9,7 @@
 
 #include "PwfDialog.h"
 #include "core/WindowSeams.h"
+#include "print/PwfParameterPrint.h"
 
 class PwfTool : public PwfDialogSeam {
 public:
@@ -23,6 +24,10 @@ public:
     // The dialog while it is open.
     PwfDialog* dialog() const { return open_; }
 
+    // File > Print of the open dialog: the print dialog over it, printing
+    // the parameter list.
+    void printParameters();
+
 private:
     QWidget* mainWindow_;
     QPointer<PwfDialog> open_;
@@ -32,6 +37,10 @@ private:
 // The dialog's callbacks over the window seams: the undo copy of the editor
 // state, the main window's hand-back and drawing, the system setup dialog's
 // controls after the units changed, the current create page (page 1 while
-// no create dialog is there). The file commands and the printout are not in
-// the seams yet: their menu items say they are not available.
+// no create dialog is there). The file commands are not in the seams yet:
+// their menu items say they are not available.
 PwfDialogHost pwfHostFromSeams();
+
+// What the parameter printout prints: the selected definition and, for
+// every slot, its name, its parameters' labels and current values.
+PwfPrint pwfPrintData(int isWaveIdx);

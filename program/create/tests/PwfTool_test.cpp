@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -150,6 +151,48 @@ TEST_F(PwfToolTest, CancelGivesTheWindowBackAndClearsPageThreesSpan) {
     EXPECT_TRUE(UndoEmpty);
     EXPECT_EQ(W_GetWaveData(CreateBuffer, 99, kWaveBufferPoints), 0);
     EXPECT_EQ(W_GetWaveData(CreateBuffer, 100, kWaveBufferPoints), 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PwfToolTest, PrintShowsThePrintDialogOverTheOpenDialog) {
+    bool printShown = false;
+    runTool([&](PwfDialog& d) {
+        d.findChild<QComboBox*>(QStringLiteral("Comb_Wave"))->setCurrentIndex(1);
+        QTimer::singleShot(0, [&] {
+            QWidget* print = QApplication::activeModalWidget();
+            ASSERT_NE(print, nullptr);
+            EXPECT_EQ(print->objectName(), QStringLiteral("PrintDialog"));
+            EXPECT_TRUE(d.isVisible()) << "the PWF dialog waits behind it";
+            EXPECT_EQ(ActiveWindowId, kWindowPwf) << "which picks the parameter printout";
+            printShown = true;
+            QMetaObject::invokeMethod(print, "reject");
+        });
+        d.findChild<QAction*>(QStringLiteral("Menu_Print"))->trigger();
+        d.Btn_Cancel_Click();
+    });
+    EXPECT_TRUE(printShown);
+    EXPECT_TRUE(boxes.shownTexts().filter(QStringLiteral("not available")).isEmpty());
+}
+
+TEST_F(PwfToolTest, PrintDataFromTheTable) {
+    PwfDefinitions = {};
+    PwfDefinitionTable& t = PwfDefinitions;
+    parsePwfDefinitions(
+        "PWF \nVER=\nNUM=\n[definition]\nA\"\"\"x\"0\nB\"amp|0|10|0.1|2.5|f|1|9|1|3\"\"x\"1\n", t);
+    t[1].Params[0].Value = 7.25;
+    const PwfPrint data = pwfPrintData(1);
+    EXPECT_EQ(data.IsWaveIdx, 1);
+    ASSERT_EQ(data.definitions.size(), 25u);
+    EXPECT_EQ(data.definitions[0].name, QStringLiteral("A"));
+    EXPECT_EQ(data.definitions[0].paramCount, 0);
+    EXPECT_EQ(data.definitions[1].paramCount, 2);
+    EXPECT_EQ(data.definitions[1].params[0].name, QStringLiteral("amp"));
+    EXPECT_EQ(data.definitions[1].params[0].value, 7.25);
+    EXPECT_EQ(data.definitions[1].params[1].name, QStringLiteral("f"));
+    EXPECT_EQ(data.definitions[24].name, QString());
 }
 
 }  // namespace
