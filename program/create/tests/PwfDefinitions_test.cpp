@@ -321,3 +321,16 @@ TEST(PwfShippedDefinitions, EveryTemplateEvaluates) {
 }
 
 }  // namespace
+
+namespace {
+
+// The build puts the definitions beside the program, where the dialog reads them.
+TEST(PwfShippedDefinitions, LieBesideTheProgram) {
+    QFile shipped(QStringLiteral(ONDREL_BIN_DIR "/pwf.fnc"));
+    QFile source(QStringLiteral(ONDREL_SOURCE_DIR "/data/pwf.fnc"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    EXPECT_EQ(shipped.readAll(), source.readAll());
+}
+
+}  // namespace

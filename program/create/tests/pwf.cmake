@@ -28,3 +28,5 @@ if(TARGET ondrel_app)
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/PwfWiring_test.cpp
     LIBS ondrel_app GUI)
 endif()
+# The definitions test reads pwf.fnc where the build ships it.
+add_dependencies(create_pwf_definitions_test ondrel_data)
