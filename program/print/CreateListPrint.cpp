@@ -12,16 +12,12 @@ namespace {
 
 const QString kPlusLine = QStringLiteral("+++++++++++++++");
 const QString kMinusLine = QStringLiteral("---------------");
-constexpr int kFirstUserPage = 1;
-constexpr int kLastUserPage = 200;
 
 QString itemAt(const QStringList& items, int index) { return index >= 0 ? items.value(index) : QString(); }
 
 QString trimmed(const QString& s) { return trimmedBlanks(s); }
 
 }  // namespace
-
-bool pageInEffect(const CreatePage& page) { return page.Effect != 0; }
 
 CreateListPrint makeCreateListPrint(const std::array<CreatePage, kPageCount>& pages,
                                     const QStringList& xUnitItems, const QStringList& yUnitItems,

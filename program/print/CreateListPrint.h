@@ -28,9 +28,6 @@ struct CreateListPrint {
     std::vector<CreateListPagePrint> pages;  // the pages in effect, ascending
 };
 
-// Whether a create page counts as in effect (for the count and the list alike).
-bool pageInEffect(const CreatePage& page);
-
 // The printout's data from user pages 1 to 200 and the units of DeviceInfo,
 // in the texts of the current units. xUnitItems and yUnitItems are the unit
 // lists of the system setup dialog, waveItems the create dialog's wave kinds.
