@@ -40,6 +40,7 @@
 #include "generator_model.h"
 #include "interface/RCMain.h"
 #include "interface/USBTMC_MDL.h"
+#include "print/PrintGather.h"
 #include "print/UpDownControl.h"
 #include "window/StartUp.h"
 
@@ -772,6 +773,26 @@ TEST_F(SystemDialogTest, FocusKeeperBringsTheDialogBackFromTheMainWindow) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(main_.get()));
     QTest::qWait(400);
     EXPECT_EQ(QApplication::activeWindow(), dialog_);
+}
+
+// The system-setup printout takes its texts from this dialog's controls.
+TEST_F(SystemDialogTest, PrintoutReadsTheDialogsControls) {
+    Registry()->Setting(QStringLiteral("Sysinfo"), QStringLiteral("sys_no"), QStringLiteral("2"));
+    Registry()->GpibBoard(0);
+    start();
+    control<QTabWidget>("SSTab")->setCurrentIndex(3);
+    control<QComboBox>("Comb_Channel")->setCurrentIndex(1);
+    control<QComboBox>("Comb_AmplLim")->setCurrentIndex(1);
+    control<QRadioButton>("Opt_Offs(0)")->click();
+    const SystemSetupPrint p = gatherSystemSetupPrint(dialog_);
+    EXPECT_EQ(p.model, "SG4100");
+    EXPECT_EQ(p.interfaceName, "NI GPIB");
+    EXPECT_EQ(p.channel, "CH2");
+    EXPECT_EQ(p.range, "10Vp-p");
+    EXPECT_EQ(p.amplitudeUnit, "Vpk");
+    EXPECT_TRUE(p.offsetOn);
+    EXPECT_EQ(p.memorySize, "4096");
+    EXPECT_EQ(p.xUnit, "User Unit");
 }
 
 // ---- the entries of the oscillator and unit tabs ----
