@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "SystemSetupRules.h"
 #include "TransferConnection.h"
@@ -401,6 +402,13 @@ void SystemDialog::Show_SystemSetup() {
     else
         Set_TransferFormatText(this, MemorySizeName, false);
     setEnabled(true);
+    // Kept above the main window by the window manager, as a child window
+    // would be; it is no Qt child, so that the locked main window does not
+    // disable it.
+    if (QWidget* main = mainWidget(); main != nullptr && main->windowHandle() != nullptr) {
+        winId();
+        windowHandle()->setTransientParent(main->windowHandle());
+    }
     show();
     raise();
     activateWindow();
