@@ -10,3 +10,9 @@ add_dependencies(system_dialog_test ondrel_fake_visa)
 ondrel_add_gtest(system_setup_rules_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/SystemSetupRules_test.cpp
   LIBS ondrel_transfer)
+
+# The dialog in the program's wiring, with the real main window.
+ondrel_add_gtest(system_dialog_start_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/SystemDialogStart_test.cpp
+  LIBS ondrel_app GUI)
+add_dependencies(system_dialog_start_test ondrel_data)
