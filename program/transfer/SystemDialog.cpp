@@ -38,6 +38,9 @@
 #include "core/state.h"
 #include "interface/RCMain.h"
 #include "interface/USBTMC_MDL.h"
+#include "print/PrintDialog.h"
+#include "print/PrintGather.h"
+#include "print/SystemSetupPrint.h"
 #include "print/UpDownControl.h"
 
 namespace {
@@ -536,10 +539,19 @@ void SystemDialog::Menu_FileSave_Click() {
 }
 
 void SystemDialog::Menu_FilePrint_Click() {
-    if (hooks_.filePrint)
+    if (hooks_.filePrint) {
         hooks_.filePrint();
-    else
-        showNotAvailable();
+        return;
+    }
+    // The print dialog prints the system setup (ActiveWindowId 5) from this
+    // dialog's controls, with this dialog disabled while it shows.
+    PrintDialogHooks print;
+    print.systemDialog = PrintOpener::of(this);
+    print.printouts[kWindowSystemSetup] = [this](PrinterObject& printer, const PrintSetup& setup) {
+        Print_System_Setup(gatherSystemSetupPrint(this), printer, setup);
+    };
+    // No parent: a child of this dialog would be disabled with it.
+    showPrintDialog(print, nullptr);
 }
 
 // ---- the values ----

@@ -51,7 +51,9 @@ struct SystemDialogHooks {
     std::function<int16_t()> loopTest;
     // Loads the received wave into the current wave.
     std::function<void()> readRecvData;
-    // The file commands of the dialog's File menu and its printout.
+    // The file commands of the dialog's File menu (unset: "not available"
+    // until the file dialogs come) and its printout (unset: the print
+    // dialog printing the system setup).
     std::function<void()> fileOpen;
     std::function<void()> fileSave;
     std::function<void()> filePrint;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -793,6 +794,34 @@ TEST_F(SystemDialogTest, PrintoutReadsTheDialogsControls) {
     EXPECT_TRUE(p.offsetOn);
     EXPECT_EQ(p.memorySize, "4096");
     EXPECT_EQ(p.xUnit, "User Unit");
+}
+
+TEST_F(SystemDialogTest, PrintCommandShowsThePrintDialogOverTheDisabledDialog) {
+    start();
+    openDialog();
+    bool disabledMeanwhile = false;
+    bool printDialogShown = false;
+    // Cancel the print dialog once it shows.
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* print = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (print == nullptr || print->objectName() != "PrintDialog") return;
+        poll.stop();
+        printDialogShown = true;
+        disabledMeanwhile = !dialog_->isEnabled();
+        print->findChild<QPushButton*>("Btn_Cancel")->click();
+    });
+    poll.start();
+    control<QAction>("Menu_FilePrint")->trigger();
+    EXPECT_TRUE(printDialogShown);
+    EXPECT_TRUE(disabledMeanwhile);
+    EXPECT_TRUE(dialog_->isEnabled());
+    // Open and Save wait for the file dialogs.
+    boxes_.clear();
+    control<QAction>("Menu_FileOpen")->trigger();
+    control<QAction>("Menu_FileSave")->trigger();
+    EXPECT_EQ(boxes_.shown().size(), 2u);
 }
 
 // ---- the entries of the oscillator and unit tabs ----
