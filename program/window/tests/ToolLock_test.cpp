@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QToolButton>
+#include <algorithm>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -21,6 +22,9 @@
 namespace {
 
 const char* const kMenus[] = {"Menu_File", "Menu_Edit", "Menu_Tools", "Menu_Set", "Menu_MHelp"};
+QAction* MainControls::*const kMenuSlots[] = {&MainControls::Menu_File, &MainControls::Menu_Edit,
+                                              &MainControls::Menu_Tools, &MainControls::Menu_Set,
+                                              &MainControls::Menu_MHelp};
 
 // What the main window looks like from a tool window while it is open.
 struct Seen {
@@ -180,10 +184,11 @@ TEST_F(ToolLockTest, TheWindowAppliesTheLockTable) {
         const ToolLock lock = toolLock(tool);
         window_->Enter_Tool(tool);
         // A disabled window takes its menus with it.
-        for (const char* menu : kMenus) {
+        for (QAction* MainControls::*menu : kMenuSlots) {
             if (lock.wholeWindow) break;
-            EXPECT_EQ(control<QAction>(menu)->isEnabled(), !lock.menus.contains(QString::fromLatin1(menu)))
-                << tool << menu;
+            const bool locked = std::find(lock.menus.begin(), lock.menus.end(), menu) != lock.menus.end();
+            EXPECT_EQ((window_->controls().*menu)->isEnabled(), !locked)
+                << tool << (window_->controls().*menu)->objectName().toStdString();
         }
         EXPECT_EQ(window_->isEnabled(), !lock.wholeWindow) << tool;
         window_->Leave_Tool();
@@ -191,7 +196,7 @@ TEST_F(ToolLockTest, TheWindowAppliesTheLockTable) {
     }
     // The system setup holds the whole window and nothing else.
     EXPECT_TRUE(toolLock(kWindowSystemSetup).wholeWindow);
-    EXPECT_TRUE(toolLock(kWindowSystemSetup).menus.isEmpty());
+    EXPECT_TRUE(toolLock(kWindowSystemSetup).menus.empty());
 }
 
 // However a modal tool ends, the window is handed back once and is alone
