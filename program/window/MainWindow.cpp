@@ -45,10 +45,6 @@
 #include "EditCommands.h"
 #include "WaveViewController.h"
 
-#if __has_include("qtdrawctx.h")
-#include "qtdrawctx.h"
-#define ONDREL_HAVE_QTDRAWCTX 1
-#endif
 
 namespace {
 

@@ -1,7 +1,5 @@
 # The settings store, the coordination between running copies and the
 # sibling-program check.
-target_link_libraries(ondrel_core PRIVATE ondrel_instancelock ondrel_x11windows)
-
 # A stand-alone copy of the program's settings side, driven over stdin, so the
 # tests can run several real processes against one store.
 add_executable(settings_copy_helper ${CMAKE_CURRENT_LIST_DIR}/settings_copy_helper.cpp)
@@ -11,7 +9,7 @@ target_link_libraries(settings_copy_helper PRIVATE ondrel_core)
 ondrel_add_gtest(settings_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/settings_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/settings_copies_test.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/sibling_check_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/SiblingCheck_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/settings_test_support.h
           ${CMAKE_CURRENT_LIST_DIR}/settings_test_main.cpp
   LIBS ondrel_core ondrel_instancelock)
