@@ -24,27 +24,26 @@
 #include <QWindow>
 #include <cmath>
 
+#include "EditCommands.h"
+#include "Grid.h"
+#include "MainEditing.h"
+#include "StartUp.h"
+#include "VersionDialog.h"
+#include "WaveViewController.h"
 #include "core/BusLockExit.h"
 #include "core/Captions.h"
 #include "core/DeviceService.h"
 #include "core/EditorState.h"
-#include "Grid.h"
 #include "core/Language.h"
 #include "core/MessageService.h"
 #include "core/Messages.h"
-#include "MainEditing.h"
-#include "VersionDialog.h"
+#include "core/ProgramEnd.h"
 #include "core/Rounding.h"
-#include "StartUp.h"
 #include "core/UnitConv.h"
 #include "core/UsbtmcIdTable.h"
-#include "core/ProgramEnd.h"
 #include "core/WindowSeams.h"
 #include "core/clsRegistry.h"
 #include "core/state.h"
-#include "EditCommands.h"
-#include "WaveViewController.h"
-
 
 namespace {
 
@@ -122,7 +121,8 @@ QIcon toolIcon(int kind) {
             p.drawPath(path);
             p.setBrush(QColor(200, 0, 0));
             p.setPen(Qt::NoPen);
-            for (QPointF point : {QPointF(3, 18), QPointF(12, 12), QPointF(21, 6)}) p.drawEllipse(point, 2.5, 2.5);
+            for (QPointF point : {QPointF(3, 18), QPointF(12, 12), QPointF(21, 6)})
+                p.drawEllipse(point, 2.5, 2.5);
             break;
         case 3:  // operation between waves
             p.drawLine(4, 8, 12, 8);
@@ -140,7 +140,8 @@ QIcon toolIcon(int kind) {
         }
         case 5:  // the wave view
             path.moveTo(2, 12);
-            for (int x = 2; x <= 22; ++x) path.lineTo(x, 12 - 7 * std::sin((x - 2) * M_PI / 5.0) * (22 - x) / 20.0);
+            for (int x = 2; x <= 22; ++x)
+                path.lineTo(x, 12 - 7 * std::sin((x - 2) * M_PI / 5.0) * (22 - x) / 20.0);
             p.drawPath(path);
             break;
         case 6:  // the digital view
@@ -192,7 +193,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     editing_ = attachMainEditing(this);
     // ---- end mouse editing
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        connect(app, &QGuiApplication::commitDataRequest, this, &MainWindow::commitData, Qt::DirectConnection);
+        connect(app, &QGuiApplication::commitDataRequest, this, &MainWindow::commitData,
+                Qt::DirectConnection);
     }
 }
 
@@ -236,33 +238,35 @@ void MainWindow::buildMenus() {
     };
 
     QMenu* file = addMenu("Menu_File", "&File", &MainControls::Menu_File);
-    addItems(file, {
-                       {"Menu_FileNew", "&New", QKeySequence("Ctrl+N"), &MainWindow::Menu_FileNew_Click},
-                       {"Menu_FileOpen", "&Open...", QKeySequence("Ctrl+O"), &MainWindow::Menu_FileOpen_Click},
-                       {"Menu_FileSave", "&Save", QKeySequence("Ctrl+S"), &MainWindow::Menu_FileSave_Click},
-                       {"Menu_FileSaveAs", "Save &As(WDB)...", QKeySequence("Ctrl+A"),
-                        &MainWindow::Menu_FileSaveAs_Click},
-                       {"Menu_FileSaveAs2", "Save As(&TXT)...", QKeySequence("Ctrl+T"),
-                        &MainWindow::Menu_FileSaveAs2_Click},
-                       {"Sepa1", "-", {}, nullptr},
-                       {"Menu_FileImport", "Import(&I)...", QKeySequence("Ctrl+I"),
-                        &MainWindow::Menu_FileImport_Click},
-                       {"Sepa4", "-", {}, nullptr},
-                       {"Menu_Print", "&Print...", QKeySequence("Ctrl+P"), &MainWindow::Menu_Print_Click},
-                       {"Sepa2", "-", {}, nullptr},
-                       {"Menu_Exit", "&Exit", {}, &MainWindow::Menu_Exit_Click},
-                   });
+    addItems(
+        file,
+        {
+            {"Menu_FileNew", "&New", QKeySequence("Ctrl+N"), &MainWindow::Menu_FileNew_Click},
+            {"Menu_FileOpen", "&Open...", QKeySequence("Ctrl+O"), &MainWindow::Menu_FileOpen_Click},
+            {"Menu_FileSave", "&Save", QKeySequence("Ctrl+S"), &MainWindow::Menu_FileSave_Click},
+            {"Menu_FileSaveAs", "Save &As(WDB)...", QKeySequence("Ctrl+A"),
+             &MainWindow::Menu_FileSaveAs_Click},
+            {"Menu_FileSaveAs2", "Save As(&TXT)...", QKeySequence("Ctrl+T"),
+             &MainWindow::Menu_FileSaveAs2_Click},
+            {"Sepa1", "-", {}, nullptr},
+            {"Menu_FileImport", "Import(&I)...", QKeySequence("Ctrl+I"), &MainWindow::Menu_FileImport_Click},
+            {"Sepa4", "-", {}, nullptr},
+            {"Menu_Print", "&Print...", QKeySequence("Ctrl+P"), &MainWindow::Menu_Print_Click},
+            {"Sepa2", "-", {}, nullptr},
+            {"Menu_Exit", "&Exit", {}, &MainWindow::Menu_Exit_Click},
+        });
     // The edit commands act on the wave; they come with the editing of the
     // view and do nothing yet.
     QMenu* edit = addMenu("Menu_Edit", "&Edit", &MainControls::Menu_Edit);
-    addItems(edit, {
-                       {"Menu_Undo", "&Undo", QKeySequence("Ctrl+U"), nullptr, &MainControls::Menu_Undo},
-                       {"Sepa3", "-", {}, nullptr},
-                       {"Menu_Cut", "Cu&t", QKeySequence("Ctrl+X"), nullptr, &MainControls::Menu_Cut},
-                       {"Menu_Copy", "&Copy", QKeySequence("Ctrl+C"), nullptr, &MainControls::Menu_Copy},
-                       {"Menu_Paste", "&Paste", QKeySequence("Ctrl+V"), nullptr, &MainControls::Menu_Paste},
-                       {"Menu_Delete", "&Delete", QKeySequence("Ctrl+D"), nullptr, &MainControls::Menu_Delete},
-                   });
+    addItems(edit,
+             {
+                 {"Menu_Undo", "&Undo", QKeySequence("Ctrl+U"), nullptr, &MainControls::Menu_Undo},
+                 {"Sepa3", "-", {}, nullptr},
+                 {"Menu_Cut", "Cu&t", QKeySequence("Ctrl+X"), nullptr, &MainControls::Menu_Cut},
+                 {"Menu_Copy", "&Copy", QKeySequence("Ctrl+C"), nullptr, &MainControls::Menu_Copy},
+                 {"Menu_Paste", "&Paste", QKeySequence("Ctrl+V"), nullptr, &MainControls::Menu_Paste},
+                 {"Menu_Delete", "&Delete", QKeySequence("Ctrl+D"), nullptr, &MainControls::Menu_Delete},
+             });
     QMenu* tools = addMenu("Menu_Tools", "&Tools", &MainControls::Menu_Tools);
     const char* toolNames[] = {"Menu_Create", "Menu_Compress", "Menu_Spline", "Menu_Compute", "Menu_Pwf"};
     const char* toolCaptions[] = {"Wave &Create...", "Com&press/Decompress", "&Interpolate...", "&Operate...",
@@ -277,11 +281,12 @@ void MainWindow::buildMenus() {
         if (index == kWindowInterpolation) c_.Menu_Spline = action;
     }
     QMenu* setup = addMenu("Menu_Set", "&Setup", &MainControls::Menu_Set);
-    addItems(setup, {
-                        {"Menu_System", "&Setup...", {}, &MainWindow::Menu_System_Click},
-                        {"Sep0", "-", {}, nullptr},
-                        {"Menu_Grid", "Show &Grid", {}, &MainWindow::Menu_Grid_Click, &MainControls::Menu_Grid},
-                    });
+    addItems(setup,
+             {
+                 {"Menu_System", "&Setup...", {}, &MainWindow::Menu_System_Click},
+                 {"Sep0", "-", {}, nullptr},
+                 {"Menu_Grid", "Show &Grid", {}, &MainWindow::Menu_Grid_Click, &MainControls::Menu_Grid},
+             });
     // Checked when the window is created; choosing the item inverts the
     // mark (the action does that itself) before Menu_Grid_Click runs.
     c_.Menu_Grid->setCheckable(true);
@@ -307,8 +312,8 @@ void MainWindow::buildControls() {
     c_.Panel_Dlg = makePanel(common, "Panel_Dlg", QRect(6, 6, 142, 30));
     const char* toolTips[] = {"Create", "Compress/Expand", "Interpolate", "Operate", "PWF"};
     for (int i = 0; i < 5; ++i) {
-        QToolButton* button =
-            makeOptionButton(c_.Panel_Dlg, QStringLiteral("Opt_DlgSel(%1)").arg(i), i, QRect(i * 28, 2, 28, 28));
+        QToolButton* button = makeOptionButton(c_.Panel_Dlg, QStringLiteral("Opt_DlgSel(%1)").arg(i), i,
+                                               QRect(i * 28, 2, 28, 28));
         button->setToolTip(QString::fromLatin1(toolTips[i]));
         // Every click runs the handler, also on a button that is set already.
         connect(button, &QToolButton::clicked, this, [this, i] { Opt_DlgSel_Click(i); });
@@ -359,11 +364,13 @@ void MainWindow::buildControls() {
     // The two view frames share one place; one is shown at a time.
     for (int view = 0; view < 2; ++view) {
         const bool waveView = view == 0;
-        QFrame* frame = makePanel(client, waveView ? "Frm_Wave" : "Frm_Digital", kWaveFrame, QFrame::StyledPanel);
+        QFrame* frame =
+            makePanel(client, waveView ? "Frm_Wave" : "Frm_Digital", kWaveFrame, QFrame::StyledPanel);
         (waveView ? c_.Frm_Wave : c_.Frm_Digital) = frame;
-        const int arrayIndex = waveView ? 0 : 1;  // Label_Start, Label_End, Panel_Zoom, Txt_Cur_X
+        const int arrayIndex = waveView ? 0 : 1;   // Label_Start, Label_End, Panel_Zoom, Txt_Cur_X
         const int scrollIndex = waveView ? 1 : 0;  // HScroll, Comb_XZoom
-        makeLabel(frame, QStringLiteral("Label_Mouse_Point(%1)").arg(arrayIndex), "Mouse", QRect(8, 8, 50, 20));
+        makeLabel(frame, QStringLiteral("Label_Mouse_Point(%1)").arg(arrayIndex), "Mouse",
+                  QRect(8, 8, 50, 20));
         c_.Txt_Cur_X[arrayIndex] =
             makeText(frame, QStringLiteral("Txt_Cur_X(%1)").arg(arrayIndex), QRect(60, 7, 90, 22), true);
         if (waveView) c_.Txt_Cur_Y = makeText(frame, "Txt_Cur_Y(0)", QRect(154, 7, 90, 22), true);
@@ -371,9 +378,10 @@ void MainWindow::buildControls() {
         QFrame* zoom = makePanel(frame, QStringLiteral("Panel_Zoom(%1)").arg(arrayIndex),
                                  QRect(0, 5, waveView ? 268 : 150, 26));
         makeLabel(zoom, QStringLiteral("Label_Zoom(%1)").arg(arrayIndex), "Zoom", QRect(0, 3, 40, 20));
-        QLabel* xLabel =
-            makeLabel(zoom, QStringLiteral("Label_Zoom_X(%1)").arg(arrayIndex), "&Horiz", QRect(42, 3, 40, 20));
-        QComboBox* xZoom = makeCombo(zoom, QStringLiteral("Comb_XZoom(%1)").arg(scrollIndex), QRect(84, 2, 64, 22));
+        QLabel* xLabel = makeLabel(zoom, QStringLiteral("Label_Zoom_X(%1)").arg(arrayIndex), "&Horiz",
+                                   QRect(42, 3, 40, 20));
+        QComboBox* xZoom =
+            makeCombo(zoom, QStringLiteral("Comb_XZoom(%1)").arg(scrollIndex), QRect(84, 2, 64, 22));
         xLabel->setBuddy(xZoom);  // the wave view runs both X zoom combos
         c_.Comb_XZoom[scrollIndex] = xZoom;
         if (waveView) {
@@ -385,7 +393,8 @@ void MainWindow::buildControls() {
         const QString pictureName = waveView ? QStringLiteral("Pict_Wave") : QStringLiteral("Pict_Digital");
         const int pictLeft = waveView ? 86 : 44;
         const int pictTop = waveView ? 36 : 64;
-        QFrame* holder = makePanel(frame, pictureName + "_p", QRect(pictLeft, pictTop, 600, 380), QFrame::Panel);
+        QFrame* holder =
+            makePanel(frame, pictureName + "_p", QRect(pictLeft, pictTop, 600, 380), QFrame::Panel);
         holder->setFrameShadow(QFrame::Sunken);
         holder->setLineWidth(2);
         auto* picture = new PictureBox(holder);
@@ -404,11 +413,11 @@ void MainWindow::buildControls() {
         (waveView ? c_.Pict_Wave : c_.Pict_Digital) = picture;
 
         // Scroll bars start disabled at position 0 (the whole memory on show).
-        c_.HScroll[scrollIndex] = makeScroll(frame, QStringLiteral("HScroll(%1)").arg(scrollIndex), Qt::Horizontal,
-                                             QRect(pictLeft, 420, 600, 16));
+        c_.HScroll[scrollIndex] = makeScroll(frame, QStringLiteral("HScroll(%1)").arg(scrollIndex),
+                                             Qt::Horizontal, QRect(pictLeft, 420, 600, 16));
         c_.HScroll[scrollIndex]->setEnabled(false);
-        c_.Label_Start[arrayIndex] =
-            makeLabel(frame, QStringLiteral("Label_Start(%1)").arg(arrayIndex), "", QRect(pictLeft, 440, 120, 14));
+        c_.Label_Start[arrayIndex] = makeLabel(frame, QStringLiteral("Label_Start(%1)").arg(arrayIndex), "",
+                                               QRect(pictLeft, 440, 120, 14));
         c_.Label_End[arrayIndex] = makeLabel(frame, QStringLiteral("Label_End(%1)").arg(arrayIndex), "",
                                              QRect(560, 440, 120, 14), Qt::AlignRight | Qt::AlignVCenter);
         if (waveView) {
@@ -581,8 +590,9 @@ namespace {
 // Commands whose windows this build does not have yet say so, rather than
 // doing nothing: a silent Save would look like a saved file.
 void Show_NotAvailable() {
-    Show_ErrorText(EnglishMode ? QStringLiteral("This command is not available in this version of Ondrel.")
-                               : QStringLiteral("このバージョンの Ondrel ではこのコマンドは使用できません。"));
+    Show_ErrorText(EnglishMode
+                       ? QStringLiteral("This command is not available in this version of Ondrel.")
+                       : QStringLiteral("このバージョンの Ondrel ではこのコマンドは使用できません。"));
 }
 }  // namespace
 
@@ -616,8 +626,9 @@ void MainWindow::Menu_Grid_Click() {
 }
 
 void MainWindow::Enter_Tool(int16_t tool) {
-    Leave_Tool();
     ActiveWindowId = tool;
+    if (lockedBy_ == tool) return;  // already open and locked
+    freeToolLock();
     const ToolLock lock = toolLock(tool);
     for (QAction* MainControls::*menu : lock.menus) (c_.*menu)->setEnabled(false);
     if (lock.digitalView) c_.Opt_DspSel[1]->setEnabled(false);
@@ -627,18 +638,21 @@ void MainWindow::Enter_Tool(int16_t tool) {
     lockedBy_ = tool;
 }
 
+void MainWindow::freeToolLock() {
+    if (lockedBy_ < 0) return;
+    const ToolLock lock = toolLock(lockedBy_);
+    lockedBy_ = -1;
+    for (QAction* MainControls::*menu : lock.menus) (c_.*menu)->setEnabled(true);
+    if (lock.digitalView) c_.Opt_DspSel[1]->setEnabled(true);
+    if (lock.crossPointer) c_.Pict_Wave->unsetCursor();
+    if (lock.toolSelector) c_.Panel_Dlg->setEnabled(true);
+    if (lock.wholeWindow) setEnabled(true);
+}
+
 void MainWindow::Leave_Tool() {
     if (ActiveWindowId >= kWindowCreate && ActiveWindowId <= kWindowPwf)
         clearOption(c_.Opt_DlgSel[ActiveWindowId]);
-    if (lockedBy_ >= 0) {
-        const ToolLock lock = toolLock(lockedBy_);
-        lockedBy_ = -1;
-        for (QAction* MainControls::*menu : lock.menus) (c_.*menu)->setEnabled(true);
-        if (lock.digitalView) c_.Opt_DspSel[1]->setEnabled(true);
-        if (lock.crossPointer) c_.Pict_Wave->unsetCursor();
-        if (lock.toolSelector) c_.Panel_Dlg->setEnabled(true);
-        if (lock.wholeWindow) setEnabled(true);
-    }
+    freeToolLock();
     ActiveWindowId = kWindowMainOnly;
 }
 

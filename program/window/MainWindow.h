@@ -114,6 +114,8 @@ private:
     void buildMenus();
     void buildControls();
     void commitData(QSessionManager& manager);
+    // Frees what the open tool locked (toolLock), nothing else.
+    void freeToolLock();
     ControlRects currentRects() const;
     void applyRects(const ControlRects& rects);
 

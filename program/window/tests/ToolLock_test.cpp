@@ -222,6 +222,18 @@ TEST_F(ToolLockTest, EveryWayOutOfAModalToolHandsTheWindowBack) {
     }
 }
 
+// A tool entered while another holds the window takes the window over: the
+// first lock is freed, the second applied, and one hand-back frees all.
+TEST_F(ToolLockTest, AnotherToolTakesOverTheLock) {
+    window_->Enter_Tool(kWindowInterpolation);
+    window_->Enter_Tool(kWindowSystemSetup);
+    EXPECT_FALSE(window_->isEnabled());
+    EXPECT_TRUE(control<QWidget>("Panel_Dlg")->isEnabledTo(window_)) << "the interpolation lock is gone";
+    window_->Enter_Tool(kWindowSystemSetup);
+    window_->Leave_Tool();
+    expectAlone(create_.look(), "after the take-over");
+}
+
 // A second hand-back, or one with no tool open, changes nothing.
 TEST_F(ToolLockTest, HandBackTwiceIsHarmless) {
     window_->Enter_Tool(kWindowInterpolation);
