@@ -185,6 +185,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("MainWindow"));
     buildMenus();
     buildControls();
+    // The controls the layout places, by the names the layout knows them by.
+    for (const QString& name : mainLayoutControlNames()) {
+        if (auto* widget = findChild<QWidget*>(name)) layoutWidgets_.emplace_back(name, widget);
+    }
     // ---- wave view
     waveView_ = new WaveViewController(this, c_);
     Show_UndoState();
@@ -779,16 +783,14 @@ void MainWindow::commitData(QSessionManager& manager) {
 
 ControlRects MainWindow::currentRects() const {
     ControlRects rects;
-    for (const QString& name : mainLayoutControlNames()) {
-        if (auto* widget = findChild<QWidget*>(name)) rects[name] = widget->geometry();
-    }
+    for (const auto& [name, widget] : layoutWidgets_) rects[name] = widget->geometry();
     return rects;
 }
 
 void MainWindow::applyRects(const ControlRects& rects) {
-    for (const auto& [name, rect] : rects) {
-        if (auto* widget = findChild<QWidget*>(name); widget != nullptr && widget->geometry() != rect)
-            widget->setGeometry(rect);
+    for (const auto& [name, widget] : layoutWidgets_) {
+        if (auto rect = rects.find(name); rect != rects.end() && widget->geometry() != rect->second)
+            widget->setGeometry(rect->second);
     }
 }
 

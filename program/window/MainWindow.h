@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QVector>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "MainControls.h"
 #include "MainLayout.h"
@@ -120,6 +122,7 @@ private:
     void applyRects(const ControlRects& rects);
 
     MainControls c_;
+    std::vector<std::pair<QString, QWidget*>> layoutWidgets_;
     std::unique_ptr<Grid> grid_;
     WaveViewController* waveView_ = nullptr;
     MainEditing* editing_ = nullptr;
