@@ -1,5 +1,6 @@
 #include "ProgramWindows.h"
 
+#include "ProgramPrint.h"
 #include "StandInWindows.h"
 #include "core/WindowSeams.h"
 #include "create/CreateTool.h"
@@ -14,6 +15,9 @@ ProgramWindows::ProgramWindows() : files_(std::make_unique<FileCommandsStandIn>(
     main_->registerToolWindow(spline_);
     create_ = std::make_unique<CreateTool>(main_, [this](QWidget* dialog) { main_->registerToolWindow(dialog); });
     pwf_ = std::make_unique<PwfTool>(main_);
+    print_ = std::make_unique<ProgramPrint>(
+        main_, system_, [this]() -> QWidget* { return create_->dialog(); },
+        [this]() -> QWidget* { return pwf_->dialog(); });
 
     WindowSeams& seams = windowSeams();
     seams = WindowSeams{};
@@ -23,6 +27,7 @@ ProgramWindows::ProgramWindows() : files_(std::make_unique<FileCommandsStandIn>(
     seams.system = system_;
     seams.files = files_.get();
     seams.pwf = pwf_.get();
+    seams.print = print_.get();
 }
 
 ProgramWindows::~ProgramWindows() {

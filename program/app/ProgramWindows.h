@@ -13,6 +13,7 @@ class SplineDialogStandIn;
 class FileCommandsStandIn;
 class CreateTool;
 class PwfTool;
+class ProgramPrint;
 
 class ProgramWindows {
 public:
@@ -35,6 +36,7 @@ private:
     std::unique_ptr<FileCommandsStandIn> files_;
     std::unique_ptr<CreateTool> create_;
     std::unique_ptr<PwfTool> pwf_;
+    std::unique_ptr<ProgramPrint> print_;
 };
 
 // The start procedure: runs the main window's load and shows it. The load

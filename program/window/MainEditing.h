@@ -3,11 +3,11 @@
 // the typed marker and span entries with their Enter/Tab order, and the
 // digital view's row selection, lane drag and pattern buttons.
 //
-// It attaches itself to the window's controls by objectName (Pict_Wave,
-// Pict_Digital, Frm_Digital, Txt_Start_X, Txt_End_X, Txt_Scope, Txt_Pattern,
-// Txt_Cur_X(0/1), Txt_Cur_Y, Btn_Pattern(0..3), Comb_YZoom, Opt_DspSel(0))
-// through an event filter, so the window keeps its own handlers untouched;
-// the window's drawing and read-out routines come in as hooks.
+// It attaches itself to the window's controls (MainControls.h: the
+// pictures, the digital frame, the marker entries, the pattern text and
+// buttons, the pointer read-outs) through an event filter, so the window
+// keeps its own handlers untouched; the window's drawing and read-out
+// routines come in as hooks.
 #pragma once
 
 #include <QObject>
@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "DigitalView.h"
+#include "MainControls.h"
 #include "MarkerEdit.h"
 
 class QEvent;
@@ -39,7 +40,8 @@ public:
 
     // spanLock and lockedSpan are the window's SpanLock and LockedSpan; they
     // must outlive this object (the window owns both).
-    MainEditing(QWidget* window, bool& spanLock, double& lockedSpan, Hooks hooks);
+    MainEditing(QWidget* window, const MainControls& controls, bool& spanLock, double& lockedSpan,
+                Hooks hooks);
 
     // ---- the handlers, by the names the window's events map to ----
     void Wave_MouseDown(QWidget* picture, Qt::MouseButton button, Qt::KeyboardModifiers shift, double x,
@@ -65,8 +67,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    template <class T>
-    T* control(const char* name) const;
     void setPointer(QWidget* picture, PicturePointer pointer);
     void moveFocusOnEnter(QObject* watched);
     void rowsChanged();
@@ -79,6 +79,7 @@ private:
     QWidget* nextAfterEndX() const;
 
     QPointer<QWidget> window_;
+    const MainControls c_;
     bool& spanLock_;
     double& lockedSpan_;
     Hooks hooks_;

@@ -19,5 +19,5 @@ MainEditing* attachMainEditing(MainWindow* window) {
     hooks.moveMarker = [window](QWidget* picture) { window->waveView()->Move_Marker(picture); };
     hooks.saveUndo = [] { Save_Undo(); };
     hooks.setDigitalRedrawOnly = [](bool on) { DigitalRedrawOnly = on; };
-    return new MainEditing(window, window->SpanLock, window->LockedSpan, std::move(hooks));
+    return new MainEditing(window, window->controls(), window->SpanLock, window->LockedSpan, std::move(hooks));
 }
