@@ -126,10 +126,15 @@ bool SplineTable::Spline_Update(double X, double Y, bool gridOnly, bool append) 
         row_ = std::min(n + 1, kSplineLastSelectRow);
         return true;
     }
+    sortAndShow();
+    return true;
+}
+
+void SplineTable::sortAndShow() {
+    const int32_t n = count();
     if (n > 1) Q_Sort(SplineX, SplineY, 0, n - 1);
     notifyRows(1, n);
     GridRowSelect(EditRow);
-    return true;
 }
 
 void SplineTable::Spline_AllClear() {

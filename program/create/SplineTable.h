@@ -97,6 +97,10 @@ public:
     // Enter, Up, Down, Left, Right), then clicks the new cell.
     ClickResult Move_Grid_Cell(int key);
 
+    // The full form's display without a new point: the points sorted by X,
+    // every row shown anew and the remembered row selected.
+    void sortAndShow();
+
     // At every opening: the default points when there are none, points
     // beyond a shrunk memory dropped, the closing point at MemorySize.
     void fitToMemorySize();
