@@ -2,3 +2,9 @@
 ondrel_add_gtest(create_spline_table_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/SplineTable_test.cpp
   LIBS ondrel_create)
+
+# The dialog on its real widgets, offscreen; the main window's undo copy
+# comes from the window library.
+ondrel_add_gtest(create_spline_dialog_test GUI
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/SplineDialog_test.cpp
+  LIBS ondrel_create ondrel_files ondrel_window)
