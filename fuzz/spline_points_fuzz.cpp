@@ -1,9 +1,8 @@
 // Arbitrary operation sequences on the interpolation point table, with
-// control-point files among them. The first two bytes choose the memory size
-// and the units; then each operation is one byte and its arguments. A load
-// takes the bytes up to the next 0xFF as the file. After every operation
-// the table holds at most 10001 points in ascending X and its rows stay in
-// the grid; the sanitizers catch any access outside the arrays.
+// control-point files and mouse drags on the wave picture among them. The first two bytes choose the memory
+// size and the units; then each operation is one byte and its arguments. A load takes the bytes up to the
+// next 0xFF as the file. After every operation the table holds at most 10001 points in ascending X and its
+// rows stay in the grid; the sanitizers catch any access outside the arrays.
 #include <unistd.h>
 
 #include <QMessageBox>
@@ -20,6 +19,7 @@
 #include "core/Messages.h"
 #include "core/SplinePoints.h"
 #include "core/state.h"
+#include "create/SplinePicking.h"
 #include "create/SplineTable.h"
 #include "files/SplineText.h"
 
@@ -73,6 +73,18 @@ void checkTable(const SplineTable& table) {
     require(table.col() >= 0 && table.col() <= 2);
 }
 
+// A device context that draws nothing.
+const DrawCtx* nullDrawing() {
+    static const DrawCtx ctx{nullptr,
+                             [](void*, int32_t, int32_t, uint32_t) -> intptr_t { return 2; },
+                             [](void*, intptr_t) -> intptr_t { return 1; },
+                             [](void*, intptr_t) -> int32_t { return 1; },
+                             [](void*, int32_t, int32_t) {},
+                             [](void*, int32_t, int32_t) {},
+                             [](void*, const DrawPoint*, int32_t) {}};
+    return &ctx;
+}
+
 const std::string& scratchFile() {
     static const std::string path =
         (std::filesystem::temp_directory_path() / ("ondrel_spline_fuzz_" + std::to_string(getpid()) + ".csv"))
@@ -112,9 +124,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     table.setCurrentCell(0, 0, 0);
     table.fitToMemorySize();
 
+    static SplinePicking picking(table);
+    picking.SplineDragState = 0;
+    picking.SelectedSplinePoint = SplinePointCount;
+    ViewWindow = {0, 0, DeviceInfo.MemorySize, 65534};
+    const int16_t w = static_cast<int16_t>(1 + in.byte() * 4), h = static_cast<int16_t>(1 + in.byte() * 3);
+
     int steps = 0;
     while (in.more() && steps++ < 400) {
-        switch (in.byte() % 12) {
+        switch (in.byte() % 16) {
             case 0: {
                 const double x = in.value(), y = in.value();
                 table.Update_PointXY(x, y, in.byte() & 1);
@@ -175,12 +193,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 table.sortAndShow();
                 break;
             }
-            default: {
+            case 11: {
                 const double x = in.value(), y = in.value();
                 table.setCurrentCell(static_cast<int32_t>(in.u16()) - 2, 0, 2);
                 table.Spline_Update(x, y, false, false);
                 break;
             }
+            case 12: {
+                // A press, some moves and the release on the wave picture.
+                const bool ctrl = in.byte() & 1;
+                picking.mouseDown(in.u16() % (w + 20) - 10.0, in.u16() % (h + 20) - 10.0, ctrl, w, h);
+                for (int moves = in.byte() % 4; moves > 0; --moves)
+                    picking.mouseMove(in.u16() % (w + 20) - 10.0, in.u16() % (h + 20) - 10.0, w, h);
+                picking.mouseUp(in.u16() % (w + 20) - 10.0, in.u16() % (h + 20) - 10.0, w, h, w, h);
+                break;
+            }
+            case 13:
+                picking.backspace();
+                break;
+            case 14:
+                picking.Spline_Draw(nullDrawing(), w, h);
+                break;
+            default:
+                table.setCurrentCell(static_cast<int32_t>(in.u16()) - 2, in.byte() % 3, 2);
+                break;
         }
         checkTable(table);
     }

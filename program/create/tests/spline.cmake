@@ -8,3 +8,8 @@ ondrel_add_gtest(create_spline_table_test
 ondrel_add_gtest(create_spline_dialog_test GUI
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/SplineDialog_test.cpp
   LIBS ondrel_create ondrel_files ondrel_window)
+
+# Picking and dragging the points on the wave picture, and their overlay.
+ondrel_add_gtest(create_spline_picking_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/SplinePicking_test.cpp
+  LIBS ondrel_create)
