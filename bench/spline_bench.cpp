@@ -34,14 +34,14 @@ struct Editor {
         installMessageService(&boxes);
         DeviceInfo_Clear(DeviceInfo);
         DeviceInfo.MemorySize = kMemory;
-        dialog = new SplineDialog;
+        dialog = new create::SplineDialog;
         dialog->resize(320, 600);
         dialog->show();
         QApplication::processEvents();
     }
     QApplication* app;
     ScriptedMessageService boxes;
-    SplineDialog* dialog;
+    create::SplineDialog* dialog;
 };
 
 Editor& editor() {

@@ -45,6 +45,8 @@ SplineDialogHooks& splineDialogHooks() {
     return hooks;
 }
 
+namespace create {
+
 SplineDialog::SplineDialog(QWidget* parent) : QDialog(parent), table_(splineTable()) {
     setObjectName(QStringLiteral("SplineDialog"));
     setModal(false);
@@ -378,3 +380,5 @@ bool SplineDialog::eventFilter(QObject* watched, QEvent* event) {
     }
     return QDialog::eventFilter(watched, event);
 }
+
+}  // namespace create

@@ -37,6 +37,10 @@ struct SplineDialogHooks {
 
 SplineDialogHooks& splineDialogHooks();
 
+// In its own namespace while the main window still carries a stand-in of
+// the same name; `using create::SplineDialog;` where the stand-in is gone.
+namespace create {
+
 class SplineDialog : public QDialog {
     Q_OBJECT
 public:
@@ -94,3 +98,5 @@ private:
     // focus is dropped and the box gets it back.
     bool refusedOnLeave_ = false;
 };
+
+}  // namespace create

@@ -51,7 +51,7 @@ protected:
         splineDialogHooks().fileSave = [this](int16_t kind, int16_t format) {
             saved_.push_back({kind, format});
         };
-        dialog_ = new SplineDialog;
+        dialog_ = new create::SplineDialog;
         grid_ = dialog_->findChild<QTableView*>("flxSpread");
         box_ = dialog_->findChild<QLineEdit*>("txtVal");
         ASSERT_NE(grid_, nullptr);
@@ -104,7 +104,7 @@ protected:
         for (int i = 0; i < DeviceInfo.MemorySize; ++i) lock[static_cast<size_t>(i)] = f(i);
     }
 
-    SplineDialog* dialog_ = nullptr;
+    create::SplineDialog* dialog_ = nullptr;
     QTableView* grid_ = nullptr;
     QLineEdit* box_ = nullptr;
     int undoCopies_ = 0, refreshes_ = 0, givenBack_ = 0;
@@ -287,8 +287,11 @@ TEST_F(SplineDialogTest, TheMarkersChooseThePeriodicOrTheContinuedSpline) {
         D X, Y;
         for (const auto& p : points) X.push_back(p.first), Y.push_back(p.second);
         Spline_Hokan_Spline(mode, h, a, b, X.data(), Y.data(), static_cast<int32_t>(X.size()), 1000, 32767);
-        GMemLock<int16_t> lock(h);
-        V out(lock.data(), lock.data() + 1000);
+        V out;
+        {
+            GMemLock<int16_t> lock(h);
+            out.assign(lock.data(), lock.data() + 1000);
+        }
         W_FreeMemory(h);
         return out;
     };

@@ -1,6 +1,7 @@
-// The program-wide points and the model record set up for a test and given
-// back afterwards: 1000 samples, X in samples and Y in codes unless a test
-// chooses other units, the real message table, scripted message boxes.
+// The program-wide points and the model record of the unit tests (1000
+// samples over 1 ms, 2 V, X user 10..20, Y user 0..10) set up for a test
+// and given back afterwards; X in samples and Y in codes unless a test
+// chooses other units; the real message table, scripted message boxes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "core/ScriptedMessageService.h"
 #include "core/SplinePoints.h"
 #include "core/state.h"
+#include "window/tests/unit_record_fixture.h"
 
 using Points = std::vector<std::pair<double, double>>;
 
@@ -40,35 +42,26 @@ inline Points evenPoints(int n, double size, double y = 0) {
     return out;
 }
 
-class SplinePointsFixture : public ::testing::Test {
+class SplinePointsFixture : public UnitRecordTest {
 protected:
     void SetUp() override {
-        savedRecord_ = DeviceInfo;
+        UnitRecordTest::SetUp();
         savedEnglish_ = EnglishMode;
         savedCount_ = SplinePointCount;
         std::copy(SplineX, SplineX + kSplineSlots, savedX_.begin());
         std::copy(SplineY, SplineY + kSplineSlots, savedY_.begin());
         EnglishMode = true;
         Init_ErrMessage();
-        DeviceInfo_Clear(DeviceInfo);
-        DeviceInfo.MemorySize = 1000;
-        DeviceInfo.Frequency = 1000;
-        DeviceInfo.Period = 0.001;
-        DeviceInfo.Amplitude = 2;
-        DeviceInfo.Offset = 0;
-        DeviceInfo.XUserMin = 10;
-        DeviceInfo.XUserMax = 20;
-        DeviceInfo.YUserMin = 0;
-        DeviceInfo.YUserMax = 10;
+        DeviceInfo.Frequency = 1000;  // the time unit's range goes by it
         units(0, 0);
         SplinePointCount = 0;
     }
     void TearDown() override {
-        DeviceInfo = savedRecord_;
         EnglishMode = savedEnglish_;
         SplinePointCount = savedCount_;
         std::copy(savedX_.begin(), savedX_.end(), SplineX);
         std::copy(savedY_.begin(), savedY_.end(), SplineY);
+        UnitRecordTest::TearDown();
     }
     static void units(int16_t x, int16_t y) {
         DeviceInfo.XUnit = x;
@@ -79,7 +72,6 @@ protected:
     ScopedMessageService use_{&boxes_};
 
 private:
-    DeviceRecord savedRecord_{};
     bool savedEnglish_ = true;
     int16_t savedCount_ = 0;
     std::array<double, kSplineSlots> savedX_{}, savedY_{};

@@ -13,3 +13,10 @@ ondrel_add_gtest(create_spline_dialog_test GUI
 ondrel_add_gtest(create_spline_picking_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/SplinePicking_test.cpp
   LIBS ondrel_create)
+
+# Pictures of the dialog beside the main window with points (English and
+# Japanese); written only when ONDREL_SPLINE_SCREENSHOT_DIR names a folder
+# (docs/make-interpolation-screenshots.sh).
+ondrel_add_gtest(create_spline_screenshot_test GUI
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/SplineScreenshot_test.cpp
+  LIBS ondrel_create ondrel_window)
