@@ -18,10 +18,11 @@
 #include "core/MessageService.h"
 #include "core/Messages.h"
 #include "core/SplinePoints.h"
+#include "core/WindowSeams.h"
 #include "core/state.h"
-#include "create/SplinePicking.h"
 #include "create/SplineTable.h"
 #include "files/SplineText.h"
+#include "window/SplinePicking.h"
 
 namespace {
 
@@ -85,6 +86,27 @@ const DrawCtx* nullDrawing() {
     return &ctx;
 }
 
+// The dialog's seam over the point table, without the window.
+class TableSeam : public SplineDialogSeam {
+public:
+    void Show_Tool() override {}
+    bool IsModal() const override { return false; }
+    void Update_PointXY(double x, double y, bool append) override {
+        splineTable().Update_PointXY(x, y, append);
+    }
+    void GridRowSelect(int32_t& row) override { splineTable().GridRowSelect(row); }
+    int32_t CurrentRow() const override { return splineTable().row(); }
+    void SetCurrentRow(int32_t row) override { splineTable().setCurrentCell(row, 0, 2); }
+    void Btn_Delete_Click() override { splineTable().deleteCurrentPoint(); }
+    void Spline_AllClear() override { splineTable().Spline_AllClear(); }
+    void Spline_Update(int32_t x, int32_t y, bool gridOnly, bool append) override {
+        splineTable().Spline_Update(x, y, gridOnly, append);
+    }
+    void setXmaxYmaxData() override { splineTable().setXmaxYmaxData(); }
+    void Form_Unload() override {}
+    bool IsShown() const override { return true; }
+};
+
 const std::string& scratchFile() {
     static const std::string path =
         (std::filesystem::temp_directory_path() / ("ondrel_spline_fuzz_" + std::to_string(getpid()) + ".csv"))
@@ -124,7 +146,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     table.setCurrentCell(0, 0, 0);
     table.fitToMemorySize();
 
-    static SplinePicking picking(table);
+    static TableSeam seam;
+    windowSeams().spline = &seam;
+    static SplinePicking picking;
     picking.SplineDragState = 0;
     picking.SelectedSplinePoint = SplinePointCount;
     ViewWindow = {0, 0, DeviceInfo.MemorySize, 65534};

@@ -2,13 +2,14 @@
 
 #include "StandInWindows.h"
 #include "core/WindowSeams.h"
+#include "create/SplineDialog.h"
 #include "window/MainWindow.h"
 
 ProgramWindows::ProgramWindows() : files_(std::make_unique<FileCommandsStandIn>()) {
     main_ = new MainWindow();
     main_->setAttribute(Qt::WA_DeleteOnClose, false);
     system_ = new SystemDialogStandIn(main_);
-    spline_ = new SplineDialogStandIn(main_);
+    spline_ = new create::SplineDialog(main_);
     main_->registerToolWindow(spline_);
 
     WindowSeams& seams = windowSeams();

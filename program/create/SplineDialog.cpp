@@ -19,6 +19,7 @@
 
 #include "SplinePointModel.h"
 #include "core/Captions.h"
+#include "core/EditorState.h"
 #include "core/Language.h"
 #include "core/Messages.h"
 #include "core/TextBoxHelpers.h"
@@ -40,8 +41,23 @@ QPushButton* namedButton(QWidget* parent, const QString& name) {
 
 }  // namespace
 
+SplineDialogHooks programSplineDialogHooks() {
+    SplineDialogHooks hooks;
+    hooks.refreshMainWindow = [] {
+        if (MainWindowSeam* main = windowSeams().main) main->Refresh_MainWindow();
+    };
+    hooks.saveUndo = [] { Save_Undo(); };
+    hooks.mainWindowBack = [] {
+        if (MainWindowSeam* main = windowSeams().main) {
+            main->Leave_Tool();
+            main->Refresh_MainWindow();
+        }
+    };
+    return hooks;
+}
+
 SplineDialogHooks& splineDialogHooks() {
-    static SplineDialogHooks hooks;
+    static SplineDialogHooks hooks = programSplineDialogHooks();
     return hooks;
 }
 
@@ -152,7 +168,17 @@ void SplineDialog::buildControls() {
 
 // ---- public operations -------------------------------------------------------------
 
+void SplineDialog::Show_Tool() {
+    show();
+    raise();
+    activateWindow();
+}
+
 void SplineDialog::Update_PointXY(double x, double y, bool append) { table_.Update_PointXY(x, y, append); }
+
+void SplineDialog::Spline_Update(int32_t x, int32_t y, bool gridOnly, bool append) {
+    table_.Spline_Update(x, y, gridOnly, append);
+}
 
 void SplineDialog::Spline_Update(double X, double Y, bool gridOnly, bool append) {
     table_.Spline_Update(X, Y, gridOnly, append);
@@ -169,9 +195,9 @@ void SplineDialog::Btn_Delete_Click() {
     table_.deleteCurrentPoint();
 }
 
-int32_t SplineDialog::currentRow() const { return table_.row(); }
+int32_t SplineDialog::CurrentRow() const { return table_.row(); }
 
-void SplineDialog::setCurrentRow(int32_t row) {
+void SplineDialog::SetCurrentRow(int32_t row) {
     table_.setCurrentCell(row, table_.col(), table_.selectionLastCol());
 }
 
@@ -195,6 +221,15 @@ void SplineDialog::Form_Load() {
     table_.fitToMemorySize();
     table_.GridRowSelect(SplinePointCount);
     if (table_.refreshMainWindow) table_.refreshMainWindow();
+}
+
+void SplineDialog::Form_Unload() {
+    if (isVisible()) close();
+}
+
+void SplineDialog::done(int result) {
+    QDialog::done(result);
+    Form_QueryUnload();
 }
 
 void SplineDialog::closeEvent(QCloseEvent* event) {

@@ -6,9 +6,10 @@
 // (modeless); the main window's mouse edits the same points through the
 // public operations below.
 //
-// What the dialog needs of the main window and the file commands comes in
-// through splineDialogHooks(), so the dialog works (and is tested) without
-// them.
+// The other windows reach it through SplineDialogSeam (core/WindowSeams.h).
+// What it needs of the main window and the file commands goes through
+// splineDialogHooks(): by default the main window of the window seams and
+// the undo copy of the core; tests put their own.
 #pragma once
 
 #include <QDialog>
@@ -17,6 +18,7 @@
 #include <functional>
 
 #include "SplineTable.h"
+#include "core/WindowSeams.h"
 
 class QLineEdit;
 class QMenuBar;
@@ -27,9 +29,10 @@ class SplinePointModel;
 struct SplineDialogHooks {
     std::function<void()> refreshMainWindow;  // Refresh_MainWindow
     std::function<void()> saveUndo;           // Save_Undo, before a fill
-    // The close gives the main window back: Opt_DspSel(1), the File, Edit,
-    // Tools and Setup menus, ActiveWindowId 6, Opt_DlgSel(2) cleared,
-    // Panel_Dlg, the default pointer on Pict_Wave, then a redraw.
+    // The close gives the main window back (MainWindowSeam::Leave_Tool:
+    // Opt_DspSel(1), the File, Edit, Tools and Setup menus, ActiveWindowId
+    // 6, Opt_DlgSel(2) cleared, Panel_Dlg, the default pointer on Pict_Wave),
+    // then a redraw.
     std::function<void()> mainWindowBack;
     std::function<void(int16_t kind)> fileOpen;                  // File_Open
     std::function<void(int16_t kind, int16_t format)> fileSave;  // File_Save
@@ -37,26 +40,34 @@ struct SplineDialogHooks {
 
 SplineDialogHooks& splineDialogHooks();
 
-// In its own namespace while the main window still carries a stand-in of
-// the same name; `using create::SplineDialog;` where the stand-in is gone.
+// The hooks of a run: the main window through the window seams, the core's
+// undo copy; no file commands until they are given.
+SplineDialogHooks programSplineDialogHooks();
+
 namespace create {
 
-class SplineDialog : public QDialog {
+class SplineDialog : public QDialog, public SplineDialogSeam {
     Q_OBJECT
 public:
     explicit SplineDialog(QWidget* parent = nullptr);
     ~SplineDialog() override;
 
     // ---- public operations (the main window and the file commands) ----
-    void Update_PointXY(double x, double y, bool append);
+    void Show_Tool() override;
+    bool IsModal() const override { return false; }
+    bool IsShown() const override { return isVisible(); }
+    void Update_PointXY(double x, double y, bool append) override;
     void Spline_Update(double X, double Y, bool gridOnly, bool append);
-    void Spline_AllClear();
-    void setXmaxYmaxData();
-    void GridRowSelect(int32_t& row);
-    void Btn_Delete_Click();
+    void Spline_Update(int32_t x, int32_t y, bool gridOnly, bool append) override;
+    void Spline_AllClear() override;
+    void setXmaxYmaxData() override;
+    void GridRowSelect(int32_t& row) override;
+    void Btn_Delete_Click() override;
     // The grid's current row (the main window reads and writes it).
-    int32_t currentRow() const;
-    void setCurrentRow(int32_t row);
+    int32_t CurrentRow() const override;
+    void SetCurrentRow(int32_t row) override;
+    // The unload at the end of the run: the close, when the dialog shows.
+    void Form_Unload() override;
 
     // ---- handlers ----
     void Form_Load();
@@ -70,6 +81,9 @@ public:
 
     QTableView* flxSpread = nullptr;
     QLineEdit* txtVal = nullptr;
+
+    // Escape and a rejection close the dialog as its close box does.
+    void done(int result) override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -19,7 +19,6 @@
 #include "core/EditorState.h"
 #include "globalmem.h"
 #include "quenor.h"
-#include "window/EditCommands.h"
 
 namespace {
 

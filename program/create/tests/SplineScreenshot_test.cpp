@@ -4,6 +4,7 @@
 // interpolation-ja.png when ONDREL_SPLINE_SCREENSHOT_DIR names a folder.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -13,27 +14,23 @@
 #include <QTest>
 #include <memory>
 
+#include "app/ProgramWindows.h"
 #include "core/EditorState.h"
 #include "core/Language.h"
 #include "core/ScriptedMessageService.h"
 #include "core/SplinePoints.h"
+#include "core/WindowSeams.h"
 #include "core/clsRegistry.h"
 #include "core/state.h"
 #include "create/SplineDialog.h"
-#include "create/SplinePicking.h"
-#include "qtdrawctx.h"
-#include "window/EditCommands.h"
 #include "window/MainWindow.h"
-#include "window/WaveViewController.h"
 
 namespace {
 
 class SplineScreenshot : public ::testing::TestWithParam<const char*> {
 protected:
     void TearDown() override {
-        delete dialog_;
-        delete window_;
-        splineDialogHooks() = {};
+        windows_.reset();
         Free_WaveMemory();
         Release_Registry();
         use_.reset();
@@ -46,8 +43,7 @@ protected:
     QString previousDir_;
     ScriptedMessageService boxes_;
     std::unique_ptr<ScopedMessageService> use_;
-    MainWindow* window_ = nullptr;
-    create::SplineDialog* dialog_ = nullptr;
+    std::unique_ptr<ProgramWindows> windows_;
 };
 
 TEST_P(SplineScreenshot, DialogBesideTheMainWindow) {
@@ -64,25 +60,17 @@ TEST_P(SplineScreenshot, DialogBesideTheMainWindow) {
     qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
     qputenv("LC_ALL", language == "ja" ? "ja_JP.UTF-8" : "C.UTF-8");
     use_ = std::make_unique<ScopedMessageService>(&boxes_);
-    window_ = new MainWindow();
-    window_->Form_Load(QString());
-    window_->resize(760, 560);
-    window_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+    windows_ = std::make_unique<ProgramWindows>();
+    MainWindow* window = windows_->main();
+    window->Form_Load(QString());
+    window->resize(760, 560);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     ASSERT_EQ(EnglishMode, language == "en");
 
-    // The tool open as the tool selector opens it, with the points drawn.
+    // Seven points, then the tool opened from the Tools menu and the whole
+    // memory filled through them.
     const int32_t N = DeviceInfo.MemorySize;
-    ActiveWindowId = kWindowInterpolation;
-    splineDialogHooks().saveUndo = [] { Save_Undo(); };
-    splineDialogHooks().refreshMainWindow = [] { Refresh_MainWindow(); };
-    static SplinePicking picking(splineTable());
-    QWidget* picture = window_->control<QWidget>(QStringLiteral("Pict_Wave"));
-    ASSERT_NE(picture, nullptr);
-    window_->waveView()->setSplineDraw([picture](QtDrawCtx& dc) {
-        picking.Spline_Draw(dc.ctx(), static_cast<int16_t>(picture->width()),
-                            static_cast<int16_t>(picture->height()));
-    });
     const double shape[][2] = {{0, 0},          {0.125, 20000}, {0.25, -12000}, {0.4375, 26000},
                                {0.625, -24000}, {0.8125, 8000}, {1, 0}};
     SplinePointCount = 0;
@@ -91,18 +79,19 @@ TEST_P(SplineScreenshot, DialogBesideTheMainWindow) {
         SplineY[SplinePointCount] = p[1];
         ++SplinePointCount;
     }
-    dialog_ = new create::SplineDialog(window_);
-    dialog_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog_));
+    window->control<QAction>(QStringLiteral("Menu_Spline"))->trigger();
+    create::SplineDialog* dialog = windows_->splineDialog();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    ASSERT_EQ(ActiveWindowId, kWindowInterpolation);
     EditRanges[CurWave] = {0, static_cast<double>(N)};
-    QTest::mouseClick(dialog_->findChild<QPushButton*>(QStringLiteral("Btn_Spline(2)")), Qt::LeftButton);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Btn_Spline(2)")), Qt::LeftButton);
     int32_t row = 4;
-    dialog_->GridRowSelect(row);
-    Refresh_MainWindow();
+    dialog->GridRowSelect(row);
+    windowSeams().main->Refresh_MainWindow();
     QApplication::processEvents();
 
     // Both windows side by side in one picture.
-    const QPixmap main = window_->grab(), tool = dialog_->grab();
+    const QPixmap main = window->grab(), tool = dialog->grab();
     QImage both(main.width() + 12 + tool.width(), std::max(main.height(), tool.height()),
                 QImage::Format_RGB32);
     both.fill(QColor(0x40, 0x40, 0x40));

@@ -3,20 +3,14 @@ ondrel_add_gtest(create_spline_table_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/SplineTable_test.cpp
   LIBS ondrel_create)
 
-# The dialog on its real widgets, offscreen; the main window's undo copy
-# comes from the window library.
+# The dialog on its real widgets, offscreen.
 ondrel_add_gtest(create_spline_dialog_test GUI
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/SplineDialog_test.cpp
-  LIBS ondrel_create ondrel_files ondrel_window)
-
-# Picking and dragging the points on the wave picture, and their overlay.
-ondrel_add_gtest(create_spline_picking_test
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/SplinePicking_test.cpp
-  LIBS ondrel_create)
+  LIBS ondrel_create ondrel_files)
 
 # Pictures of the dialog beside the main window with points (English and
 # Japanese); written only when ONDREL_SPLINE_SCREENSHOT_DIR names a folder
 # (docs/make-interpolation-screenshots.sh).
 ondrel_add_gtest(create_spline_screenshot_test GUI
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/SplineScreenshot_test.cpp
-  LIBS ondrel_create ondrel_window)
+  LIBS ondrel_app)

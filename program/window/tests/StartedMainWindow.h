@@ -13,12 +13,12 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "core/EditorState.h"
-#include "core/ScriptedMessageService.h"
-#include "core/clsRegistry.h"
 #include "app/ProgramWindows.h"
 #include "app/StandInWindows.h"
+#include "core/EditorState.h"
+#include "core/ScriptedMessageService.h"
 #include "core/WindowSeams.h"
+#include "core/clsRegistry.h"
 #include "window/MainWindow.h"
 
 class StartedMainWindow : public ::testing::Test {
@@ -68,13 +68,11 @@ protected:
     QString previousDir_;
     ScriptedMessageService boxes_;
     std::unique_ptr<ScopedMessageService> use_;
-    // The stand-ins as the window seams hold them (null once unloaded).
+    // The dialogs as the window seams hold them (null once unloaded).
     static SystemDialogStandIn* systemDialog() {
         return dynamic_cast<SystemDialogStandIn*>(windowSeams().system);
     }
-    static SplineDialogStandIn* splineDialog() {
-        return dynamic_cast<SplineDialogStandIn*>(windowSeams().spline);
-    }
+    static QDialog* splineDialog() { return dynamic_cast<QDialog*>(windowSeams().spline); }
 
     std::unique_ptr<ProgramWindows> windows_;
     MainWindow* window_ = nullptr;

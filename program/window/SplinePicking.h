@@ -5,7 +5,8 @@
 //
 // Positions are picture pixels; w and h are the picture's size. A press
 // within 2 pixels (both axes) of a point picks it; the release commits it
-// through the point table. The first point stays at X = 0 and the closing
+// through the interpolation dialog's point table (SplineDialogSeam of the
+// window seams; without the dialog nothing is stored). The first point stays at X = 0 and the closing
 // point at MemorySize while dragged: only their Y follows the mouse, and the
 // release asks (message 21) before both ends take the new Y.
 #pragma once
@@ -13,13 +14,11 @@
 #include <cstdint>
 #include <functional>
 
-#include "SplineTable.h"
+#include "core/SplinePoints.h"
 #include "drawctx.h"
 
 class SplinePicking {
 public:
-    explicit SplinePicking(SplineTable& table) : table_(table) {}
-
     // Draw_Wave: the main window redraws the wave (and with it the points).
     std::function<void()> drawWave;
 
@@ -55,7 +54,6 @@ public:
 private:
     void rememberStart();
 
-    SplineTable& table_;
     // Where the dragged point was when the drag began: it goes back there
     // before the release stores it, so the table's rules (the shared Y of
     // the ends, a point already at the new X) see the point as it was.

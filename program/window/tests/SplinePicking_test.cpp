@@ -1,11 +1,13 @@
-#include "create/SplinePicking.h"
+#include "window/SplinePicking.h"
 
 #include <gtest/gtest.h>
 
 #include <tuple>
 
-#include "SplineTableFixture.h"
 #include "core/EditorState.h"
+#include "core/WindowSeams.h"
+#include "create/SplineDialog.h"
+#include "create/tests/SplineTableFixture.h"
 #include "drawrecorder.h"
 #include "globalmem.h"
 
@@ -33,8 +35,11 @@ protected:
         CurWave = 0;
         EditRanges[0] = {0, 1000};
         picking_.drawWave = [this] { ++draws_; };
+        savedSeams_ = windowSeams();
+        windowSeams().spline = &dialog_;
     }
     void TearDown() override {
+        windowSeams() = savedSeams_;
         Free_WaveMemory();
         ViewWindow = savedView_;
         EditRanges[0] = savedRange_;
@@ -52,11 +57,14 @@ protected:
         return V(lock.data(), lock.data() + 1000);
     }
 
-    SplineTable table_;
-    SplinePicking picking_{table_};
+    // The real point table behind the dialog's seam, the dialog not shown.
+    create::SplineDialog dialog_;
+    SplineTable& table_ = splineTable();
+    SplinePicking picking_;
     int draws_ = 0;
 
 private:
+    WindowSeams savedSeams_;
     ViewWindowRange savedView_{};
     EditRange savedRange_{};
     int16_t savedCur_ = 0;

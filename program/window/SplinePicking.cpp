@@ -5,6 +5,7 @@
 
 #include "core/Rounding.h"
 #include "core/UnitConv.h"
+#include "core/WindowSeams.h"
 #include "core/state.h"
 #include "quenor.h"
 
@@ -16,6 +17,18 @@ constexpr double kHitPixels = 2;
 int16_t pixel(double v) { return static_cast<int16_t>(std::clamp(truncToInt32(v), -32768, 32767)); }
 
 double memorySize() { return static_cast<double>(DeviceInfo.MemorySize); }
+
+SplineDialogSeam* pointTable() { return windowSeams().spline; }
+
+int32_t currentRow() { return pointTable() != nullptr ? pointTable()->CurrentRow() : 0; }
+
+void setCurrentRow(int32_t row) {
+    if (SplineDialogSeam* table = pointTable()) table->SetCurrentRow(row);
+}
+
+void selectRow(int32_t row) {
+    if (SplineDialogSeam* table = pointTable()) table->GridRowSelect(row);
+}
 
 // Only points inside the view window are drawn (and can follow a Ctrl drag).
 bool inView(int32_t i) {
@@ -36,7 +49,7 @@ int16_t SplinePicking::Change_Spline_Select(double x, double y, int16_t w, int16
         double pointX = SplineX[i];
         if (std::abs(Index_To_XPixelD(pointX, w) - px) <= kHitPixels &&
             std::abs(Code_To_YPixelD(SplineY[i], h) - py) <= kHitPixels) {
-            table_.setCurrentCell(i + 1, table_.col(), table_.selectionLastCol());
+            setCurrentRow(i + 1);
             SplineDragState = 1;
             SelectedSplinePoint = i;
             break;
@@ -72,7 +85,7 @@ bool SplinePicking::mouseDown(double X, double Y, bool ctrl, int16_t w, int16_t 
     if (found == 0) {
         SplineDragState = 2;
         SelectedSplinePoint = SplinePointCount;
-        const int32_t row = table_.row();
+        const int32_t row = currentRow();
         if (row >= 1 && row <= SplinePointCount && inView(row - 1))
             SelectedSplinePoint = static_cast<int16_t>(row - 1);
     }
@@ -105,8 +118,7 @@ void SplinePicking::mouseUp(double X, double Y, double scaleWidth, double scaleH
     double y = YPixel_To_Code(pixel(std::floor(Y)), h);
     const int16_t i = SelectedSplinePoint;
     if (SplineDragState != 0 && !moved_ && i >= 0 && i < SplinePointCount) {
-        int32_t row = i + 1;
-        table_.GridRowSelect(row);
+        selectRow(i + 1);
     } else if (SplineDragState != 0 && i >= 0 && i < SplinePointCount) {
         // The dragged point is the one replaced, also after a Ctrl drag
         // (whose table row would name the point after it).
@@ -115,24 +127,24 @@ void SplinePicking::mouseUp(double X, double Y, double scaleWidth, double scaleH
         if (i == SplinePointCount - 1 && SplineX[i] == N) storeX = N;
         SplineX[i] = startX_;
         SplineY[i] = startY_;
-        table_.setCurrentCell(i, table_.col(), table_.selectionLastCol());
-        const double value = Index_To_XValue(storeX);
-        table_.Update_PointXY(value, Code_To_YValue(y), false);
-        if (SplineDragState == 1 && Change_Spline_Select(storeX, y, w, h) != 0) {
-            int32_t row = SelectedSplinePoint + 1;
-            table_.GridRowSelect(row);
-        }
+        setCurrentRow(i);
+        if (SplineDialogSeam* table = pointTable())
+            table->Update_PointXY(Index_To_XValue(storeX), Code_To_YValue(y), false);
+        if (SplineDragState == 1 && Change_Spline_Select(storeX, y, w, h) != 0)
+            selectRow(SelectedSplinePoint + 1);
     } else if (SplineDragState == 0) {
-        table_.setCurrentCell(std::min<int32_t>(SplinePointCount + 1, kSplineTableRows - 1), table_.col(),
-                              table_.selectionLastCol());
+        setCurrentRow(std::min<int32_t>(SplinePointCount + 1, kSplineMaxPoints));
     }
     SplineDragState = 0;
     if (drawWave) drawWave();
 }
 
 bool SplinePicking::backspace() {
-    if (SelectedSplinePoint < 0 || SelectedSplinePoint >= SplinePointCount) return false;
-    return table_.deleteCurrentPoint();
+    SplineDialogSeam* table = pointTable();
+    if (table == nullptr || SelectedSplinePoint < 0 || SelectedSplinePoint >= SplinePointCount) return false;
+    const int16_t before = SplinePointCount;
+    table->Btn_Delete_Click();
+    return SplinePointCount < before;
 }
 
 void SplinePicking::Spline_Draw(const DrawCtx* dc, int16_t w, int16_t h) {
@@ -140,12 +152,13 @@ void SplinePicking::Spline_Draw(const DrawCtx* dc, int16_t w, int16_t h) {
     const intptr_t selectedPen = dc->CreatePen(dc->self, DRAWCTX_PEN_SOLID, 1, kSelectedPointColour);
     const intptr_t pen = dc->CreatePen(dc->self, DRAWCTX_PEN_SOLID, 1, kPointColour);
     const intptr_t before = dc->SelectObject(dc->self, pen);
+    const int32_t row = currentRow();
     for (int16_t i = 0; i < SplinePointCount; ++i) {
         if (!inView(i)) continue;
         double at = SplineX[i];
         const int32_t px = Index_To_XPixel(at, w);
         const int32_t py = Code_To_YPixel(SplineY[i], h);
-        const bool selected = i + 1 == table_.row();
+        const bool selected = i + 1 == row;
         if (selected) SelectedSplinePoint = i;
         dc->SelectObject(dc->self, selected ? selectedPen : pen);
         dc->MoveToEx(dc->self, px, py - 3);
