@@ -2,14 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
 #include <tuple>
 
 #include "core/EditorState.h"
+#include "core/UnitConv.h"
 #include "core/WindowSeams.h"
 #include "create/SplineDialog.h"
 #include "create/tests/SplineTableFixture.h"
 #include "drawrecorder.h"
 #include "globalmem.h"
+#include "window/MainEditing.h"
+#include "window/tests/StartedMainWindow.h"
 
 namespace {
 
@@ -253,6 +263,160 @@ TEST_F(SplinePickingTest, PointsDrawnAsPlusSignsSelectedInRed) {
                                               kSelectedPointColour}));
     EXPECT_EQ(picking_.SelectedSplinePoint, 2);
     EXPECT_EQ(rec.currentPen(), DrawRecorder::kInitialPen) << "the caller's pen is selected again";
+}
+
+}  // namespace
+
+// ---- on the real main window, with the interpolation dialog of the program ----
+
+namespace {
+
+// 100 samples a pixel across; the codes over the picture's height.
+constexpr int kSamplesPerPixel = 100;
+
+class PointsOnTheWave : public StartedMainWindow {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(startWindow());
+        window_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+        DeviceInfo.XUnit = 0;
+        DeviceInfo.YUnit = 0;
+        ASSERT_EQ(DeviceInfo.MemorySize, 524288);
+        wave_ = control<QWidget>("Pict_Wave");
+        ViewWindow = {0, 0, wave_->width() * kSamplesPerPixel, 65534};
+        EditRanges[CurWave] = {0, 524288};
+        // Points at the columns 0, 100, 200, 300 and the memory's end, all on
+        // the row of code 0.
+        const double N = 524288;
+        SplinePointCount = 0;
+        for (double x : {0.0, 10000.0, 20000.0, 30000.0, N}) {
+            SplineX[SplinePointCount] = x;
+            SplineY[SplinePointCount] = 0;
+            ++SplinePointCount;
+        }
+    }
+    void TearDown() override {
+        SplinePointCount = 0;
+        StartedMainWindow::TearDown();
+    }
+
+    double rowOf(double code) const { return Code_To_YPixelD(code, static_cast<int16_t>(wave_->height())); }
+    void send(QEvent::Type type, QPointF pos, Qt::MouseButton button, Qt::MouseButtons buttons,
+              Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QMouseEvent event(type, pos, wave_->mapToGlobal(pos), button, buttons, mods);
+        QApplication::sendEvent(wave_, &event);
+    }
+    void drag(QPointF from, QPointF to, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        send(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, mods);
+        send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton, mods);
+        send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, mods);
+        send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, mods);
+    }
+    void openTool() {
+        control<QAction>("Menu_Spline")->trigger();
+        ASSERT_EQ(ActiveWindowId, kWindowInterpolation);
+        ASSERT_TRUE(splineDialog()->isVisible());
+    }
+
+    QWidget* wave_ = nullptr;
+};
+
+TEST_F(PointsOnTheWave, ToolsInterpolateAndTheToolButtonOpenTheSameTool) {
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        std::function<void()> close;
+    };
+    const Case cases[] = {
+        {"ToolsMenuThenExit", [this] { control<QAction>("Menu_Spline")->trigger(); },
+         [] { QTest::mouseClick(splineDialog()->findChild<QPushButton*>("Btn_Exit"), Qt::LeftButton); }},
+        {"ToolButtonThenCloseBox", [this] { control<QToolButton>("Opt_DlgSel(2)")->click(); },
+         [] { splineDialog()->close(); }},
+        {"ToolButtonThenEscape", [this] { control<QToolButton>("Opt_DlgSel(2)")->click(); },
+         [] { QTest::keyClick(splineDialog(), Qt::Key_Escape); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        QApplication::processEvents();
+        EXPECT_EQ(ActiveWindowId, kWindowInterpolation);
+        ASSERT_TRUE(splineDialog()->isVisible());
+        EXPECT_EQ(wave_->cursor().shape(), Qt::CrossCursor);
+        for (const char* menu : {"Menu_File", "Menu_Edit", "Menu_Tools", "Menu_Set"})
+            EXPECT_FALSE(control<QAction>(menu)->isEnabled()) << menu;
+        auto* grid = splineDialog()->findChild<QTableView*>("flxSpread");
+        EXPECT_EQ(grid->model()->index(1, 0).data().toString(), "10000.00");
+        c.close();
+        QApplication::processEvents();
+        EXPECT_FALSE(splineDialog()->isVisible());
+        EXPECT_EQ(ActiveWindowId, kWindowMainOnly);
+        for (const char* menu : {"Menu_File", "Menu_Edit", "Menu_Tools", "Menu_Set"})
+            EXPECT_TRUE(control<QAction>(menu)->isEnabled()) << menu;
+        EXPECT_TRUE(control<QWidget>("Panel_Dlg")->isEnabled());
+        EXPECT_FALSE(control<QToolButton>("Opt_DlgSel(2)")->isChecked());
+    }
+}
+
+TEST_F(PointsOnTheWave, AHitPointIsDraggedAndItsRowSelected) {
+    openTool();
+    drag({200, rowOf(0)}, {250, rowOf(0) - 40});
+    const double y = YPixel_To_Code(static_cast<int16_t>(std::floor(rowOf(0) - 40)),
+                                    static_cast<int16_t>(wave_->height()));
+    EXPECT_EQ(SplineX[2], 25000);
+    EXPECT_EQ(SplineY[2], y);
+    EXPECT_EQ(windowSeams().spline->CurrentRow(), 3);
+    EXPECT_EQ(SplinePointCount, 5);
+    EXPECT_EQ(wave_->cursor().shape(), Qt::CrossCursor);
+}
+
+TEST_F(PointsOnTheWave, ACtrlDragMovesThePointOfTheSelectedRow) {
+    openTool();
+    int32_t row = 3;  // the point at column 200
+    windowSeams().spline->GridRowSelect(row);
+    // Away from every point; the release a pixel beside the last move.
+    const QPointF from(260, rowOf(0) - 60), to(265, rowOf(0) - 60);
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
+    send(QEvent::MouseMove, from, Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, Qt::ControlModifier);
+    EXPECT_EQ(SplineX[2], 26500);
+    EXPECT_EQ(SplineX[3], 30000) << "the neighbour stays";
+    EXPECT_EQ(SplinePointCount, 5);
+}
+
+TEST_F(PointsOnTheWave, BackspaceDeletesTheSelectedMiddlePointOnly) {
+    openTool();
+    struct Case {
+        const char* name;
+        double column;
+        int16_t countAfter;
+    } cases[] = {{"First", 0, 5}, {"Closing", wave_->width() - 1.0, 5}, {"Middle", 100, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        send(QEvent::MouseButtonPress, {c.column, rowOf(0)}, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, {c.column, rowOf(0)}, Qt::LeftButton, Qt::NoButton);
+        QTest::keyClick(wave_, Qt::Key_Backspace);
+        EXPECT_EQ(SplinePointCount, c.countAfter);
+    }
+    EXPECT_EQ(SplineX[1], 20000);
+    // With no point selected Backspace does nothing.
+    send(QEvent::MouseButtonPress, {150, 20}, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, {150, 20}, Qt::LeftButton, Qt::NoButton);
+    QTest::keyClick(wave_, Qt::Key_Backspace);
+    EXPECT_EQ(SplinePointCount, 4);
+}
+
+TEST_F(PointsOnTheWave, APressRebuildsTheSelectedRangeLinearly) {
+    openTool();
+    SplineY[2] = 9000;
+    EditRanges[CurWave] = {10000, 30000};
+    send(QEvent::MouseButtonPress, {150, 20}, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, {150, 20}, Qt::LeftButton, Qt::NoButton);
+    GMemLock<int16_t> lock(WaveHandle[CurWave]);
+    EXPECT_EQ(lock[20000], 9000);
+    EXPECT_EQ(lock[15000], 4500);
+    EXPECT_EQ(lock[30000], 0) << "B itself is not written";
 }
 
 }  // namespace
