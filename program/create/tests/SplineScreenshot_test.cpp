@@ -6,44 +6,27 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QPainter>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
-#include <memory>
 
-#include "app/ProgramWindows.h"
 #include "core/EditorState.h"
 #include "core/Language.h"
-#include "core/ScriptedMessageService.h"
 #include "core/SplinePoints.h"
 #include "core/WindowSeams.h"
-#include "core/clsRegistry.h"
 #include "core/state.h"
 #include "create/SplineDialog.h"
 #include "window/MainWindow.h"
+#include "window/tests/StartedMainWindow.h"
 
 namespace {
 
-class SplineScreenshot : public ::testing::TestWithParam<const char*> {
+class SplineScreenshot : public StartedMainWindow, public ::testing::WithParamInterface<const char*> {
 protected:
     void TearDown() override {
-        windows_.reset();
-        Free_WaveMemory();
-        Release_Registry();
-        use_.reset();
-        if (!previousDir_.isEmpty()) QDir::setCurrent(previousDir_);
         SplinePointCount = 0;
-        ActiveWindowId = kWindowMainOnly;
+        StartedMainWindow::TearDown();
     }
-
-    QTemporaryDir work_, config_;
-    QString previousDir_;
-    ScriptedMessageService boxes_;
-    std::unique_ptr<ScopedMessageService> use_;
-    std::unique_ptr<ProgramWindows> windows_;
 };
 
 TEST_P(SplineScreenshot, DialogBesideTheMainWindow) {
@@ -52,19 +35,8 @@ TEST_P(SplineScreenshot, DialogBesideTheMainWindow) {
     const QString language = QString::fromLatin1(GetParam());
 
     // The program's start, in the chosen language.
-    const QDir data(QStringLiteral(ONDREL_SOURCE_DIR "/data"));
-    for (const QString& name : data.entryList({"*.SYS", "USBTMC.ID"}, QDir::Files))
-        ASSERT_TRUE(QFile::copy(data.filePath(name), work_.filePath(name)));
-    previousDir_ = QDir::currentPath();
-    QDir::setCurrent(work_.path());
-    qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
-    qputenv("LC_ALL", language == "ja" ? "ja_JP.UTF-8" : "C.UTF-8");
-    use_ = std::make_unique<ScopedMessageService>(&boxes_);
-    windows_ = std::make_unique<ProgramWindows>();
-    MainWindow* window = windows_->main();
-    window->Form_Load(QString());
-    window->resize(760, 560);
-    window->show();
+    ASSERT_NO_FATAL_FAILURE(startWindow({760, 560}, language == "ja" ? "ja_JP.UTF-8" : "C.UTF-8"));
+    MainWindow* window = window_;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     ASSERT_EQ(EnglishMode, language == "en");
 
@@ -80,7 +52,8 @@ TEST_P(SplineScreenshot, DialogBesideTheMainWindow) {
         ++SplinePointCount;
     }
     window->control<QAction>(QStringLiteral("Menu_Spline"))->trigger();
-    create::SplineDialog* dialog = windows_->splineDialog();
+    auto* dialog = dynamic_cast<create::SplineDialog*>(windowSeams().spline);
+    ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
     ASSERT_EQ(ActiveWindowId, kWindowInterpolation);
     EditRanges[CurWave] = {0, static_cast<double>(N)};

@@ -23,8 +23,9 @@
 
 class StartedMainWindow : public ::testing::Test {
 protected:
-    // `size`, when given, is set before the first showing.
-    void startWindow(QSize size = {}) {
+    // `size`, when given, is set before the first showing; `locale` is the
+    // LC_ALL the start reads its language from.
+    void startWindow(QSize size = {}, const char* locale = "C.UTF-8") {
         ASSERT_TRUE(work_.isValid());
         ASSERT_TRUE(config_.isValid());
         const QDir data(QStringLiteral(ONDREL_SOURCE_DIR "/data"));
@@ -33,7 +34,7 @@ protected:
         previousDir_ = QDir::currentPath();
         QDir::setCurrent(work_.path());
         qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
-        qputenv("LC_ALL", "C.UTF-8");
+        qputenv("LC_ALL", locale);
         use_ = std::make_unique<ScopedMessageService>(&boxes_);
         windows_ = std::make_unique<ProgramWindows>();
         window_ = windows_->main();
