@@ -5,13 +5,14 @@
 #include "core/WindowSeams.h"
 #include "create/CreateTool.h"
 #include "create/PwfTool.h"
+#include "create/SplineDialog.h"
 #include "window/MainWindow.h"
 
 ProgramWindows::ProgramWindows() : files_(std::make_unique<FileCommandsStandIn>()) {
     main_ = new MainWindow();
     main_->setAttribute(Qt::WA_DeleteOnClose, false);
     system_ = new SystemDialogStandIn(main_);
-    spline_ = new SplineDialogStandIn(main_);
+    spline_ = new create::SplineDialog(main_);
     main_->registerToolWindow(spline_);
     create_ = std::make_unique<CreateTool>(main_, [this](QWidget* dialog) { main_->registerToolWindow(dialog); });
     pwf_ = std::make_unique<PwfTool>(main_);

@@ -1,7 +1,8 @@
 // The windows of a run and the one place that wires them: the main window,
-// the dialogs that stand in for the ones not built yet, and the window seams
-// (core/WindowSeams.h) filled with them. The tests that start the main
-// window as the program does use the same wiring.
+// the tools, the interpolation dialog, the dialogs that stand in for the
+// ones not built yet, and the window seams (core/WindowSeams.h) filled with
+// them. The tests that start the main window as the program does use the
+// same wiring.
 #pragma once
 
 #include <QString>
@@ -9,7 +10,9 @@
 
 class MainWindow;
 class SystemDialogStandIn;
-class SplineDialogStandIn;
+namespace create {
+class SplineDialog;
+}
 class FileCommandsStandIn;
 class CreateTool;
 class PwfTool;
@@ -26,13 +29,13 @@ public:
 
     MainWindow* main() const { return main_; }
     SystemDialogStandIn* systemDialog() const { return system_; }
-    SplineDialogStandIn* splineDialog() const { return spline_; }
+    create::SplineDialog* splineDialog() const { return spline_; }
     CreateTool* createTool() const { return create_.get(); }
 
 private:
     MainWindow* main_ = nullptr;
     SystemDialogStandIn* system_ = nullptr;
-    SplineDialogStandIn* spline_ = nullptr;
+    create::SplineDialog* spline_ = nullptr;
     std::unique_ptr<FileCommandsStandIn> files_;
     std::unique_ptr<CreateTool> create_;
     std::unique_ptr<PwfTool> pwf_;

@@ -53,6 +53,7 @@ MainEditing::MainEditing(QWidget* window, const MainControls& controls, bool& sp
       lockedSpan_(lockedSpan),
       hooks_(std::move(hooks)) {
     setObjectName(QStringLiteral("MainEditing"));
+    Picking.drawWave = hooks_.drawWave;
     pictWave_ = c_.Pict_Wave;
     pictDigital_ = c_.Pict_Digital;
     frmDigital_ = c_.Frm_Digital;
@@ -114,9 +115,10 @@ void MainEditing::Wave_MouseDown(QWidget* picture, Qt::MouseButton button, Qt::K
     const int16_t w = pixels16(picture->width());
     const bool digitalShown = frmDigital_ && frmDigital_->isVisible();
     EditRange& range = currentRange();
+    const bool pointMode = ActiveWindowId == kWindowInterpolation && picture == pictWave_;
     if (mods == Qt::NoModifier) {
-        // The interpolation tool's point picking comes first in its mode; it
-        // is attached with that tool.
+        // The interpolation tool's point picking comes first in its mode.
+        if (pointMode && Picking.mouseDown(x, y, false, w, pixels16(picture->height()))) return;
         if (picture->cursor().shape() == Qt::SizeHorCursor) {
             MarkerDragging = true;
             return;
@@ -129,7 +131,10 @@ void MainEditing::Wave_MouseDown(QWidget* picture, Qt::MouseButton button, Qt::K
             setPointer(picture, press.pointer);
         }
     } else if (mods == Qt::ControlModifier) {
-        if (ActiveWindowId == kWindowInterpolation) return;
+        if (ActiveWindowId == kWindowInterpolation) {
+            if (pointMode) Picking.mouseDown(x, y, true, w, pixels16(picture->height()));
+            return;
+        }
         if (!digitalShown) return;
         const RowPress press = toggleRow(Rows, XPixel_To_Index(fixPixel(x), w), y, picture->height(), range);
         if (press.redraw) rowsChanged();
@@ -146,6 +151,7 @@ void MainEditing::Wave_MouseMove(QWidget* picture, double x, double y) {
     const QString xText = XGrid_Text(floorPixel(x), w);
     for (QLineEdit* edit : c_.Txt_Cur_X) edit->setText(xText);
     c_.Txt_Cur_Y->setText(YGrid_Text(floorPixel(y), h));
+    if (picture == pictWave_ && Picking.mouseMove(x, y, w, h)) return;
     if (!MarkerDragging) return;
 
     picture->setCursor(Qt::SizeHorCursor);
@@ -182,13 +188,21 @@ void MainEditing::Check_Marker_Cursor(QWidget* picture, double x, double y) {
     setPointer(picture, hover.pointer);
 }
 
-void MainEditing::Pict_Wave_MouseUp(double, double) {
+void MainEditing::Pict_Wave_MouseUp(double x, double y) {
     MarkerDragging = false;
-    // In interpolation mode the release also commits a dragged point; that
-    // comes with the interpolation tool.
-    if (hooks_.drawWave) hooks_.drawWave();
-    setPointer(pictWave_,
-               ActiveWindowId == kWindowInterpolation ? PicturePointer::Cross : PicturePointer::Arrow);
+    if (ActiveWindowId != kWindowInterpolation || !pictWave_) {
+        if (hooks_.drawWave) hooks_.drawWave();
+        setPointer(pictWave_, PicturePointer::Arrow);
+        return;
+    }
+    // In interpolation mode the release commits a dragged point (and redraws).
+    Picking.mouseUp(x, y, pictWave_->width(), pictWave_->height(), pixels16(pictWave_->width()),
+                    pixels16(pictWave_->height()));
+    setPointer(pictWave_, PicturePointer::Cross);
+}
+
+void MainEditing::Pict_Wave_KeyPress(int key) {
+    if (key == Qt::Key_Backspace && ActiveWindowId == kWindowInterpolation) Picking.backspace();
 }
 
 void MainEditing::Pict_Digital_MouseUp(double x, double y) {
@@ -315,6 +329,10 @@ bool MainEditing::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
+            if (watched == pictWave_ && key->key() == Qt::Key_Backspace) {
+                Pict_Wave_KeyPress(key->key());
+                return true;
+            }
             // Tab never reaches keyPressEvent, so Enter and Tab are taken here.
             if ((watched == startX_ || watched == endX_ || watched == scope_) && isEnterOrTab(key) &&
                 !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {

@@ -1,5 +1,6 @@
 // The main window's mouse and keyboard editing: dragging markers A and B on
-// the wave and digital pictures, the hover pointers, the pointer read-outs,
+// the wave and digital pictures, the interpolation points on the wave
+// picture while that tool is open, the hover pointers, the pointer read-outs,
 // the typed marker and span entries with their Enter/Tab order, and the
 // digital view's row selection, lane drag and pattern buttons.
 //
@@ -18,6 +19,7 @@
 #include "DigitalView.h"
 #include "MainControls.h"
 #include "MarkerEdit.h"
+#include "SplinePicking.h"
 
 class QEvent;
 class QLineEdit;
@@ -48,6 +50,8 @@ public:
                         double y);
     void Wave_MouseMove(QWidget* picture, double x, double y);
     void Pict_Wave_MouseUp(double x, double y);
+    // Backspace in interpolation mode deletes the selected point.
+    void Pict_Wave_KeyPress(int key);
     void Pict_Digital_MouseUp(double x, double y);
     void Frm_Digital_MouseMove();
     void Check_Marker_Cursor(QWidget* picture, double x, double y);
@@ -62,6 +66,10 @@ public:
     DigitalRows Rows;  // SelectedRows, DragSourceRow
 
     uint32_t SelectedRows() const { return Rows.SelectedRows; }
+
+    // The interpolation points on Pict_Wave while the interpolation tool is
+    // open (ActiveWindowId 2): picking, dragging and their overlay.
+    SplinePicking Picking;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

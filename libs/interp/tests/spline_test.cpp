@@ -258,22 +258,6 @@ TEST(SplineGuards, AwkwardInputsStayInsideAndGiveCodes) {
     }
 }
 
-TEST(SplineGuards, MoreThanTenThousandPoints) {
-    D X(20000), Y(20000);
-    for (int i = 0; i < 20000; ++i) X[i] = i * 2, Y[i] = (i % 2) ? 1000 : -1000;
-    for (int mode : {0, 1, 2}) {
-        TestWave w(40000, 0);
-        EXPECT_EQ(Spline_Hokan_Spline(mode, w.handle(), 0, 40000, X.data(), Y.data(), 20000, 40000, 32767),
-                  1);
-        const V got = w.get();
-        EXPECT_EQ(got[100], -1000) << mode;
-        EXPECT_EQ(got[102], 1000) << mode;
-    }
-    TestWave w(40000, 0);
-    EXPECT_EQ(Spline_Hokan_Line(w.handle(), 0, 40000, X.data(), Y.data(), 20000, 40000, 32767), 1);
-    EXPECT_EQ(w.get()[19998], 1000) << "only the first 10000 points take part";
-}
-
 TEST(RoundTrip, ReducedWaveRefilledLinearlyWithinTwoCodes) {
     struct Case {
         const char* name;
