@@ -21,14 +21,7 @@ fi
 run_suite() {
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-  if ! cmake --build "$dir" -j "$jobs"; then
-    # Qt's generated code can go stale when new sources arrive with a pull;
-    # a clean tree settles that, a real error fails again.
-    echo "Build failed; retrying in a clean build tree"
-    rm -rf "$dir"
-    cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-    cmake --build "$dir" -j "$jobs"
-  fi
+  cmake --build "$dir" -j "$jobs"
   "${xvfb_wrap[@]}" ctest --test-dir "$dir" -j "$jobs" --timeout 600
 }
 

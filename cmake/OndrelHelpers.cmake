@@ -1,12 +1,16 @@
 # Small helpers so that every folder declares its libraries, tests, fuzz
 # targets and benchmarks the same way.
 
-# Every subfolder of the current folder that has a CMakeLists.txt.
+# Every subfolder of the current folder that has a CMakeLists.txt, except
+# those named. The glob is checked again at every build, so a folder that
+# arrives later (a pull, a new subsystem) joins an existing build tree at
+# once instead of only after a fresh configure.
 function(ondrel_add_existing_subdirectories)
-  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
-  list(SORT children)
-  foreach(child IN LISTS children)
-    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+  file(GLOB lists CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  list(SORT lists)
+  foreach(list IN LISTS lists)
+    get_filename_component(child ${list} DIRECTORY)
+    if(NOT child IN_LIST ARGN)
       add_subdirectory(${child})
     endif()
   endforeach()
@@ -42,6 +46,11 @@ function(ondrel_add_gtest name)
   # of variables does not survive gtest_discover_tests' property passing.
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "env;${env}")
   set(props TIMEOUT 300)
+  if(T_XVFB)
+    # One X display serves the whole run: tests that show real windows there
+    # take turns, so none loses the focus or a popup to another.
+    list(APPEND props RESOURCE_LOCK x_display)
+  endif()
   if(labels)
     list(APPEND props LABELS "${labels}")
   endif()

@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "Debug_Mdl.h"
-#include "GP_common.h"
-#include "GpibIO.h"
-#include "IntfcServices.h"
+#include "interface/Debug_Mdl.h"
+#include "interface/GP_common.h"
+#include "interface/GpibIO.h"
+#include "interface/IntfcServices.h"
 #include "inifile.h"
 
 // The routines fuzzed here never show a box nor ask the program for anything;

@@ -1,4 +1,2 @@
 # Quenor's fills and sort with arbitrary points and ranges on small blocks.
-if(TARGET Quenor)
-  ondrel_add_fuzz_target(interp_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/interp_fuzz.cpp LIBS Quenor ondrel_platform)
-endif()
+ondrel_add_fuzz_target(interp_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/interp_fuzz.cpp LIBS Quenor ondrel_platform)

@@ -1,9 +1,11 @@
 #include "ProgramWindows.h"
 
+#include "ProgramPrint.h"
 #include "StandInWindows.h"
 #include "core/WindowSeams.h"
 #include "create/CreateTool.h"
 #include "create/PwfTool.h"
+#include "create/SplineDialog.h"
 #include "transfer/SystemDialog.h"
 #include "window/MainWindow.h"
 
@@ -21,10 +23,14 @@ ProgramWindows::ProgramWindows() : files_(std::make_unique<FileCommandsStandIn>(
         main->Show_YAxisValues();
     };
     system_->setHooks(std::move(hooks));
-    spline_ = new SplineDialogStandIn(main_);
+    spline_ = new create::SplineDialog(main_);
     main_->registerToolWindow(spline_);
-    create_ = std::make_unique<CreateTool>(main_, [this](QWidget* dialog) { main_->registerToolWindow(dialog); });
+    create_ =
+        std::make_unique<CreateTool>(main_, [this](QWidget* dialog) { main_->registerToolWindow(dialog); });
     pwf_ = std::make_unique<PwfTool>(main_);
+    print_ = std::make_unique<ProgramPrint>(
+        main_, system_, [this]() -> QWidget* { return create_->dialog(); },
+        [this]() -> QWidget* { return pwf_->dialog(); });
 
     WindowSeams& seams = windowSeams();
     seams = WindowSeams{};
@@ -34,6 +40,7 @@ ProgramWindows::ProgramWindows() : files_(std::make_unique<FileCommandsStandIn>(
     seams.system = system_;
     seams.files = files_.get();
     seams.pwf = pwf_.get();
+    seams.print = print_.get();
 }
 
 ProgramWindows::~ProgramWindows() {

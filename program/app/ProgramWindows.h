@@ -1,5 +1,6 @@
 // The windows of a run and the one place that wires them: the main window,
-// the system setup dialog, the dialogs that stand in for the ones not built yet, and the window seams
+// the system setup dialog, the tools, the interpolation dialog, the dialogs
+// that stand in for the ones not built yet, and the window seams
 // (core/WindowSeams.h) filled with them. The tests that start the main
 // window as the program does use the same wiring.
 #pragma once
@@ -9,10 +10,13 @@
 
 class MainWindow;
 class SystemDialog;
-class SplineDialogStandIn;
+namespace create {
+class SplineDialog;
+}
 class FileCommandsStandIn;
 class CreateTool;
 class PwfTool;
+class ProgramPrint;
 
 class ProgramWindows {
 public:
@@ -25,16 +29,17 @@ public:
 
     MainWindow* main() const { return main_; }
     SystemDialog* systemDialog() const { return system_; }
-    SplineDialogStandIn* splineDialog() const { return spline_; }
+    create::SplineDialog* splineDialog() const { return spline_; }
     CreateTool* createTool() const { return create_.get(); }
 
 private:
     MainWindow* main_ = nullptr;
     SystemDialog* system_ = nullptr;
-    SplineDialogStandIn* spline_ = nullptr;
+    create::SplineDialog* spline_ = nullptr;
     std::unique_ptr<FileCommandsStandIn> files_;
     std::unique_ptr<CreateTool> create_;
     std::unique_ptr<PwfTool> pwf_;
+    std::unique_ptr<ProgramPrint> print_;
 };
 
 // The start procedure: runs the main window's load and shows it. The load

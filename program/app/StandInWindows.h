@@ -1,46 +1,11 @@
-// Stand-ins for the windows that the main window reaches but that are not
-// built yet: the interpolation dialog (it opens
-// modeless and, however it closes, gives the main window back) and the
-// file command that reads a wave file named on the command line. Each keeps
-// the names and the behaviour the program relies on and nothing more; the
-// program and the tests put them into the window seams until the real
-// windows replace them there.
+// Stand-ins for what the main window reaches but is not built yet: the file
+// command that reads a wave file named on the command line. It keeps the
+// names and the behaviour the program relies on and nothing more; the
+// program and the tests put it into the window seams until the real file
+// commands replace it there.
 #pragma once
 
-#include <QDialog>
-
 #include "core/WindowSeams.h"
-
-class SplineDialogStandIn : public QDialog, public SplineDialogSeam {
-    Q_OBJECT
-public:
-    explicit SplineDialogStandIn(QWidget* parent = nullptr);
-
-    void Show_Tool() override { show(); }
-    bool IsModal() const override { return false; }
-    bool IsShown() const override { return isVisible(); }
-    // Its close: keeps its position, hides, and gives the main window back.
-    void Form_Unload() override;
-    // The point table comes with the real dialog.
-    void Update_PointXY(double, double, bool) override {}
-    void GridRowSelect(int32_t& row) override { currentRow_ = row; }
-    int32_t CurrentRow() const override { return currentRow_; }
-    void SetCurrentRow(int32_t row) override { currentRow_ = row; }
-    void Btn_Delete_Click() override {}
-    void Spline_AllClear() override {}
-    void Spline_Update(int32_t, int32_t, bool, bool) override {}
-    void setXmaxYmaxData() override {}
-
-    // Escape and the dialog's own buttons end here; they close as the close
-    // box does.
-    void done(int result) override;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    int32_t currentRow_ = 0;
-};
 
 // Loading a wave file named on the command line. The file commands that
 // read wave files are not built yet: the file is not opened (nothing is

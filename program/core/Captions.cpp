@@ -16,6 +16,7 @@
 #include <QtDebug>
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "Language.h"
 #include "TextTables.h"
@@ -281,8 +282,8 @@ QStringList Check_LabelListRows() {
 }
 
 void Apply_Captions(QWidget* form, const QString& setter) {
-    const bool raise = raisesControlsUpdating(setter);
-    if (raise) ControlsUpdating = true;
+    std::optional<ControlsUpdatingScope> updating;
+    if (raisesControlsUpdating(setter)) updating.emplace();
 
     std::vector<std::pair<QComboBox*, QStringList>> lists;
     for (const CaptionRow& row : captionCatalogue()) {
@@ -309,8 +310,6 @@ void Apply_Captions(QWidget* form, const QString& setter) {
         applyRow(target, row, text);
     }
     for (auto& [combo, items] : lists) fillList(combo, items, 0);
-
-    if (raise) ControlsUpdating = false;
 }
 
 void Set_MainMenuText(QWidget* mainWindow) { Apply_Captions(mainWindow, QStringLiteral("Set_MainMenuText")); }

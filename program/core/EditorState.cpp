@@ -10,33 +10,58 @@
 #include "WindowSeams.h"
 #include "brontal.h"
 
-DeviceRecord DeviceInfo{};
-DeviceRecord DeviceInfoSaved{};
-
+// The wave memories belong to Alloc_WaveMemory and Free_WaveMemory.
 intptr_t WaveHandle[3] = {0, 0, 0};
-int16_t CurWave = 0;
 intptr_t CreateBuffer = 0;
 intptr_t WorkBuffer = 0;
 intptr_t CtrlPointIndex = 0;
 intptr_t CtrlPointValue = 0;
-EditRange EditRanges[3] = {};
 
-int16_t ActiveWindowId = kWindowMainOnly;
-bool CreateForMain = false;
-bool ControlsUpdating = false;
-
-QString WaveFileName = QStringLiteral("Untitled");
-QString SystemFileName = QStringLiteral("Untitled");
-QString TextFileName = QStringLiteral("Untitled");
-QString ExprFileName = QStringLiteral("Untitled");
+// Everything else takes its start value from resetEditorGlobals().
+DeviceRecord DeviceInfo;
+DeviceRecord DeviceInfoSaved;
+int16_t CurWave;
+EditRange EditRanges[3];
+int16_t ActiveWindowId;
+bool CreateForMain;
+bool ControlsUpdating;
+QString WaveFileName, SystemFileName, TextFileName, ExprFileName;
 QString UIFontName;
 QString SymbolFontName;
 QString SerialNum;
-int16_t RC_IntfcType = 3;  // the settings' default until they are read
+int16_t RC_IntfcType;
+ViewWindowRange ViewWindow;
+ViewWindowRange ViewWindowSaved;
+int32_t BlockCount;
+bool UndoState;
+bool UndoEmpty;
 
-ViewWindowRange ViewWindow{};
-ViewWindowRange ViewWindowSaved{};
-int32_t BlockCount = 1;
+void resetEditorGlobals() {
+    DeviceInfo = DeviceRecord{};
+    DeviceInfoSaved = DeviceRecord{};
+    CurWave = 0;
+    for (EditRange& range : EditRanges) range = EditRange{};
+    ActiveWindowId = kWindowMainOnly;
+    CreateForMain = false;
+    ControlsUpdating = false;
+    WaveFileName = SystemFileName = TextFileName = ExprFileName = QStringLiteral("Untitled");
+    UIFontName.clear();
+    SymbolFontName.clear();
+    SerialNum.clear();
+    RC_IntfcType = 3;  // the settings' default until they are read
+    ViewWindow = ViewWindowRange{};
+    ViewWindowSaved = ViewWindowRange{};
+    BlockCount = 1;
+    UndoState = true;
+    UndoEmpty = true;
+}
+
+namespace {
+
+// The globals above are made before this line runs.
+[[maybe_unused]] const bool editorGlobalsAtStart = (resetEditorGlobals(), true);
+
+}  // namespace
 
 namespace {
 
@@ -149,9 +174,6 @@ void resetEditorStateForStart() {
 }
 
 // ---- undo ----
-
-bool UndoState = true;
-bool UndoEmpty = true;
 
 namespace {
 

@@ -57,6 +57,12 @@ void applyMemorySizeChange(int32_t previousSize);
 // The view over the whole memory: (0, 0, MemorySize, 65534).
 void resetViewWindow();
 
+// Every global of the shared editing state (state.h and the undo state
+// below) back to its value when the program starts; the wave memories are
+// not touched (Alloc_WaveMemory and Free_WaveMemory own them). The one list
+// of them: a new global of the editor gets its line there.
+void resetEditorGlobals();
+
 // The state after the start: CurWave 0, the main window alone, both
 // selections (0, MemorySize), the view over the whole memory, BlockCount.
 void resetEditorStateForStart();

@@ -3,15 +3,16 @@
 
 #include <QString>
 
+#include "state.h"
+
 class QObject;
 class QWidget;
 
 // true: English texts; false: Japanese. Written once by Set_Language.
 extern bool EnglishMode;
 
-// The font of every window's controls and of the operator list, by language.
-extern QString UIFontName;
-extern QString SymbolFontName;
+// The font of every window's controls and of the operator list, by language,
+// are UIFontName and SymbolFontName of the shared state.
 inline constexpr float kUIFontSize = 9.0f;
 
 // Japanese when the first non-empty of LC_ALL, LC_MESSAGES and LANG names

@@ -14,6 +14,8 @@
 #include <QString>
 #include <cstdint>
 
+class QWidget;
+
 // The main window, as the tools, dialogs and file commands see it.
 class MainWindowSeam {
 public:
@@ -126,6 +128,16 @@ public:
     virtual bool Load_WaveFile(const QString& path) = 0;
 };
 
+// The print commands: File > Print of the main window and the Print command
+// of the create, PWF and system setup dialogs.
+class PrintCommandsSeam {
+public:
+    virtual ~PrintCommandsSeam() = default;
+    // Shows the print dialog modally over the window that asks (the main
+    // window or a dialog); OK prints the printout of the active window.
+    virtual void Show_PrintDialog(QWidget* opener) = 0;
+};
+
 // The windows of the run. No entry is owned here.
 struct WindowSeams {
     MainWindowSeam* main = nullptr;
@@ -136,6 +148,7 @@ struct WindowSeams {
     PwfDialogSeam* pwf = nullptr;
     SystemDialogSeam* system = nullptr;
     FileCommandsSeam* files = nullptr;
+    PrintCommandsSeam* print = nullptr;
 
     // The tool window of an ActiveWindow value 0 to 4, or null.
     ToolWindowSeam* tool(int16_t activeWindow) const;

@@ -30,7 +30,14 @@ CreateTool::CreateTool(QWidget* parent, std::function<void(QWidget*)> registerWi
 
 void CreateTool::Show_Tool() {
     CreateForMain = true;
-    auto* dialog = new CreateDialog(mainWindowCreateHost(), parent_);
+    CreateHost host = mainWindowCreateHost();
+    // Print: the print dialog over this dialog, which prints the create list
+    // since the create tool is the active window.
+    host.print = [this] {
+        if (PrintCommandsSeam* print = windowSeams().print; print != nullptr && dialog_ != nullptr)
+            print->Show_PrintDialog(dialog_);
+    };
+    auto* dialog = new CreateDialog(host, parent_);
     dialog_ = dialog;
     if (registerWindow_) registerWindow_(dialog);
     dialog->Init_CreateDialog();

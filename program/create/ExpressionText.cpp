@@ -6,14 +6,12 @@
 
 namespace {
 
-bool isAsciiLetterOrDigit(QChar c)
-{
+bool isAsciiLetterOrDigit(QChar c) {
     const char16_t u = c.unicode();
     return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9');
 }
 
-int skipBlanks(const QString& text, int i)
-{
+int skipBlanks(const QString& text, int i) {
     while (i < text.size() && text[i] == u' ') {
         ++i;
     }
@@ -21,8 +19,7 @@ int skipBlanks(const QString& text, int i)
 }
 
 // The closing parenthesis that matches the one just before `from`, or -1.
-int matchingParenthesis(const QString& text, int from)
-{
+int matchingParenthesis(const QString& text, int from) {
     int depth = 0;
     for (int i = from; i < text.size(); ++i) {
         if (text[i] == u'(') {
@@ -37,20 +34,21 @@ int matchingParenthesis(const QString& text, int from)
     return -1;
 }
 
-QString insertXFormula(const QString& text, const QString& points, const QString& userEnd)
-{
+QString insertXFormula(const QString& text, const QString& points, const QString& userEnd) {
     const QString trimmed = text.trimmed();
     QString replacement;
     switch (DeviceInfo.XUnit) {
-    case 1:
-        replacement = QStringLiteral("(x*(") + numberQText(DeviceInfo.Period) + u'/' + points + QStringLiteral("))");
-        break;
-    case 2:
-        replacement = QStringLiteral("(x*((") + userEnd + u'-' + numberQText(Index_To_XValue(0)) + QStringLiteral(")/") +
-                      points + QStringLiteral(")+(") + numberQText(DeviceInfo.XUserMin) + QStringLiteral("))");
-        break;
-    default:
-        return trimmed;
+        case 1:
+            replacement = QStringLiteral("(x*(") + numberQText(DeviceInfo.Period) + u'/' + points +
+                          QStringLiteral("))");
+            break;
+        case 2:
+            replacement = QStringLiteral("(x*((") + userEnd + u'-' + numberQText(Index_To_XValue(0)) +
+                          QStringLiteral(")/") + points + QStringLiteral(")+(") +
+                          numberQText(DeviceInfo.XUserMin) + QStringLiteral("))");
+            break;
+        default:
+            return trimmed;
     }
     QString out;
     out.reserve(trimmed.size() * 2);
@@ -69,8 +67,7 @@ QString insertXFormula(const QString& text, const QString& points, const QString
 
 }  // namespace
 
-QString Insert_x_Rnd(const QString& text)
-{
+QString Insert_x_Rnd(const QString& text) {
     const int at = text.indexOf(QStringLiteral("rnd"));
     if (at < 0) {
         return text;
@@ -90,19 +87,16 @@ QString Insert_x_Rnd(const QString& text)
     return text.left(argument) + u'x' + text.mid(close);
 }
 
-QString Insert_x(const QString& text)
-{
+QString Insert_x(const QString& text) {
     return insertXFormula(text, QString::number(DeviceInfo.MemorySize),
                           numberQText(Index_To_XValue(DeviceInfo.MemorySize)));
 }
 
-QString Insert_x_PWF(const QString& text)
-{
+QString Insert_x_PWF(const QString& text) {
     return insertXFormula(text, QStringLiteral("4096"), QStringLiteral("1"));
 }
 
-QString Wrap_YUnit(const QString& expression)
-{
+QString Wrap_YUnit(const QString& expression) {
     if (DeviceInfo.YUnit == 0) {
         return expression;
     }
@@ -110,6 +104,6 @@ QString Wrap_YUnit(const QString& expression)
     double bottom = -32767.0;
     const QString a = numberQText(Code_To_YValue(top));
     const QString b = numberQText(Code_To_YValue(bottom));
-    return QStringLiteral("((") + expression + QStringLiteral(")-((") + a + u'+' + b + QStringLiteral(")/2))*(65534/(") +
-           a + u'-' + b + QStringLiteral("))");
+    return QStringLiteral("((") + expression + QStringLiteral(")-((") + a + u'+' + b +
+           QStringLiteral(")/2))*(65534/(") + a + u'-' + b + QStringLiteral("))");
 }

@@ -5,7 +5,6 @@
 #include "core/CreatePages.h"
 #include "core/EditorState.h"
 #include "core/state.h"
-#include "print/PrintDialog.h"
 
 PwfDialogHost pwfHostFromSeams() {
     PwfDialogHost host;
@@ -32,36 +31,14 @@ PwfDialogHost pwfHostFromSeams() {
     return host;
 }
 
-PwfPrint pwfPrintData(int isWaveIdx) {
-    PwfPrint data;
-    data.IsWaveIdx = isWaveIdx;
-    for (const PwfDefinition& d : PwfDefinitions) {
-        PwfPrintDefinition out;
-        out.name = d.Name;
-        out.paramCount = d.ParamCount;
-        for (int p = 0; p < d.ParamCount; ++p) {
-            out.params[size_t(p)] = {d.Params[size_t(p)].ParamLabel, d.Params[size_t(p)].Value};
-        }
-        data.definitions.push_back(out);
-    }
-    return data;
-}
-
-void PwfTool::printParameters() {
-    PwfDialog* dialog = open_;
-    if (dialog == nullptr) return;
-    PrintDialogHooks hooks;
-    hooks.pwfDialog = PrintOpener::of(dialog);
-    const int index = dialog->IsWaveIdx();
-    hooks.printouts[kWindowPwf] = [index](PrinterObject& printer, const PrintSetup& setup) {
-        Print_Pwf_Parameter(pwfPrintData(index), printer, setup);
-    };
-    showPrintDialog(hooks, dialog);
-}
-
 void PwfTool::Show_Tool() {
     PwfDialogHost host = pwfHostFromSeams();
-    host.print = [this] { printParameters(); };
+    // File > Print: the print dialog over this dialog, which prints the
+    // parameter list since the PWF tool is the active window.
+    host.print = [this] {
+        if (PrintCommandsSeam* print = windowSeams().print; print != nullptr && open_ != nullptr)
+            print->Show_PrintDialog(open_);
+    };
     PwfDialog dialog(mainWindow_, host);
     open_ = &dialog;
     dialog.Form_Load();

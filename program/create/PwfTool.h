@@ -9,7 +9,6 @@
 
 #include "PwfDialog.h"
 #include "core/WindowSeams.h"
-#include "print/PwfParameterPrint.h"
 
 class PwfTool : public PwfDialogSeam {
 public:
@@ -24,10 +23,6 @@ public:
     // The dialog while it is open.
     PwfDialog* dialog() const { return open_; }
 
-    // File > Print of the open dialog: the print dialog over it, printing
-    // the parameter list.
-    void printParameters();
-
 private:
     QWidget* mainWindow_;
     QPointer<PwfDialog> open_;
@@ -40,7 +35,3 @@ private:
 // no create dialog is there). The file commands are not in the seams yet:
 // their menu items say they are not available.
 PwfDialogHost pwfHostFromSeams();
-
-// What the parameter printout prints: the selected definition and, for
-// every slot, its name, its parameters' labels and current values.
-PwfPrint pwfPrintData(int isWaveIdx);

@@ -8,9 +8,9 @@
 
 #include "IntfcBackend.h"
 
-// The program-wide back-end selector (default 3, USBTMC), kept with the
-// program's shared state.
-extern int16_t RC_IntfcType;
+// The program-wide back-end selector RC_IntfcType (default 3, USBTMC) is
+// kept with the program's shared state.
+#include "core/state.h"
 
 // Initialises the selected back-end. A back-end that cannot start at all
 // (driver library missing, bad set-up item, log file not creatable) gives -1,

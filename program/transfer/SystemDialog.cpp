@@ -33,15 +33,12 @@
 #include "core/Messages.h"
 #include "core/TextBoxHelpers.h"
 #include "core/TextEncoding.h"
+#include "core/UpDownControl.h"
 #include "core/UsbtmcIdTable.h"
 #include "core/clsRegistry.h"
 #include "core/state.h"
 #include "interface/RCMain.h"
 #include "interface/USBTMC_MDL.h"
-#include "print/PrintDialog.h"
-#include "print/PrintGather.h"
-#include "print/SystemSetupPrint.h"
-#include "print/UpDownControl.h"
 
 namespace {
 
@@ -539,19 +536,11 @@ void SystemDialog::Menu_FileSave_Click() {
 }
 
 void SystemDialog::Menu_FilePrint_Click() {
-    if (hooks_.filePrint) {
-        hooks_.filePrint();
-        return;
-    }
-    // The print dialog prints the system setup (ActiveWindowId 5) from this
-    // dialog's controls, with this dialog disabled while it shows.
-    PrintDialogHooks print;
-    print.systemDialog = PrintOpener::of(this);
-    print.printouts[kWindowSystemSetup] = [this](PrinterObject& printer, const PrintSetup& setup) {
-        Print_System_Setup(gatherSystemSetupPrint(this), printer, setup);
-    };
-    // No parent: a child of this dialog would be disabled with it.
-    showPrintDialog(print, nullptr);
+    // The print dialog prints the system setup: ActiveWindowId is 5.
+    if (PrintCommandsSeam* print = windowSeams().print)
+        print->Show_PrintDialog(this);
+    else
+        showNotAvailable();
 }
 
 // ---- the values ----

@@ -52,11 +52,9 @@ struct SystemDialogHooks {
     // Loads the received wave into the current wave.
     std::function<void()> readRecvData;
     // The file commands of the dialog's File menu (unset: "not available"
-    // until the file dialogs come) and its printout (unset: the print
-    // dialog printing the system setup).
+    // until the file dialogs come). Its Print goes through the window seams.
     std::function<void()> fileOpen;
     std::function<void()> fileSave;
-    std::function<void()> filePrint;
 };
 
 class SystemDialog : public QDialog, public SystemDialogSeam {

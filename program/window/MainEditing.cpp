@@ -4,13 +4,17 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 #include <algorithm>
 
+#include "PictureBox.h"
 #include "core/Messages.h"
 #include "core/Rounding.h"
 #include "core/TextBoxHelpers.h"
@@ -40,25 +44,23 @@ bool isEnterOrTab(const QKeyEvent* key) {
 
 }  // namespace
 
-template <class T>
-T* MainEditing::control(const char* name) const {
-    return window_ ? window_->findChild<T*>(QString::fromLatin1(name)) : nullptr;
-}
-
-MainEditing::MainEditing(QWidget* window, bool& spanLock, double& lockedSpan, Hooks hooks)
+MainEditing::MainEditing(QWidget* window, const MainControls& controls, bool& spanLock, double& lockedSpan,
+                         Hooks hooks)
     : QObject(window),
       window_(window),
+      c_(controls),
       spanLock_(spanLock),
       lockedSpan_(lockedSpan),
       hooks_(std::move(hooks)) {
     setObjectName(QStringLiteral("MainEditing"));
-    pictWave_ = control<QWidget>("Pict_Wave");
-    pictDigital_ = control<QWidget>("Pict_Digital");
-    frmDigital_ = control<QWidget>("Frm_Digital");
-    startX_ = control<QLineEdit>("Txt_Start_X");
-    endX_ = control<QLineEdit>("Txt_End_X");
-    scope_ = control<QLineEdit>("Txt_Scope");
-    pattern_ = control<QLineEdit>("Txt_Pattern");
+    Picking.drawWave = hooks_.drawWave;
+    pictWave_ = c_.Pict_Wave;
+    pictDigital_ = c_.Pict_Digital;
+    frmDigital_ = c_.Frm_Digital;
+    startX_ = c_.Txt_Start_X;
+    endX_ = c_.Txt_End_X;
+    scope_ = c_.Txt_Scope;
+    pattern_ = c_.Txt_Pattern;
     // Hover pointers and read-outs follow the mouse without a button held.
     for (QWidget* w : {pictWave_.data(), pictDigital_.data(), frmDigital_.data()}) {
         if (!w) continue;
@@ -68,8 +70,8 @@ MainEditing::MainEditing(QWidget* window, bool& spanLock, double& lockedSpan, Ho
     for (QLineEdit* edit : {startX_.data(), endX_.data(), scope_.data(), pattern_.data()})
         if (edit) edit->installEventFilter(this);
     for (int i = 0; i < 4; ++i) {
-        auto* button = window_->findChild<QAbstractButton*>(QStringLiteral("Btn_Pattern(%1)").arg(i));
-        if (button) connect(button, &QAbstractButton::clicked, this, [this, i] { Btn_Pattern_Click(i); });
+        QAbstractButton* button = c_.Btn_Pattern[i];
+        connect(button, &QAbstractButton::clicked, this, [this, i] { Btn_Pattern_Click(i); });
     }
 }
 
@@ -113,9 +115,10 @@ void MainEditing::Wave_MouseDown(QWidget* picture, Qt::MouseButton button, Qt::K
     const int16_t w = pixels16(picture->width());
     const bool digitalShown = frmDigital_ && frmDigital_->isVisible();
     EditRange& range = currentRange();
+    const bool pointMode = ActiveWindowId == kWindowInterpolation && picture == pictWave_;
     if (mods == Qt::NoModifier) {
-        // The interpolation tool's point picking comes first in its mode; it
-        // is attached with that tool.
+        // The interpolation tool's point picking comes first in its mode.
+        if (pointMode && Picking.mouseDown(x, y, false, w, pixels16(picture->height()))) return;
         if (picture->cursor().shape() == Qt::SizeHorCursor) {
             MarkerDragging = true;
             return;
@@ -128,7 +131,10 @@ void MainEditing::Wave_MouseDown(QWidget* picture, Qt::MouseButton button, Qt::K
             setPointer(picture, press.pointer);
         }
     } else if (mods == Qt::ControlModifier) {
-        if (ActiveWindowId == kWindowInterpolation) return;
+        if (ActiveWindowId == kWindowInterpolation) {
+            if (pointMode) Picking.mouseDown(x, y, true, w, pixels16(picture->height()));
+            return;
+        }
         if (!digitalShown) return;
         const RowPress press = toggleRow(Rows, XPixel_To_Index(fixPixel(x), w), y, picture->height(), range);
         if (press.redraw) rowsChanged();
@@ -143,11 +149,9 @@ void MainEditing::Wave_MouseMove(QWidget* picture, double x, double y) {
     const int16_t w = pixels16(picture->width());
     const int16_t h = pixels16(picture->height());
     const QString xText = XGrid_Text(floorPixel(x), w);
-    for (const char* name : {"Txt_Cur_X(0)", "Txt_Cur_X(1)"})
-        if (auto* edit = control<QLineEdit>(name)) edit->setText(xText);
-    QLineEdit* curY = control<QLineEdit>("Txt_Cur_Y");
-    if (!curY) curY = control<QLineEdit>("Txt_Cur_Y(0)");
-    if (curY) curY->setText(YGrid_Text(floorPixel(y), h));
+    for (QLineEdit* edit : c_.Txt_Cur_X) edit->setText(xText);
+    c_.Txt_Cur_Y->setText(YGrid_Text(floorPixel(y), h));
+    if (picture == pictWave_ && Picking.mouseMove(x, y, w, h)) return;
     if (!MarkerDragging) return;
 
     picture->setCursor(Qt::SizeHorCursor);
@@ -184,13 +188,21 @@ void MainEditing::Check_Marker_Cursor(QWidget* picture, double x, double y) {
     setPointer(picture, hover.pointer);
 }
 
-void MainEditing::Pict_Wave_MouseUp(double, double) {
+void MainEditing::Pict_Wave_MouseUp(double x, double y) {
     MarkerDragging = false;
-    // In interpolation mode the release also commits a dragged point; that
-    // comes with the interpolation tool.
-    if (hooks_.drawWave) hooks_.drawWave();
-    setPointer(pictWave_,
-               ActiveWindowId == kWindowInterpolation ? PicturePointer::Cross : PicturePointer::Arrow);
+    if (ActiveWindowId != kWindowInterpolation || !pictWave_) {
+        if (hooks_.drawWave) hooks_.drawWave();
+        setPointer(pictWave_, PicturePointer::Arrow);
+        return;
+    }
+    // In interpolation mode the release commits a dragged point (and redraws).
+    Picking.mouseUp(x, y, pictWave_->width(), pictWave_->height(), pixels16(pictWave_->width()),
+                    pixels16(pictWave_->height()));
+    setPointer(pictWave_, PicturePointer::Cross);
+}
+
+void MainEditing::Pict_Wave_KeyPress(int key) {
+    if (key == Qt::Key_Backspace && ActiveWindowId == kWindowInterpolation) Picking.backspace();
 }
 
 void MainEditing::Pict_Digital_MouseUp(double x, double y) {
@@ -268,10 +280,8 @@ void MainEditing::Btn_Pattern_Click(int index) {
 // ---- events ----
 
 QWidget* MainEditing::nextAfterEndX() const {
-    auto* waveOption = control<QAbstractButton>("Opt_DspSel(0)");
-    const bool waveView = waveOption ? waveOption->isChecked() : !(frmDigital_ && frmDigital_->isVisible());
-    if (waveView) return control<QWidget>("Comb_YZoom");
-    return control<QWidget>("Btn_Pattern(0)");
+    if (c_.Opt_DspSel[0]->isChecked()) return c_.Comb_YZoom;
+    return c_.Btn_Pattern[0];
 }
 
 void MainEditing::moveFocusOnEnter(QObject* watched) {
@@ -319,6 +329,10 @@ bool MainEditing::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
+            if (watched == pictWave_ && key->key() == Qt::Key_Backspace) {
+                Pict_Wave_KeyPress(key->key());
+                return true;
+            }
             // Tab never reaches keyPressEvent, so Enter and Tab are taken here.
             if ((watched == startX_ || watched == endX_ || watched == scope_) && isEnterOrTab(key) &&
                 !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {

@@ -1,13 +1,14 @@
 // The main window's mouse and keyboard editing: dragging markers A and B on
-// the wave and digital pictures, the hover pointers, the pointer read-outs,
+// the wave and digital pictures, the interpolation points on the wave
+// picture while that tool is open, the hover pointers, the pointer read-outs,
 // the typed marker and span entries with their Enter/Tab order, and the
 // digital view's row selection, lane drag and pattern buttons.
 //
-// It attaches itself to the window's controls by objectName (Pict_Wave,
-// Pict_Digital, Frm_Digital, Txt_Start_X, Txt_End_X, Txt_Scope, Txt_Pattern,
-// Txt_Cur_X(0/1), Txt_Cur_Y, Btn_Pattern(0..3), Comb_YZoom, Opt_DspSel(0))
-// through an event filter, so the window keeps its own handlers untouched;
-// the window's drawing and read-out routines come in as hooks.
+// It attaches itself to the window's controls (MainControls.h: the
+// pictures, the digital frame, the marker entries, the pattern text and
+// buttons, the pointer read-outs) through an event filter, so the window
+// keeps its own handlers untouched; the window's drawing and read-out
+// routines come in as hooks.
 #pragma once
 
 #include <QObject>
@@ -16,7 +17,9 @@
 #include <functional>
 
 #include "DigitalView.h"
+#include "MainControls.h"
 #include "MarkerEdit.h"
+#include "SplinePicking.h"
 
 class QEvent;
 class QLineEdit;
@@ -39,13 +42,16 @@ public:
 
     // spanLock and lockedSpan are the window's SpanLock and LockedSpan; they
     // must outlive this object (the window owns both).
-    MainEditing(QWidget* window, bool& spanLock, double& lockedSpan, Hooks hooks);
+    MainEditing(QWidget* window, const MainControls& controls, bool& spanLock, double& lockedSpan,
+                Hooks hooks);
 
     // ---- the handlers, by the names the window's events map to ----
     void Wave_MouseDown(QWidget* picture, Qt::MouseButton button, Qt::KeyboardModifiers shift, double x,
                         double y);
     void Wave_MouseMove(QWidget* picture, double x, double y);
     void Pict_Wave_MouseUp(double x, double y);
+    // Backspace in interpolation mode deletes the selected point.
+    void Pict_Wave_KeyPress(int key);
     void Pict_Digital_MouseUp(double x, double y);
     void Frm_Digital_MouseMove();
     void Check_Marker_Cursor(QWidget* picture, double x, double y);
@@ -61,12 +67,14 @@ public:
 
     uint32_t SelectedRows() const { return Rows.SelectedRows; }
 
+    // The interpolation points on Pict_Wave while the interpolation tool is
+    // open (ActiveWindowId 2): picking, dragging and their overlay.
+    SplinePicking Picking;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    template <class T>
-    T* control(const char* name) const;
     void setPointer(QWidget* picture, PicturePointer pointer);
     void moveFocusOnEnter(QObject* watched);
     void rowsChanged();
@@ -79,6 +87,7 @@ private:
     QWidget* nextAfterEndX() const;
 
     QPointer<QWidget> window_;
+    const MainControls c_;
     bool& spanLock_;
     double& lockedSpan_;
     Hooks hooks_;

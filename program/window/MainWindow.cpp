@@ -24,36 +24,28 @@
 #include <QWindow>
 #include <cmath>
 
+#include "EditCommands.h"
+#include "Grid.h"
+#include "MainEditing.h"
+#include "StartUp.h"
+#include "VersionDialog.h"
+#include "WaveViewController.h"
 #include "core/BusLockExit.h"
 #include "core/Captions.h"
 #include "core/DeviceService.h"
 #include "core/EditorState.h"
-#include "Grid.h"
 #include "core/Language.h"
 #include "core/MessageService.h"
 #include "core/Messages.h"
-#include "MainEditing.h"
-#include "VersionDialog.h"
+#include "core/ProgramEnd.h"
 #include "core/Rounding.h"
-#include "StartUp.h"
 #include "core/UnitConv.h"
 #include "core/UsbtmcIdTable.h"
-#include "core/ProgramEnd.h"
 #include "core/WindowSeams.h"
 #include "core/clsRegistry.h"
 #include "core/state.h"
-#include "EditCommands.h"
-#include "WaveViewController.h"
-
-#if __has_include("qtdrawctx.h")
-#include "qtdrawctx.h"
-#define ONDREL_HAVE_QTDRAWCTX 1
-#endif
 
 namespace {
-
-// The picture background, as the wave view has always shown it.
-const QColor kPictureBackground(0, 0, 0);
 
 // ---- the designed places, in pixels at 96 dpi ----
 // Frames and panels on the window itself.
@@ -129,7 +121,8 @@ QIcon toolIcon(int kind) {
             p.drawPath(path);
             p.setBrush(QColor(200, 0, 0));
             p.setPen(Qt::NoPen);
-            for (QPointF point : {QPointF(3, 18), QPointF(12, 12), QPointF(21, 6)}) p.drawEllipse(point, 2.5, 2.5);
+            for (QPointF point : {QPointF(3, 18), QPointF(12, 12), QPointF(21, 6)})
+                p.drawEllipse(point, 2.5, 2.5);
             break;
         case 3:  // operation between waves
             p.drawLine(4, 8, 12, 8);
@@ -147,7 +140,8 @@ QIcon toolIcon(int kind) {
         }
         case 5:  // the wave view
             path.moveTo(2, 12);
-            for (int x = 2; x <= 22; ++x) path.lineTo(x, 12 - 7 * std::sin((x - 2) * M_PI / 5.0) * (22 - x) / 20.0);
+            for (int x = 2; x <= 22; ++x)
+                path.lineTo(x, 12 - 7 * std::sin((x - 2) * M_PI / 5.0) * (22 - x) / 20.0);
             p.drawPath(path);
             break;
         case 6:  // the digital view
@@ -185,51 +179,26 @@ void clearOption(QAbstractButton* button) {
 
 }  // namespace
 
-// ---- PictureBox ----
-
-PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    Cls();
-}
-
-void PictureBox::Cls() {
-    const QSize size = this->size().expandedTo(QSize(1, 1));
-    if (image_.size() != size) image_ = QImage(size, QImage::Format_RGB32);
-    image_.fill(kPictureBackground);
-}
-
-void PictureBox::paintEvent(QPaintEvent*) {
-    if (stale_) emit repaintRequested();
-    stale_ = false;
-    QPainter painter(this);
-    painter.drawImage(0, 0, image_);
-}
-
-void PictureBox::resizeEvent(QResizeEvent*) {
-    Cls();
-    stale_ = true;
-    update();
-}
-
 // ---- MainWindow ----
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("MainWindow"));
     buildMenus();
     buildControls();
+    // The controls the layout places, by the names the layout knows them by.
+    for (const QString& name : mainLayoutControlNames()) {
+        if (auto* widget = findChild<QWidget*>(name)) layoutWidgets_.emplace_back(name, widget);
+    }
     // ---- wave view
-    waveView_ = new WaveViewController(this);
-    connect(waveView_, &WaveViewController::zoomChanged, this, [this](int32_t x, int32_t y) {
-        ZoomX = x;
-        ZoomY = y;
-    });
+    waveView_ = new WaveViewController(this, c_);
     Show_UndoState();
     // ---- end wave view
     // ---- mouse editing, marker entries and the digital view's edits (MainEditing.h)
     editing_ = attachMainEditing(this);
     // ---- end mouse editing
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        connect(app, &QGuiApplication::commitDataRequest, this, &MainWindow::commitData, Qt::DirectConnection);
+        connect(app, &QGuiApplication::commitDataRequest, this, &MainWindow::commitData,
+                Qt::DirectConnection);
     }
 }
 
@@ -245,12 +214,14 @@ void MainWindow::buildMenus() {
         const char* caption;
         QKeySequence shortcut;
         void (MainWindow::*handler)();
+        QAction* MainControls::*slot = nullptr;  // where the program keeps the item
     };
-    auto addMenu = [this](const char* name, const char* caption) {
+    auto addMenu = [this](const char* name, const char* caption, QAction* MainControls::*slot) {
         QMenu* menu = menuBar()->addMenu(QString::fromLatin1(caption));
         menu->setObjectName(QString::fromLatin1(name) + QStringLiteral("_popup"));
         menu->menuAction()->setObjectName(QString::fromLatin1(name));
         menu->menuAction()->setParent(this);
+        c_.*slot = menu->menuAction();
         return menu;
     };
     auto addItems = [this](QMenu* menu, std::initializer_list<Item> items) {
@@ -266,38 +237,41 @@ void MainWindow::buildMenus() {
             }
             if (!item.shortcut.isEmpty()) action->setShortcut(item.shortcut);
             if (item.handler != nullptr) connect(action, &QAction::triggered, this, item.handler);
+            if (item.slot != nullptr) c_.*item.slot = action;
         }
     };
 
-    QMenu* file = addMenu("Menu_File", "&File");
-    addItems(file, {
-                       {"Menu_FileNew", "&New", QKeySequence("Ctrl+N"), &MainWindow::Menu_FileNew_Click},
-                       {"Menu_FileOpen", "&Open...", QKeySequence("Ctrl+O"), &MainWindow::Menu_FileOpen_Click},
-                       {"Menu_FileSave", "&Save", QKeySequence("Ctrl+S"), &MainWindow::Menu_FileSave_Click},
-                       {"Menu_FileSaveAs", "Save &As(WDB)...", QKeySequence("Ctrl+A"),
-                        &MainWindow::Menu_FileSaveAs_Click},
-                       {"Menu_FileSaveAs2", "Save As(&TXT)...", QKeySequence("Ctrl+T"),
-                        &MainWindow::Menu_FileSaveAs2_Click},
-                       {"Sepa1", "-", {}, nullptr},
-                       {"Menu_FileImport", "Import(&I)...", QKeySequence("Ctrl+I"),
-                        &MainWindow::Menu_FileImport_Click},
-                       {"Sepa4", "-", {}, nullptr},
-                       {"Menu_Print", "&Print...", QKeySequence("Ctrl+P"), &MainWindow::Menu_Print_Click},
-                       {"Sepa2", "-", {}, nullptr},
-                       {"Menu_Exit", "&Exit", {}, &MainWindow::Menu_Exit_Click},
-                   });
+    QMenu* file = addMenu("Menu_File", "&File", &MainControls::Menu_File);
+    addItems(
+        file,
+        {
+            {"Menu_FileNew", "&New", QKeySequence("Ctrl+N"), &MainWindow::Menu_FileNew_Click},
+            {"Menu_FileOpen", "&Open...", QKeySequence("Ctrl+O"), &MainWindow::Menu_FileOpen_Click},
+            {"Menu_FileSave", "&Save", QKeySequence("Ctrl+S"), &MainWindow::Menu_FileSave_Click},
+            {"Menu_FileSaveAs", "Save &As(WDB)...", QKeySequence("Ctrl+A"),
+             &MainWindow::Menu_FileSaveAs_Click},
+            {"Menu_FileSaveAs2", "Save As(&TXT)...", QKeySequence("Ctrl+T"),
+             &MainWindow::Menu_FileSaveAs2_Click},
+            {"Sepa1", "-", {}, nullptr},
+            {"Menu_FileImport", "Import(&I)...", QKeySequence("Ctrl+I"), &MainWindow::Menu_FileImport_Click},
+            {"Sepa4", "-", {}, nullptr},
+            {"Menu_Print", "&Print...", QKeySequence("Ctrl+P"), &MainWindow::Menu_Print_Click},
+            {"Sepa2", "-", {}, nullptr},
+            {"Menu_Exit", "&Exit", {}, &MainWindow::Menu_Exit_Click},
+        });
     // The edit commands act on the wave; they come with the editing of the
     // view and do nothing yet.
-    QMenu* edit = addMenu("Menu_Edit", "&Edit");
-    addItems(edit, {
-                       {"Menu_Undo", "&Undo", QKeySequence("Ctrl+U"), nullptr},
-                       {"Sepa3", "-", {}, nullptr},
-                       {"Menu_Cut", "Cu&t", QKeySequence("Ctrl+X"), nullptr},
-                       {"Menu_Copy", "&Copy", QKeySequence("Ctrl+C"), nullptr},
-                       {"Menu_Paste", "&Paste", QKeySequence("Ctrl+V"), nullptr},
-                       {"Menu_Delete", "&Delete", QKeySequence("Ctrl+D"), nullptr},
-                   });
-    QMenu* tools = addMenu("Menu_Tools", "&Tools");
+    QMenu* edit = addMenu("Menu_Edit", "&Edit", &MainControls::Menu_Edit);
+    addItems(edit,
+             {
+                 {"Menu_Undo", "&Undo", QKeySequence("Ctrl+U"), nullptr, &MainControls::Menu_Undo},
+                 {"Sepa3", "-", {}, nullptr},
+                 {"Menu_Cut", "Cu&t", QKeySequence("Ctrl+X"), nullptr, &MainControls::Menu_Cut},
+                 {"Menu_Copy", "&Copy", QKeySequence("Ctrl+C"), nullptr, &MainControls::Menu_Copy},
+                 {"Menu_Paste", "&Paste", QKeySequence("Ctrl+V"), nullptr, &MainControls::Menu_Paste},
+                 {"Menu_Delete", "&Delete", QKeySequence("Ctrl+D"), nullptr, &MainControls::Menu_Delete},
+             });
+    QMenu* tools = addMenu("Menu_Tools", "&Tools", &MainControls::Menu_Tools);
     const char* toolNames[] = {"Menu_Create", "Menu_Compress", "Menu_Spline", "Menu_Compute", "Menu_Pwf"};
     const char* toolCaptions[] = {"Wave &Create...", "Com&press/Decompress", "&Interpolate...", "&Operate...",
                                   "P&WF"};
@@ -307,23 +281,21 @@ void MainWindow::buildMenus() {
         action->setParent(this);
         action->setObjectName(QString::fromLatin1(toolNames[i]));
         const int index = toolIndex[i];
-        connect(action, &QAction::triggered, this, [this, index] {
-            if (auto* button = control<QAbstractButton>(QStringLiteral("Opt_DlgSel(%1)").arg(index))) button->click();
-        });
+        connect(action, &QAction::triggered, this, [this, index] { c_.Opt_DlgSel[index]->click(); });
+        if (index == kWindowInterpolation) c_.Menu_Spline = action;
     }
-    QMenu* setup = addMenu("Menu_Set", "&Setup");
-    addItems(setup, {
-                        {"Menu_System", "&Setup...", {}, &MainWindow::Menu_System_Click},
-                        {"Sep0", "-", {}, nullptr},
-                        {"Menu_Grid", "Show &Grid", {}, &MainWindow::Menu_Grid_Click},
-                    });
+    QMenu* setup = addMenu("Menu_Set", "&Setup", &MainControls::Menu_Set);
+    addItems(setup,
+             {
+                 {"Menu_System", "&Setup...", {}, &MainWindow::Menu_System_Click},
+                 {"Sep0", "-", {}, nullptr},
+                 {"Menu_Grid", "Show &Grid", {}, &MainWindow::Menu_Grid_Click, &MainControls::Menu_Grid},
+             });
     // Checked when the window is created; choosing the item inverts the
     // mark (the action does that itself) before Menu_Grid_Click runs.
-    if (auto* grid = control<QAction>(QStringLiteral("Menu_Grid"))) {
-        grid->setCheckable(true);
-        grid->setChecked(true);
-    }
-    QMenu* help = addMenu("Menu_MHelp", "&Help");
+    c_.Menu_Grid->setCheckable(true);
+    c_.Menu_Grid->setChecked(true);
+    QMenu* help = addMenu("Menu_MHelp", "&Help", &MainControls::Menu_MHelp);
     addItems(help, {{"Menu_Version", "&About", {}, &MainWindow::Menu_Version_Click}});
 }
 
@@ -337,24 +309,29 @@ void MainWindow::buildControls() {
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     line->setGeometry(0, 0, 798, 2);
+    c_.Line1 = line;
 
     // The common frame: tool selector, view selector, marker mode.
     QFrame* common = makePanel(client, "Frm_Common", kCommonFrame, QFrame::StyledPanel);
-    QFrame* dlg = makePanel(common, "Panel_Dlg", QRect(6, 6, 142, 30));
+    c_.Panel_Dlg = makePanel(common, "Panel_Dlg", QRect(6, 6, 142, 30));
     const char* toolTips[] = {"Create", "Compress/Expand", "Interpolate", "Operate", "PWF"};
     for (int i = 0; i < 5; ++i) {
-        QToolButton* button = makeOptionButton(dlg, QStringLiteral("Opt_DlgSel(%1)").arg(i), i, QRect(i * 28, 2, 28, 28));
+        QToolButton* button = makeOptionButton(c_.Panel_Dlg, QStringLiteral("Opt_DlgSel(%1)").arg(i), i,
+                                               QRect(i * 28, 2, 28, 28));
         button->setToolTip(QString::fromLatin1(toolTips[i]));
         // Every click runs the handler, also on a button that is set already.
         connect(button, &QToolButton::clicked, this, [this, i] { Opt_DlgSel_Click(i); });
+        c_.Opt_DlgSel[i] = button;
     }
     auto* views = makePanel(common, "Panel_DspSel", QRect(4, 38, 56, 28));
     for (int i = 0; i < 2; ++i) {
-        QToolButton* button = makeOptionButton(views, QStringLiteral("Opt_DspSel(%1)").arg(i), 5 + i, QRect(i * 28, 0, 28, 28));
+        QToolButton* button =
+            makeOptionButton(views, QStringLiteral("Opt_DspSel(%1)").arg(i), 5 + i, QRect(i * 28, 0, 28, 28));
         button->setToolTip(i == 0 ? QStringLiteral("Wave") : QStringLiteral("Digital"));
         connect(button, &QToolButton::toggled, this, [this, i](bool on) {
             if (on) Opt_DspSel_Click(i);
         });
+        c_.Opt_DspSel[i] = button;
     }
     auto* scope = makePanel(common, "Panel_Scope", QRect(62, 40, 130, 24));
     for (int i = 0; i < 2; ++i) {
@@ -365,58 +342,63 @@ void MainWindow::buildControls() {
         connect(option, &QRadioButton::toggled, this, [this, i](bool on) {
             if (on) Opt_Scope_Click(i);
         });
+        c_.Opt_Scope[i] = option;
     }
 
     // The marker read-outs, anchored to the right edge.
     QFrame* posX = makePanel(client, "Panel_Pos_X", kPosXPanel);
-    makeLabel(posX, "Label_MarkA_X", "Mrk&A(X)", QRect(0, 3, 48, 20));
-    makeText(posX, "Txt_Start_X", QRect(50, 2, 70, 22));
-    makeLabel(posX, "Label_Unit_X(2)", "", QRect(122, 3, 28, 20));
-    makeLabel(posX, "Label_MarkB_X", "Mrk&B(X)", QRect(152, 3, 48, 20));
-    makeText(posX, "Txt_End_X", QRect(202, 2, 70, 22));
-    makeLabel(posX, "Label_Unit_X(5)", "", QRect(274, 3, 28, 20));
-    makeLabel(posX, "Label_Scope_AB", "dX(&-)", QRect(304, 3, 32, 20));
-    makeText(posX, "Txt_Scope", QRect(338, 2, 70, 22));
+    QLabel* markA = makeLabel(posX, "Label_MarkA_X", "Mrk&A(X)", QRect(0, 3, 48, 20));
+    c_.Txt_Start_X = makeText(posX, "Txt_Start_X", QRect(50, 2, 70, 22));
+    c_.Label_Unit_X2 = makeLabel(posX, "Label_Unit_X(2)", "", QRect(122, 3, 28, 20));
+    QLabel* markB = makeLabel(posX, "Label_MarkB_X", "Mrk&B(X)", QRect(152, 3, 48, 20));
+    c_.Txt_End_X = makeText(posX, "Txt_End_X", QRect(202, 2, 70, 22));
+    c_.Label_Unit_X5 = makeLabel(posX, "Label_Unit_X(5)", "", QRect(274, 3, 28, 20));
+    QLabel* span = makeLabel(posX, "Label_Scope_AB", "dX(&-)", QRect(304, 3, 32, 20));
+    c_.Txt_Scope = makeText(posX, "Txt_Scope", QRect(338, 2, 70, 22));
     QFrame* posY = makePanel(client, "Panel_Pos_Y", kPosYPanel);
     makeLabel(posY, "Label_MarkA_Y", "   A(Y)", QRect(0, 3, 48, 20));
-    makeText(posY, "Txt_Start_Y", QRect(50, 2, 70, 22), true);
-    makeLabel(posY, "Label_Unit_Y(2)", "", QRect(122, 3, 28, 20));
+    c_.Txt_Start_Y = makeText(posY, "Txt_Start_Y", QRect(50, 2, 70, 22), true);
+    c_.Label_Unit_Y2 = makeLabel(posY, "Label_Unit_Y(2)", "", QRect(122, 3, 28, 20));
     makeLabel(posY, "Label_MarkB_Y", "   B(Y)", QRect(152, 3, 48, 20));
-    makeText(posY, "Txt_End_Y", QRect(202, 2, 70, 22), true);
-    for (QLabel* label : {findChild<QLabel*>("Label_MarkA_X"), findChild<QLabel*>("Label_MarkB_X"),
-                          findChild<QLabel*>("Label_Scope_AB")}) {
-        label->setBuddy(posX->findChild<QLineEdit*>(label->objectName() == "Label_MarkA_X"   ? "Txt_Start_X"
-                                                    : label->objectName() == "Label_MarkB_X" ? "Txt_End_X"
-                                                                                               : "Txt_Scope"));
-    }
+    c_.Txt_End_Y = makeText(posY, "Txt_End_Y", QRect(202, 2, 70, 22), true);
+    markA->setBuddy(c_.Txt_Start_X);
+    markB->setBuddy(c_.Txt_End_X);
+    span->setBuddy(c_.Txt_Scope);
 
     // The two view frames share one place; one is shown at a time.
     for (int view = 0; view < 2; ++view) {
         const bool waveView = view == 0;
-        QFrame* frame = makePanel(client, waveView ? "Frm_Wave" : "Frm_Digital", kWaveFrame, QFrame::StyledPanel);
-        const int arrayIndex = waveView ? 0 : 1;  // Label_Start, Label_End, Panel_Zoom, Txt_Cur_X
+        QFrame* frame =
+            makePanel(client, waveView ? "Frm_Wave" : "Frm_Digital", kWaveFrame, QFrame::StyledPanel);
+        (waveView ? c_.Frm_Wave : c_.Frm_Digital) = frame;
+        const int arrayIndex = waveView ? 0 : 1;   // Label_Start, Label_End, Panel_Zoom, Txt_Cur_X
         const int scrollIndex = waveView ? 1 : 0;  // HScroll, Comb_XZoom
-        makeLabel(frame, QStringLiteral("Label_Mouse_Point(%1)").arg(arrayIndex), "Mouse", QRect(8, 8, 50, 20));
-        makeText(frame, QStringLiteral("Txt_Cur_X(%1)").arg(arrayIndex), QRect(60, 7, 90, 22), true);
-        if (waveView) makeText(frame, "Txt_Cur_Y(0)", QRect(154, 7, 90, 22), true);
+        makeLabel(frame, QStringLiteral("Label_Mouse_Point(%1)").arg(arrayIndex), "Mouse",
+                  QRect(8, 8, 50, 20));
+        c_.Txt_Cur_X[arrayIndex] =
+            makeText(frame, QStringLiteral("Txt_Cur_X(%1)").arg(arrayIndex), QRect(60, 7, 90, 22), true);
+        if (waveView) c_.Txt_Cur_Y = makeText(frame, "Txt_Cur_Y(0)", QRect(154, 7, 90, 22), true);
 
         QFrame* zoom = makePanel(frame, QStringLiteral("Panel_Zoom(%1)").arg(arrayIndex),
                                  QRect(0, 5, waveView ? 268 : 150, 26));
         makeLabel(zoom, QStringLiteral("Label_Zoom(%1)").arg(arrayIndex), "Zoom", QRect(0, 3, 40, 20));
-        QLabel* xLabel =
-            makeLabel(zoom, QStringLiteral("Label_Zoom_X(%1)").arg(arrayIndex), "&Horiz", QRect(42, 3, 40, 20));
-        QComboBox* xZoom = makeCombo(zoom, QStringLiteral("Comb_XZoom(%1)").arg(scrollIndex), QRect(84, 2, 64, 22));
+        QLabel* xLabel = makeLabel(zoom, QStringLiteral("Label_Zoom_X(%1)").arg(arrayIndex), "&Horiz",
+                                   QRect(42, 3, 40, 20));
+        QComboBox* xZoom =
+            makeCombo(zoom, QStringLiteral("Comb_XZoom(%1)").arg(scrollIndex), QRect(84, 2, 64, 22));
         xLabel->setBuddy(xZoom);  // the wave view runs both X zoom combos
+        c_.Comb_XZoom[scrollIndex] = xZoom;
         if (waveView) {
             QLabel* yLabel = makeLabel(zoom, "Label_Zoom_Y", "&Vert", QRect(154, 3, 44, 20));
-            QComboBox* yZoom = makeCombo(zoom, "Comb_YZoom", QRect(200, 2, 64, 22));
-            yLabel->setBuddy(yZoom);
+            c_.Comb_YZoom = makeCombo(zoom, "Comb_YZoom", QRect(200, 2, 64, 22));
+            yLabel->setBuddy(c_.Comb_YZoom);
         }
 
         const QString pictureName = waveView ? QStringLiteral("Pict_Wave") : QStringLiteral("Pict_Digital");
         const int pictLeft = waveView ? 86 : 44;
         const int pictTop = waveView ? 36 : 64;
-        QFrame* holder = makePanel(frame, pictureName + "_p", QRect(pictLeft, pictTop, 600, 380), QFrame::Panel);
+        QFrame* holder =
+            makePanel(frame, pictureName + "_p", QRect(pictLeft, pictTop, 600, 380), QFrame::Panel);
         holder->setFrameShadow(QFrame::Sunken);
         holder->setLineWidth(2);
         auto* picture = new PictureBox(holder);
@@ -428,21 +410,27 @@ void MainWindow::buildControls() {
         picture->setFocusPolicy(Qt::ClickFocus);
         // A picture that is shown again draws itself afresh.
         connect(picture, &PictureBox::repaintRequested, this, [this, picture] {
-            if (picture->needsDrawing()) drawViews();
+            if (picture->needsDrawing()) Draw_Wave();
         });
         picture->setGeometry(2, 2, 596, 376);
+        (waveView ? c_.Pict_Wave_p : c_.Pict_Digital_p) = holder;
+        (waveView ? c_.Pict_Wave : c_.Pict_Digital) = picture;
 
-        makeScroll(frame, QStringLiteral("HScroll(%1)").arg(scrollIndex), Qt::Horizontal,
-                   QRect(pictLeft, 420, 600, 16));
-        makeLabel(frame, QStringLiteral("Label_Start(%1)").arg(arrayIndex), "", QRect(pictLeft, 440, 120, 14));
-        makeLabel(frame, QStringLiteral("Label_End(%1)").arg(arrayIndex), "", QRect(560, 440, 120, 14),
-                  Qt::AlignRight | Qt::AlignVCenter);
+        // Scroll bars start disabled at position 0 (the whole memory on show).
+        c_.HScroll[scrollIndex] = makeScroll(frame, QStringLiteral("HScroll(%1)").arg(scrollIndex),
+                                             Qt::Horizontal, QRect(pictLeft, 420, 600, 16));
+        c_.HScroll[scrollIndex]->setEnabled(false);
+        c_.Label_Start[arrayIndex] = makeLabel(frame, QStringLiteral("Label_Start(%1)").arg(arrayIndex), "",
+                                               QRect(pictLeft, 440, 120, 14));
+        c_.Label_End[arrayIndex] = makeLabel(frame, QStringLiteral("Label_End(%1)").arg(arrayIndex), "",
+                                             QRect(560, 440, 120, 14), Qt::AlignRight | Qt::AlignVCenter);
         if (waveView) {
-            makeScroll(frame, "VScroll", Qt::Vertical, QRect(680, pictTop, 16, 380));
+            c_.VScroll = makeScroll(frame, "VScroll", Qt::Vertical, QRect(680, pictTop, 16, 380));
+            c_.VScroll->setEnabled(false);
             const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-            makeLabel(frame, "Label_W_Max", "", QRect(2, pictTop, 80, 14), right);
-            makeLabel(frame, "Label_W_Offs", "", QRect(2, 200, 80, 14), right);
-            makeLabel(frame, "Label_W_Min", "", QRect(2, 400, 80, 14), right);
+            c_.Label_W_Max = makeLabel(frame, "Label_W_Max", "", QRect(2, pictTop, 80, 14), right);
+            c_.Label_W_Offs = makeLabel(frame, "Label_W_Offs", "", QRect(2, 200, 80, 14), right);
+            c_.Label_W_Min = makeLabel(frame, "Label_W_Min", "", QRect(2, 400, 80, 14), right);
         } else {
             QFrame* ptn = makePanel(frame, "Panel_Ptn", QRect(pictLeft, 34, 590, 26));
             const char* captions[] = {"&0", "&1", "Invert(&/)", "Pattern(&*)"};
@@ -453,17 +441,12 @@ void MainWindow::buildControls() {
                 button->setObjectName(QStringLiteral("Btn_Pattern(%1)").arg(i));
                 button->setGeometry(x, 1, widths[i], 24);
                 x += widths[i];
+                c_.Btn_Pattern[i] = button;
             }
-            makeText(ptn, "Txt_Pattern", QRect(x, 2, 590 - x, 22));
+            c_.Txt_Pattern = makeText(ptn, "Txt_Pattern", QRect(x, 2, 590 - x, 22));
             makeLabel(frame, "Label_D_Max", "MSB", QRect(4, pictTop, 36, 14));
             makeLabel(frame, "Label_D_Min", "LSB", QRect(4, 430, 36, 14));
         }
-    }
-
-    // Scroll bars start disabled at position 0 (the whole memory on show).
-    for (const char* name : {"HScroll(0)", "HScroll(1)", "VScroll"}) {
-        auto* bar = control<QScrollBar>(QString::fromLatin1(name));
-        bar->setEnabled(false);
     }
     resize(800, 600);
 }
@@ -527,41 +510,21 @@ void MainWindow::Form_Load(const QString& commandLine) {
     if (FileCommandsSeam* files = windowSeams().files; files != nullptr && !commandLine.isEmpty())
         files->Load_WaveFile(commandLine);
 
-    // 15, 16, 17, 18.
+    // 15 to 18, 21: the title; the editor's start state (the window alone,
+    // both selections over the memory, the view over it, the scroll step);
+    // no undo copy.
     Set_MainTitle(this, WaveFileName);
-    resetViewWindow();
-    EditRanges[CurWave] = EditRange{0.0, double(DeviceInfo.MemorySize)};
-    EditRanges[1 - CurWave] = EditRanges[CurWave];
-    ActiveWindowId = kWindowMainOnly;
+    resetEditorStateForStart();
     Reset_Undo();
     Show_UndoState();
 
     // 19: both views hidden, then the wave view chosen.
-    control<QWidget>("Frm_Wave")->hide();
-    control<QWidget>("Frm_Digital")->hide();
-    auto* waveOption = control<QAbstractButton>("Opt_DspSel(0)");
-    if (waveOption->isChecked()) {
+    c_.Frm_Wave->hide();
+    c_.Frm_Digital->hide();
+    if (c_.Opt_DspSel[0]->isChecked()) {
         Opt_DspSel_Click(0);
     } else {
-        waveOption->setChecked(true);
-    }
-
-    // 21: scroll step and zoom.
-    Calc_BlockCount();
-    ZoomX = 1;
-    ZoomY = 1;
-    auto* vscroll = control<QScrollBar>("VScroll");
-    vscroll->setRange(0, 32767);
-    vscroll->setValue(0);
-    vscroll->setSingleStep(1);
-    vscroll->setEnabled(false);
-    const int32_t hmax = roundHalfEven(double(DeviceInfo.MemorySize) / 2.0 / double(BlockCount > 0 ? BlockCount : 1));
-    for (const char* name : {"HScroll(0)", "HScroll(1)"}) {
-        auto* bar = control<QScrollBar>(QString::fromLatin1(name));
-        bar->setRange(0, hmax < 0 ? 0 : hmax);
-        bar->setValue(0);
-        bar->setSingleStep(1);
-        bar->setEnabled(false);
+        c_.Opt_DspSel[0]->setChecked(true);
     }
 
     // 22: a new wave is all zero.
@@ -572,11 +535,10 @@ void MainWindow::Form_Load(const QString& commandLine) {
     SetText_MarkA();
     SetText_MarkB();
     LockedSpan = Get_MarkScope();
-    updateXAxisLabels();
-    // ---- wave view
+    // 21: zoom 1:1 on both axes, the scroll bars at 0 and disabled, the
+    // axis labels of the view.
     waveView_->setGridPainter(grid_.get());
     waveView_->startView();
-    // ---- end wave view
 }
 
 // ---- read-outs ----
@@ -584,34 +546,21 @@ void MainWindow::Form_Load(const QString& commandLine) {
 void MainWindow::Show_XAxisValues() {
     XAxisTexts texts;
     if (!makeXAxisTexts(texts)) return;
-    control<QLabel>("Label_Unit_X(2)")->setText(texts.unit);
-    control<QLabel>("Label_Unit_X(5)")->setText(texts.unit);
-    control<QLineEdit>("Txt_Start_X")->setText(texts.start);
-    control<QLineEdit>("Txt_End_X")->setText(texts.end);
-    control<QLineEdit>("Txt_Scope")->setText(texts.scope);
-    for (int i = 0; i < 2; ++i) {
-        control<QLabel>(QStringLiteral("Label_Start(%1)").arg(i))->setText(texts.axisStart);
-        control<QLabel>(QStringLiteral("Label_End(%1)").arg(i))->setText(texts.axisEnd);
-    }
+    c_.Label_Unit_X2->setText(texts.unit);
+    c_.Label_Unit_X5->setText(texts.unit);
+    c_.Txt_Start_X->setText(texts.start);
+    c_.Txt_End_X->setText(texts.end);
+    c_.Txt_Scope->setText(texts.scope);
+    waveView_->showAxisLabels();
 }
 
 void MainWindow::Show_YAxisValues() {
     YAxisTexts texts;
     if (!makeYAxisTexts(texts)) return;
-    control<QLabel>("Label_Unit_Y(2)")->setText(texts.unit);
-    control<QLineEdit>("Txt_Start_Y")->setText(texts.start);
-    control<QLineEdit>("Txt_End_Y")->setText(texts.end);
-    control<QLabel>("Label_W_Max")->setText(texts.top);
-    control<QLabel>("Label_W_Min")->setText(texts.bottom);
-    control<QLabel>("Label_W_Offs")->setText(texts.centre);
-}
-
-void MainWindow::updateXAxisLabels() {
-    const QString unit = Get_XUnitName();
-    for (int i = 0; i < 2; ++i) {
-        control<QLabel>(QStringLiteral("Label_Start(%1)").arg(i))->setText(Text_XValue(ViewWindow.XStart) + unit);
-        control<QLabel>(QStringLiteral("Label_End(%1)").arg(i))->setText(Text_XValue(ViewWindow.XEnd) + unit);
-    }
+    c_.Label_Unit_Y2->setText(texts.unit);
+    c_.Txt_Start_Y->setText(texts.start);
+    c_.Txt_End_Y->setText(texts.end);
+    waveView_->showAxisLabels();
 }
 
 void MainWindow::SetText_MarkA() { waveView_->SetText_MarkA(); }
@@ -626,9 +575,10 @@ void MainWindow::Refresh_MainWindow() {
 
 void MainWindow::Show_UndoState() { Show_UndoMenu(this); }
 
-void MainWindow::drawViews() { waveView_->Draw_Wave(); }
-
 void MainWindow::Draw_Wave() { waveView_->Draw_Wave(); }
+
+int32_t MainWindow::ZoomX() const { return waveView_->zoomX(); }
+int32_t MainWindow::ZoomY() const { return waveView_->zoomY(); }
 
 // ---- menus and options ----
 
@@ -644,8 +594,9 @@ namespace {
 // Commands whose windows this build does not have yet say so, rather than
 // doing nothing: a silent Save would look like a saved file.
 void Show_NotAvailable() {
-    Show_ErrorText(EnglishMode ? QStringLiteral("This command is not available in this version of Ondrel.")
-                               : QStringLiteral("このバージョンの Ondrel ではこのコマンドは使用できません。"));
+    Show_ErrorText(EnglishMode
+                       ? QStringLiteral("This command is not available in this version of Ondrel.")
+                       : QStringLiteral("このバージョンの Ondrel ではこのコマンドは使用できません。"));
 }
 }  // namespace
 
@@ -665,7 +616,12 @@ void MainWindow::Menu_FileImport_Click() { Menu_FileOpen_Click(); }
 void MainWindow::Menu_FileSave_Click() { Show_NotAvailable(); }
 void MainWindow::Menu_FileSaveAs_Click() { Show_NotAvailable(); }
 void MainWindow::Menu_FileSaveAs2_Click() { Show_NotAvailable(); }
-void MainWindow::Menu_Print_Click() { Show_NotAvailable(); }
+void MainWindow::Menu_Print_Click() {
+    if (PrintCommandsSeam* print = windowSeams().print)
+        print->Show_PrintDialog(this);
+    else
+        Show_NotAvailable();
+}
 void MainWindow::Menu_Exit_Click() { close(); }
 void MainWindow::Menu_System_Click() { Show_NotAvailable(); }
 void MainWindow::Menu_Version_Click() {
@@ -675,33 +631,37 @@ void MainWindow::Menu_Version_Click() {
 }
 
 void MainWindow::Menu_Grid_Click() {
-    if (!control<QWidget>("Frm_Digital")->isVisible() || control<QWidget>("Frm_Wave")->isVisible()) Draw_Wave();
+    if (!c_.Frm_Digital->isVisible() || c_.Frm_Wave->isVisible()) Draw_Wave();
 }
 
 void MainWindow::Enter_Tool(int16_t tool) {
-    Leave_Tool();
     ActiveWindowId = tool;
+    if (lockedBy_ == tool) return;  // already open and locked
+    freeToolLock();
     const ToolLock lock = toolLock(tool);
-    for (const QString& menu : lock.menus) control<QAction>(menu)->setEnabled(false);
-    if (lock.digitalView) control<QWidget>("Opt_DspSel(1)")->setEnabled(false);
-    if (lock.crossPointer) control<QWidget>("Pict_Wave")->setCursor(Qt::CrossCursor);
-    if (lock.toolSelector) control<QWidget>("Panel_Dlg")->setEnabled(false);
+    for (QAction* MainControls::*menu : lock.menus) (c_.*menu)->setEnabled(false);
+    if (lock.digitalView) c_.Opt_DspSel[1]->setEnabled(false);
+    if (lock.crossPointer) c_.Pict_Wave->setCursor(Qt::CrossCursor);
+    if (lock.toolSelector) c_.Panel_Dlg->setEnabled(false);
     if (lock.wholeWindow) setEnabled(false);
     lockedBy_ = tool;
 }
 
+void MainWindow::freeToolLock() {
+    if (lockedBy_ < 0) return;
+    const ToolLock lock = toolLock(lockedBy_);
+    lockedBy_ = -1;
+    for (QAction* MainControls::*menu : lock.menus) (c_.*menu)->setEnabled(true);
+    if (lock.digitalView) c_.Opt_DspSel[1]->setEnabled(true);
+    if (lock.crossPointer) c_.Pict_Wave->unsetCursor();
+    if (lock.toolSelector) c_.Panel_Dlg->setEnabled(true);
+    if (lock.wholeWindow) setEnabled(true);
+}
+
 void MainWindow::Leave_Tool() {
     if (ActiveWindowId >= kWindowCreate && ActiveWindowId <= kWindowPwf)
-        clearOption(control<QAbstractButton>(QStringLiteral("Opt_DlgSel(%1)").arg(ActiveWindowId)));
-    if (lockedBy_ >= 0) {
-        const ToolLock lock = toolLock(lockedBy_);
-        lockedBy_ = -1;
-        for (const QString& menu : lock.menus) control<QAction>(menu)->setEnabled(true);
-        if (lock.digitalView) control<QWidget>("Opt_DspSel(1)")->setEnabled(true);
-        if (lock.crossPointer) control<QWidget>("Pict_Wave")->unsetCursor();
-        if (lock.toolSelector) control<QWidget>("Panel_Dlg")->setEnabled(true);
-        if (lock.wholeWindow) setEnabled(true);
-    }
+        clearOption(c_.Opt_DlgSel[ActiveWindowId]);
+    freeToolLock();
     ActiveWindowId = kWindowMainOnly;
 }
 
@@ -733,25 +693,25 @@ void MainWindow::Opt_DlgSel_Click(int index) {
 
 void MainWindow::Opt_DspSel_Click(int index) {
     const bool digital = index == 1;
-    control<QWidget>(digital ? "Frm_Wave" : "Frm_Digital")->hide();
-    control<QWidget>(digital ? "Frm_Digital" : "Frm_Wave")->show();
-    control<QWidget>("Opt_DlgSel(2)")->setEnabled(!digital);
-    control<QAction>("Menu_Spline")->setEnabled(!digital);
-    for (int i = 0; i < 4; ++i) control<QWidget>(QStringLiteral("Opt_DlgSel(%1)").arg(i))->setFocusPolicy(Qt::NoFocus);
+    (digital ? c_.Frm_Wave : c_.Frm_Digital)->hide();
+    (digital ? c_.Frm_Digital : c_.Frm_Wave)->show();
+    c_.Opt_DlgSel[kWindowInterpolation]->setEnabled(!digital);
+    c_.Menu_Spline->setEnabled(!digital);
+    for (int i = 0; i < 4; ++i) c_.Opt_DlgSel[i]->setFocusPolicy(Qt::NoFocus);
 }
 
 void MainWindow::Opt_Scope_Click(int index) { SpanLock = index != 0; }
 
 void MainWindow::Restore_MainWindow() {
     Leave_Tool();
-    control<QWidget>("Panel_Dlg")->setEnabled(true);
+    c_.Panel_Dlg->setEnabled(true);
     setEnabled(true);
     SetText_MarkA();
     SetText_MarkB();
     Draw_Wave();
-    control<QLineEdit>("Txt_Cur_X(0)")->clear();
-    control<QLineEdit>("Txt_Cur_X(1)")->clear();
-    control<QLineEdit>("Txt_Cur_Y(0)")->clear();
+    c_.Txt_Cur_X[0]->clear();
+    c_.Txt_Cur_X[1]->clear();
+    c_.Txt_Cur_Y->clear();
 }
 
 // ---- close ----
@@ -828,16 +788,14 @@ void MainWindow::commitData(QSessionManager& manager) {
 
 ControlRects MainWindow::currentRects() const {
     ControlRects rects;
-    for (const QString& name : mainLayoutControlNames()) {
-        if (auto* widget = findChild<QWidget*>(name)) rects[name] = widget->geometry();
-    }
+    for (const auto& [name, widget] : layoutWidgets_) rects[name] = widget->geometry();
     return rects;
 }
 
 void MainWindow::applyRects(const ControlRects& rects) {
-    for (const auto& [name, rect] : rects) {
-        if (auto* widget = findChild<QWidget*>(name); widget != nullptr && widget->geometry() != rect)
-            widget->setGeometry(rect);
+    for (const auto& [name, widget] : layoutWidgets_) {
+        if (auto rect = rects.find(name); rect != rects.end() && widget->geometry() != rect->second)
+            widget->setGeometry(rect->second);
     }
 }
 
@@ -878,10 +836,10 @@ void MainWindow::Form_Resize() {
     MainLayoutInput input;
     input.client = client->size();
     input.dpi = dpi;
-    input.pictureFrameWidth = control<QFrame>("Pict_Wave_p")->frameWidth();
+    input.pictureFrameWidth = c_.Pict_Wave_p->frameWidth();
     const int x2 = layoutMainWindow(rects, input);
     applyRects(rects);
-    if (auto* line = control<QFrame>("Line1")) line->setGeometry(0, 0, x2 + 1, 2);
+    c_.Line1->setGeometry(0, 0, x2 + 1, 2);
     laidOut_ = true;
 }
 

@@ -9,8 +9,12 @@
 #include <QPointer>
 #include <QVector>
 #include <memory>
+#include <utility>
+#include <vector>
 
+#include "MainControls.h"
 #include "MainLayout.h"
+#include "PictureBox.h"
 #include "ToolLock.h"
 #include "core/WindowSeams.h"
 
@@ -28,29 +32,6 @@ class QSessionManager;
 class Grid;
 class WaveViewController;
 class MainEditing;
-
-// A picture box: a surface that keeps what was drawn on it in an image of its
-// own size; painting only shows the image.
-class PictureBox : public QWidget {
-    Q_OBJECT
-public:
-    explicit PictureBox(QWidget* parent = nullptr);
-    QImage& image() { return image_; }
-    // Fills the picture with its background colour.
-    void Cls();
-    // The picture was resized since it was last drawn.
-    bool needsDrawing() const { return stale_; }
-signals:
-    void repaintRequested();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    QImage image_;
-    bool stale_ = true;
-};
 
 class MainWindow : public QMainWindow, public MainWindowSeam {
     Q_OBJECT
@@ -102,8 +83,9 @@ public:
     double LockedSpan = 0.0;
     bool DrawArmed = false;
     bool MinimizeHidden = false;
-    int32_t ZoomX = 1;
-    int32_t ZoomY = 1;
+    // The zoom factors of the wave view.
+    int32_t ZoomX() const;
+    int32_t ZoomY() const;
     Grid* grid() const { return grid_.get(); }
     // The wave view: zoom, scroll, drawing, markers, Edit menu.
     WaveViewController* waveView() const { return waveView_; }
@@ -115,7 +97,11 @@ public:
     // are never among them).
     void registerToolWindow(QWidget* window);
 
-    // A control by its objectName ("HScroll(1)").
+    // The window's controls.
+    const MainControls& controls() const { return c_; }
+
+    // A control by its objectName ("HScroll(1)"), for the tests and the
+    // captions; the program works through controls().
     template <class T>
     T* control(const QString& name) const {
         return findChild<T*>(name);
@@ -130,11 +116,13 @@ private:
     void buildMenus();
     void buildControls();
     void commitData(QSessionManager& manager);
+    // Frees what the open tool locked (toolLock), nothing else.
+    void freeToolLock();
     ControlRects currentRects() const;
     void applyRects(const ControlRects& rects);
-    void updateXAxisLabels();
-    void drawViews();
 
+    MainControls c_;
+    std::vector<std::pair<QString, QWidget*>> layoutWidgets_;
     std::unique_ptr<Grid> grid_;
     WaveViewController* waveView_ = nullptr;
     MainEditing* editing_ = nullptr;

@@ -9,8 +9,8 @@ ToolLock toolLock(int16_t activeWindow) {
             // Modeless: the main window stays usable for entering points
             // with the mouse, everything that would change the wave behind
             // the tool's back is locked.
-            lock.menus = {QStringLiteral("Menu_Tools"), QStringLiteral("Menu_Set"),
-                          QStringLiteral("Menu_File"), QStringLiteral("Menu_Edit")};
+            lock.menus = {&MainControls::Menu_Tools, &MainControls::Menu_Set, &MainControls::Menu_File,
+                          &MainControls::Menu_Edit};
             lock.digitalView = true;
             lock.toolSelector = true;
             lock.crossPointer = true;

@@ -4,11 +4,14 @@
 // (MainWindow::Leave_Tool) frees it.
 #pragma once
 
-#include <QStringList>
 #include <cstdint>
+#include <vector>
+
+#include "MainControls.h"
 
 struct ToolLock {
-    QStringList menus;          // menu titles disabled (their items and shortcuts with them)
+    // The menus disabled, their items and shortcuts with them.
+    std::vector<QAction * MainControls::*> menus;
     bool digitalView = false;   // Opt_DspSel(1) disabled
     bool toolSelector = false;  // Panel_Dlg disabled
     bool crossPointer = false;  // the cross pointer over Pict_Wave

@@ -1,11 +1,10 @@
 // The main window's wave view at work: the zoom lists, the scroll bars and
 // axis labels, the drawing of both pictures with their markers, the marker
-// read-outs and the Edit menu. It finds the window's controls by their
-// names (Pict_Wave, HScroll(1), Comb_XZoom(0), Txt_Start_X, Menu_Undo...),
-// so the window only creates it:
+// read-outs and the Edit menu. It works on the window's controls as the
+// window built them (MainControls.h), so the window only creates it:
 //
-//   waveView_ = new WaveViewController(this);   // after the controls exist
-//   waveView_->startView();                    // at load, once the state is set
+//   waveView_ = new WaveViewController(this, controls);  // after the controls exist
+//   waveView_->startView();                             // at load, once the state is set
 //
 // The pictures keep their drawing in an image each; their widgets only copy
 // it to the screen. The window's menu shortcuts win over a focused text box.
@@ -17,6 +16,7 @@
 #include <functional>
 
 #include "Grid.h"
+#include "MainControls.h"
 #include "ViewWindow.h"
 #include "WaveView.h"
 
@@ -30,7 +30,7 @@ class WaveViewController : public QObject {
     Q_OBJECT
 public:
     // Connects the window's controls; the window owns the controller.
-    explicit WaveViewController(QWidget* mainWindow);
+    WaveViewController(QWidget* mainWindow, const MainControls& controls);
     ~WaveViewController() override;
 
     // ---- view window, zoom and scroll ----
@@ -77,17 +77,10 @@ public:
     void Menu_Paste_Click();
     void Menu_Delete_Click();
 
-signals:
-    // The zoom factors after a zoom list changed.
-    void zoomChanged(int32_t zoomX, int32_t zoomY);
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* control(const QString& name) const;
-    QAction* action(const QString& name) const;
-    void setControlText(const QString& name, const QString& text) const;
     bool digitalShown() const;
     bool patternHasFocus() const;
     bool menuShortcut(const QKeySequence& keys) const;
@@ -96,9 +89,7 @@ private:
     void afterWaveEdit();
 
     QWidget* window_;
-    QPointer<QWidget> pictWave_, pictDigital_;
-    QPointer<QComboBox> xZoom_[2], yZoom_;
-    QPointer<QScrollBar> hScroll_[2], vScroll_;
+    const MainControls c_;
     WavePicture wavePicture_;
     WavePicture digitalPicture_;
     Grid ownGrid_;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "GPIBLib.h"
-#include "IntfcServices.h"
-#include "KI_GPIB_MDL.h"
-#include "RCMain.h"
+#include "interface/GPIBLib.h"
+#include "interface/IntfcServices.h"
+#include "interface/KI_GPIB_MDL.h"
+#include "interface/RCMain.h"
 #include "backend_fixture.h"
 
 namespace {

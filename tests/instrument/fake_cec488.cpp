@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cec488_api.h"
+#include "interface/cec488_api.h"
 #include "generator_model.h"
 
 namespace {

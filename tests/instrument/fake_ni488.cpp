@@ -8,7 +8,7 @@
 #include <string>
 
 #include "generator_model.h"
-#include "ni488_api.h"
+#include "interface/ni488_api.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "generator_model.h"
-#include "visa_api.h"
+#include "interface/visa_api.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "GPIBLib.h"
-#include "IntfcServices.h"
-#include "NI_GPIB_Mdl.h"
-#include "RCMain.h"
+#include "interface/GPIBLib.h"
+#include "interface/IntfcServices.h"
+#include "interface/NI_GPIB_Mdl.h"
+#include "interface/RCMain.h"
 #include "backend_fixture.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "GPIBLib.h"
-#include "IntfcServices.h"
-#include "RCMain.h"
-#include "USB488_MDL.h"
+#include "interface/GPIBLib.h"
+#include "interface/IntfcServices.h"
+#include "interface/RCMain.h"
+#include "interface/USB488_MDL.h"
 #include "backend_fixture.h"
 #include "fake_usbtmc_port.h"
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "GPIBLib.h"
-#include "IntfcServices.h"
-#include "RCMain.h"
-#include "USBTMC_MDL.h"
+#include "interface/GPIBLib.h"
+#include "interface/IntfcServices.h"
+#include "interface/RCMain.h"
+#include "interface/USBTMC_MDL.h"
 #include "backend_fixture.h"
 
 namespace {

@@ -2,12 +2,14 @@
  * from control points, and sorting point lists.
  *
  * Points are two arrays of doubles, X (sample positions, ascending) and Y
- * (codes), n of them (at most 10000 are used). The samples written are
+ * (codes), n of them. Every point takes part; more than 10004 points (the
+ * program's largest point list) are refused: result 0, the wave unchanged. The samples written are
  * ceil(x1) .. ceil(x2) - 1; each takes floor(y + 0.5) of the interpolated
  * value, saturated to -32768..+32767 (never NaN). x1 > x2 is taken as the
  * exchanged range. The range is cut to the wave's block and to `total`.
  *
- * Results: 1 when samples were written, 0 when no point lies in [x1, x2].
+ * Results: 1 when samples were written, 0 when no point lies in [x1, x2]
+ * or the points are refused.
  */
 #ifndef ONDREL_QUENOR_H
 #define ONDREL_QUENOR_H

@@ -12,7 +12,9 @@
 
 namespace quenor {
 
-constexpr int32_t kMaxPoints = 10000;
+// The most points a fill takes: the program's largest point list (the
+// interpolation arrays' 10004 slots). More are refused, never cut short.
+constexpr int32_t kMaxPoints = 10004;
 
 // floor(y + 0.5) saturated to 16 bits; a value that is not a number gives 0.
 inline int16_t toCode(double y) {
@@ -87,13 +89,13 @@ inline int32_t fillSinglePosition(const Wave& w, double x, const double* X, cons
     return 0;
 }
 
-// The checks both fills start with: usable arguments (at most 10000 points
-// take part), an ascending finite range, and a single position filled from
-// the point there. Returns -1 when the fill goes on, else its result.
+// The checks both fills start with: usable arguments (more than kMaxPoints
+// points leave the wave as it was: result 0), an ascending finite range, and
+// a single position filled from the point there. Returns -1 when the fill
+// goes on, else its result.
 inline int32_t startFill(const Wave& w, double& x1, double& x2, const double* X, const double* Y,
                          int32_t& n) {
-    if (!X || !Y || n <= 0 || !w.usable()) return 0;
-    n = std::min(n, kMaxPoints);
+    if (!X || !Y || n <= 0 || n > kMaxPoints || !w.usable()) return 0;
     if (x1 > x2) std::swap(x1, x2);
     if (!std::isfinite(x1) || !std::isfinite(x2)) return 0;
     if (x1 == x2) return fillSinglePosition(w, x1, X, Y, n);

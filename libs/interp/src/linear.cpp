@@ -82,7 +82,7 @@ int32_t fillLinear(const Wave& w, double x1, double x2, const double* X, const d
         if (x > right.x) {  // at most one segment a sample
             left = right;
             ++next;
-            right = (next > kMaxPoints + 1 || next >= n || X[next] > x2) ? tail : Pt{X[next], Y[next]};
+            right = (next >= n || X[next] > x2) ? tail : Pt{X[next], Y[next]};
         }
         const double slope = left.x == right.x ? 0.0 : (right.y - left.y) / (right.x - left.x);
         w.put(j, x * slope + (left.y - slope * left.x));

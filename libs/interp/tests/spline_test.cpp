@@ -5,12 +5,8 @@
 
 #include "fill_test_support.h"
 
-#if QUENOR_TEST_WITH_GSL
 #include <gsl/gsl_interp.h>
-#endif
-#if QUENOR_TEST_WITH_BRONTAL
 #include "brontal.h"
-#endif
 
 namespace {
 
@@ -104,7 +100,6 @@ TEST(PeriodicSpline, RepeatsWithThePeriod) {
     }());
 }
 
-#if QUENOR_TEST_WITH_GSL
 std::vector<double> gslValues(const gsl_interp_type* type, const D& x, const D& y, int from, int to) {
     gsl_interp* interp = gsl_interp_alloc(type, x.size());
     gsl_interp_init(interp, x.data(), y.data(), x.size());
@@ -228,7 +223,6 @@ TEST(SplineAgainstGsl, NegativeModeIsNaturalOverThePeriodicKnots) {
     ky.push_back(Y[0]);
     expectWithinOneCode(got, gslValues(gsl_interp_cspline, kx, ky, 0, 1000), 0, "negative mode");
 }
-#endif
 
 TEST(SplineGuards, AwkwardInputsStayInsideAndGiveCodes) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -264,23 +258,6 @@ TEST(SplineGuards, AwkwardInputsStayInsideAndGiveCodes) {
     }
 }
 
-TEST(SplineGuards, MoreThanTenThousandPoints) {
-    D X(20000), Y(20000);
-    for (int i = 0; i < 20000; ++i) X[i] = i * 2, Y[i] = (i % 2) ? 1000 : -1000;
-    for (int mode : {0, 1, 2}) {
-        TestWave w(40000, 0);
-        EXPECT_EQ(Spline_Hokan_Spline(mode, w.handle(), 0, 40000, X.data(), Y.data(), 20000, 40000, 32767),
-                  1);
-        const V got = w.get();
-        EXPECT_EQ(got[100], -1000) << mode;
-        EXPECT_EQ(got[102], 1000) << mode;
-    }
-    TestWave w(40000, 0);
-    EXPECT_EQ(Spline_Hokan_Line(w.handle(), 0, 40000, X.data(), Y.data(), 20000, 40000, 32767), 1);
-    EXPECT_EQ(w.get()[19998], 1000) << "only the first 10000 points take part";
-}
-
-#if QUENOR_TEST_WITH_BRONTAL
 TEST(RoundTrip, ReducedWaveRefilledLinearlyWithinTwoCodes) {
     struct Case {
         const char* name;
@@ -322,6 +299,5 @@ TEST(RoundTrip, ReducedWaveRefilledLinearlyWithinTwoCodes) {
         EXPECT_LE(worst, 2) << c.name << " at " << at << " with " << count << " points";
     }
 }
-#endif
 
 }  // namespace

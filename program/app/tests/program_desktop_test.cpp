@@ -85,8 +85,10 @@ TEST_F(ProgramDesktop, MainWindowAppearsWithItsTitle) {
     QProcess program;
     run_.start(program);
     ASSERT_TRUE(program.waitForStarted());
+    // A loaded machine can take long to bring a program up on X; the wait
+    // ends as soon as the window is there.
     bool seen = false;
-    for (int i = 0; i < 200 && !seen; ++i) {
+    for (int i = 0; i < 1200 && !seen; ++i) {
         seen = titleShown("Trevan Ondrel for QM5510/20 <Untitled>");
         if (!seen) QThread::msleep(50);
     }

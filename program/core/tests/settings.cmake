@@ -1,7 +1,5 @@
 # The settings store, the coordination between running copies and the
 # sibling-program check.
-target_link_libraries(ondrel_core PRIVATE ondrel_instancelock ondrel_x11windows)
-
 # A stand-alone copy of the program's settings side, driven over stdin, so the
 # tests can run several real processes against one store.
 add_executable(settings_copy_helper ${CMAKE_CURRENT_LIST_DIR}/settings_copy_helper.cpp)
@@ -13,7 +11,7 @@ ondrel_add_gtest(settings_test
           ${CMAKE_CURRENT_LIST_DIR}/settings_copies_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/clsRegistryFile_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/ScreenPlacement_test.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/sibling_check_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/SiblingCheck_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/settings_test_support.h
           ${CMAKE_CURRENT_LIST_DIR}/settings_test_main.cpp
   LIBS ondrel_core ondrel_instancelock)

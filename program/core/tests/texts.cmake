@@ -4,13 +4,13 @@ ondrel_add_gtest(core_texts_test
   SOURCES
     ${texts_test_dir}/OffscreenPlatform.cpp
     ${texts_test_dir}/CaptionTestForms.cpp
-    ${texts_test_dir}/TextTablesTest.cpp
-    ${texts_test_dir}/LanguageTest.cpp
-    ${texts_test_dir}/CaptionsTest.cpp
-    ${texts_test_dir}/MessagesTest.cpp
-    ${texts_test_dir}/MessageServiceTest.cpp
-    ${texts_test_dir}/TextBoxHelpersTest.cpp
-    ${texts_test_dir}/HelpTest.cpp
+    ${texts_test_dir}/TextTables_test.cpp
+    ${texts_test_dir}/Language_test.cpp
+    ${texts_test_dir}/Captions_test.cpp
+    ${texts_test_dir}/Messages_test.cpp
+    ${texts_test_dir}/MessageService_test.cpp
+    ${texts_test_dir}/TextBoxHelpers_test.cpp
+    ${texts_test_dir}/Help_test.cpp
   LIBS ondrel_core
   GUI)
 

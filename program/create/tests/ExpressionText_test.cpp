@@ -11,8 +11,7 @@ namespace {
 // 1000 samples over 1 ms, 10 V peak to peak around 0 V, X user unit 10..20.
 class ExpressionTextTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         saved_ = DeviceInfo;
         DeviceInfo_Clear(DeviceInfo);
         DeviceInfo.MemorySize = 1000;
@@ -29,32 +28,23 @@ private:
     DeviceRecord saved_{};
 };
 
-TEST_F(ExpressionTextTest, RndGetsTheSamplePosition)
-{
+TEST_F(ExpressionTextTest, RndGetsTheSamplePosition) {
     struct Case {
         const char* in;
         const char* out;
     };
     const Case cases[] = {
-        {"rnd()", "rnd(x)"},
-        {"rnd ( )", "rnd ( x)"},
-        {"rnd()+rnd()", "rnd(x)+rnd()"},
-        {"rnd(3)", "rnd(x)"},
-        {"rnd( 5)", "rnd( x)"},
-        {"rnd((1+2)*3)+1", "rnd(x)+1"},
-        {"RND()", "RND()"},
-        {"rnd", "rnd"},
-        {"rnd+1", "rnd+1"},
-        {"rnd(", "rnd("},
-        {"sin(x)", "sin(x)"},
+        {"rnd()", "rnd(x)"},  {"rnd ( )", "rnd ( x)"}, {"rnd()+rnd()", "rnd(x)+rnd()"},
+        {"rnd(3)", "rnd(x)"}, {"rnd( 5)", "rnd( x)"},  {"rnd((1+2)*3)+1", "rnd(x)+1"},
+        {"RND()", "RND()"},   {"rnd", "rnd"},          {"rnd+1", "rnd+1"},
+        {"rnd(", "rnd("},     {"sin(x)", "sin(x)"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Insert_x_Rnd(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
     }
 }
 
-TEST_F(ExpressionTextTest, FreeXBecomesTheXUnitFormula)
-{
+TEST_F(ExpressionTextTest, FreeXBecomesTheXUnitFormula) {
     struct Case {
         const char* name;
         int16_t xUnit;
@@ -77,8 +67,7 @@ TEST_F(ExpressionTextTest, FreeXBecomesTheXUnitFormula)
     }
 }
 
-TEST_F(ExpressionTextTest, YUnitWrapperMapsTheUnitRangeOntoCodes)
-{
+TEST_F(ExpressionTextTest, YUnitWrapperMapsTheUnitRangeOntoCodes) {
     DeviceInfo.YUnit = 0;
     EXPECT_EQ(Wrap_YUnit(u"sin(x)"_qs), u"sin(x)"_qs);
     DeviceInfo.YUnit = 1;
@@ -87,8 +76,7 @@ TEST_F(ExpressionTextTest, YUnitWrapperMapsTheUnitRangeOntoCodes)
     EXPECT_EQ(Wrap_YUnit(u"sin(x)"_qs), u"((sin(x))-((1+-1)/2))*(65534/(1--1))"_qs);
 }
 
-TEST_F(ExpressionTextTest, NumbersIgnoreADecimalCommaLocale)
-{
+TEST_F(ExpressionTextTest, NumbersIgnoreADecimalCommaLocale) {
     DecimalCommaLocale comma;
     if (!comma.active()) GTEST_SKIP() << "no decimal-comma locale available";
     DeviceInfo.XUnit = 1;

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
+#include <vector>
 
 #include "brontal.h"
 #include "core/CreatePages.h"
@@ -57,6 +58,15 @@ struct FakeCreate : CreateDialogSeam {
     int16_t CurPage() const override { return 3; }
 };
 
+struct FakePrint : PrintCommandsSeam {
+    void Show_PrintDialog(QWidget* opener) override {
+        openers.push_back(opener);
+        activeWindow = ActiveWindowId;
+    }
+    std::vector<QWidget*> openers;
+    int16_t activeWindow = -1;
+};
+
 // The seams filled with fakes, the wave memories, a small definitions file.
 class PwfToolTest : public ::testing::Test {
 protected:
@@ -83,6 +93,7 @@ protected:
         windowSeams().system = &system;
         windowSeams().create = &create;
         windowSeams().pwf = &tool;
+        windowSeams().print = &print;
         PageList[3].PageStart = 100;
         PageList[3].PageEnd = 200;
     }
@@ -107,6 +118,7 @@ protected:
     FakeMain main;
     FakeSystem system;
     FakeCreate create;
+    FakePrint print;
     PwfTool tool;
     ScriptedMessageService boxes;
     ScopedMessageService useBoxes{&boxes};
@@ -157,42 +169,18 @@ TEST_F(PwfToolTest, CancelGivesTheWindowBackAndClearsPageThreesSpan) {
 
 namespace {
 
-TEST_F(PwfToolTest, PrintShowsThePrintDialogOverTheOpenDialog) {
-    bool printShown = false;
+TEST_F(PwfToolTest, PrintAsksForThePrintDialogOverTheOpenDialog) {
+    QWidget* dialog = nullptr;
     runTool([&](PwfDialog& d) {
+        dialog = &d;
         d.findChild<QComboBox*>(QStringLiteral("Comb_Wave"))->setCurrentIndex(1);
-        QTimer::singleShot(0, [&] {
-            QWidget* print = QApplication::activeModalWidget();
-            ASSERT_NE(print, nullptr);
-            EXPECT_EQ(print->objectName(), QStringLiteral("PrintDialog"));
-            EXPECT_TRUE(d.isVisible()) << "the PWF dialog waits behind it";
-            EXPECT_EQ(ActiveWindowId, kWindowPwf) << "which picks the parameter printout";
-            printShown = true;
-            QMetaObject::invokeMethod(print, "reject");
-        });
         d.findChild<QAction*>(QStringLiteral("Menu_Print"))->trigger();
         d.Btn_Cancel_Click();
     });
-    EXPECT_TRUE(printShown);
+    ASSERT_EQ(print.openers.size(), 1u);
+    EXPECT_EQ(print.openers[0], dialog);
+    EXPECT_EQ(print.activeWindow, kWindowPwf) << "which picks the parameter printout";
     EXPECT_TRUE(boxes.shownTexts().filter(QStringLiteral("not available")).isEmpty());
-}
-
-TEST_F(PwfToolTest, PrintDataFromTheTable) {
-    PwfDefinitions = {};
-    PwfDefinitionTable& t = PwfDefinitions;
-    parsePwfDefinitions(
-        "PWF \nVER=\nNUM=\n[definition]\nA\"\"\"x\"0\nB\"amp|0|10|0.1|2.5|f|1|9|1|3\"\"x\"1\n", t);
-    t[1].Params[0].Value = 7.25;
-    const PwfPrint data = pwfPrintData(1);
-    EXPECT_EQ(data.IsWaveIdx, 1);
-    ASSERT_EQ(data.definitions.size(), 25u);
-    EXPECT_EQ(data.definitions[0].name, QStringLiteral("A"));
-    EXPECT_EQ(data.definitions[0].paramCount, 0);
-    EXPECT_EQ(data.definitions[1].paramCount, 2);
-    EXPECT_EQ(data.definitions[1].params[0].name, QStringLiteral("amp"));
-    EXPECT_EQ(data.definitions[1].params[0].value, 7.25);
-    EXPECT_EQ(data.definitions[1].params[1].name, QStringLiteral("f"));
-    EXPECT_EQ(data.definitions[24].name, QString());
 }
 
 }  // namespace

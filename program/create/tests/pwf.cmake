@@ -23,10 +23,8 @@ ondrel_add_gtest(create_pwf_tool_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/PwfTool_test.cpp
   LIBS ondrel_create GUI)
 # The tool in the program's wiring, with the real main window.
-if(TARGET ondrel_app)
-  ondrel_add_gtest(create_pwf_wiring_test
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/PwfWiring_test.cpp
-    LIBS ondrel_app GUI)
-endif()
+ondrel_add_gtest(create_pwf_wiring_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/PwfWiring_test.cpp
+  LIBS ondrel_app GUI)
 # The definitions test reads pwf.fnc where the build ships it.
 add_dependencies(create_pwf_definitions_test ondrel_data)

@@ -1,11 +1,11 @@
-#include "Debug_Mdl.h"
+#include "interface/Debug_Mdl.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "IntfcServices.h"
+#include "interface/IntfcServices.h"
 #include "PrintQt.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QMap>
 #include <QStringList>
 
-#include "IntfcBackend.h"
+#include "interface/IntfcBackend.h"
 
 class FakeBackend : public IntfcBackend {
 public:

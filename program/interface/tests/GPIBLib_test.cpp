@@ -1,4 +1,4 @@
-#include "GPIBLib.h"
+#include "interface/GPIBLib.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <limits>
 
 #include "FakeBackend.h"
-#include "IntfcServices.h"
+#include "interface/IntfcServices.h"
 #include "PrintQt.h"
-#include "RCMain.h"
+#include "interface/RCMain.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "GP_common.h"
+#include "interface/GP_common.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "IntfcServices.h"
+#include "interface/IntfcServices.h"
 #include "PrintQt.h"
 
 namespace {

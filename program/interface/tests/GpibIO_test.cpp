@@ -1,4 +1,4 @@
-#include "GpibIO.h"
+#include "interface/GpibIO.h"
 
 #include <gtest/gtest.h>
 

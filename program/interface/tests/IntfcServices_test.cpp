@@ -1,12 +1,12 @@
-#include "IntfcServices.h"
+#include "interface/IntfcServices.h"
 
 #include <gtest/gtest.h>
 
-#include "Debug_Mdl.h"
-#include "GPIBLib.h"
-#include "GP_common.h"
+#include "interface/Debug_Mdl.h"
+#include "interface/GPIBLib.h"
+#include "interface/GP_common.h"
 #include "PrintQt.h"
-#include "RCMain.h"
+#include "interface/RCMain.h"
 #include "core/ScriptedMessageService.h"
 #include "core/state.h"
 

@@ -1,4 +1,4 @@
-#include "RCMain.h"
+#include "interface/RCMain.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "FakeBackend.h"
-#include "IntfcServices.h"
+#include "interface/IntfcServices.h"
 #include "PrintQt.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "WaitService.h"
+#include "interface/WaitService.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,11 @@
 // The setup dialog in the program's own wiring: the saved model, address and
 // memory size come back at start through the dialog's model change, and the
 // close of the main window writes them again.
+#include <QAction>
 #include <QComboBox>
+#include <QPushButton>
 #include <QSettings>
+#include <QTimer>
 
 #include "core/DeviceInfo.h"
 #include "transfer/SystemDialog.h"
@@ -22,6 +25,37 @@ protected:
         return s.value(QStringLiteral("Sysinfo/") + key).toString();
     }
 };
+
+// File > Print of the open dialog: the print dialog over it, the setup
+// dialog disabled meanwhile and enabled again afterwards.
+TEST_F(SystemDialogStartTest, PrintFromTheOpenDialog) {
+    startWindow();
+    auto* dialog = dynamic_cast<SystemDialog*>(windowSeams().system);
+    ASSERT_NE(dialog, nullptr);
+    dialog->Show_SystemSetup();
+    bool shown = false;
+    bool setupDisabled = false;
+    bool cancelEnabled = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* print = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (print == nullptr || print->objectName() != "PrintDialog") return;
+        poll.stop();
+        shown = true;
+        setupDisabled = !dialog->isEnabled();
+        auto* cancel = print->findChild<QPushButton*>("Btn_Cancel");
+        cancelEnabled = cancel->isEnabled();
+        print->reject();
+    });
+    poll.start();
+    dialog->findChild<QAction*>("Menu_FilePrint")->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(setupDisabled);
+    EXPECT_TRUE(cancelEnabled) << "the print dialog must not be disabled with its opener";
+    EXPECT_TRUE(dialog->isEnabled());
+    dialog->Btn_Cancel_Click();
+}
 
 TEST_F(SystemDialogStartTest, SavedModelComesBackAndTheCloseWritesItAgain) {
     store("sys_no", "2");

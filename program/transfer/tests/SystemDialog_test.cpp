@@ -34,6 +34,7 @@
 #include "core/Language.h"
 #include "core/Messages.h"
 #include "core/ScriptedMessageService.h"
+#include "core/UpDownControl.h"
 #include "core/UsbtmcIdTable.h"
 #include "core/WindowSeams.h"
 #include "core/clsRegistry.h"
@@ -42,7 +43,6 @@
 #include "interface/RCMain.h"
 #include "interface/USBTMC_MDL.h"
 #include "print/PrintGather.h"
-#include "print/UpDownControl.h"
 #include "window/StartUp.h"
 
 namespace {
@@ -796,28 +796,16 @@ TEST_F(SystemDialogTest, PrintoutReadsTheDialogsControls) {
     EXPECT_EQ(p.xUnit, "User Unit");
 }
 
-TEST_F(SystemDialogTest, PrintCommandShowsThePrintDialogOverTheDisabledDialog) {
+TEST_F(SystemDialogTest, FileMenuPrintsThroughThePrintSeamAndOpenSaveWaitForTheirDialogs) {
+    struct RecordingPrint : PrintCommandsSeam {
+        void Show_PrintDialog(QWidget* opener) override { openers.push_back(opener); }
+        std::vector<QWidget*> openers;
+    } print;
     start();
+    windowSeams().print = &print;
     openDialog();
-    bool disabledMeanwhile = false;
-    bool printDialogShown = false;
-    // Cancel the print dialog once it shows.
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* print = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (print == nullptr || print->objectName() != "PrintDialog") return;
-        poll.stop();
-        printDialogShown = true;
-        disabledMeanwhile = !dialog_->isEnabled();
-        print->findChild<QPushButton*>("Btn_Cancel")->click();
-    });
-    poll.start();
     control<QAction>("Menu_FilePrint")->trigger();
-    EXPECT_TRUE(printDialogShown);
-    EXPECT_TRUE(disabledMeanwhile);
-    EXPECT_TRUE(dialog_->isEnabled());
-    // Open and Save wait for the file dialogs.
+    EXPECT_EQ(print.openers, std::vector<QWidget*>{dialog_});
     boxes_.clear();
     control<QAction>("Menu_FileOpen")->trigger();
     control<QAction>("Menu_FileSave")->trigger();

@@ -13,19 +13,20 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "core/EditorState.h"
-#include "core/ScriptedMessageService.h"
-#include "core/clsRegistry.h"
 #include "app/ProgramWindows.h"
 #include "app/StandInWindows.h"
+#include "core/EditorState.h"
+#include "core/ScriptedMessageService.h"
 #include "core/WindowSeams.h"
+#include "core/clsRegistry.h"
 #include "transfer/SystemDialog.h"
 #include "window/MainWindow.h"
 
 class StartedMainWindow : public ::testing::Test {
 protected:
-    // `size`, when given, is set before the first showing.
-    void startWindow(QSize size = {}) {
+    // `size`, when given, is set before the first showing; `locale` is the
+    // LC_ALL the start reads its language from.
+    void startWindow(QSize size = {}, const char* locale = "C.UTF-8") {
         ASSERT_TRUE(work_.isValid());
         ASSERT_TRUE(config_.isValid());
         const QDir data(QStringLiteral(ONDREL_SOURCE_DIR "/data"));
@@ -34,7 +35,7 @@ protected:
         previousDir_ = QDir::currentPath();
         QDir::setCurrent(work_.path());
         qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
-        qputenv("LC_ALL", "C.UTF-8");
+        qputenv("LC_ALL", locale);
         use_ = std::make_unique<ScopedMessageService>(&boxes_);
         windows_ = std::make_unique<ProgramWindows>();
         window_ = windows_->main();
@@ -69,13 +70,11 @@ protected:
     QString previousDir_;
     ScriptedMessageService boxes_;
     std::unique_ptr<ScopedMessageService> use_;
-    // The windows as the window seams hold them (null once unloaded).
+    // The dialogs as the window seams hold them (null once unloaded).
     static SystemDialog* systemDialog() {
         return dynamic_cast<SystemDialog*>(windowSeams().system);
     }
-    static SplineDialogStandIn* splineDialog() {
-        return dynamic_cast<SplineDialogStandIn*>(windowSeams().spline);
-    }
+    static QDialog* splineDialog() { return dynamic_cast<QDialog*>(windowSeams().spline); }
 
     std::unique_ptr<ProgramWindows> windows_;
     MainWindow* window_ = nullptr;

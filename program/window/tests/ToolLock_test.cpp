@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QToolButton>
+#include <algorithm>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -21,6 +22,9 @@
 namespace {
 
 const char* const kMenus[] = {"Menu_File", "Menu_Edit", "Menu_Tools", "Menu_Set", "Menu_MHelp"};
+QAction* MainControls::*const kMenuSlots[] = {&MainControls::Menu_File, &MainControls::Menu_Edit,
+                                              &MainControls::Menu_Tools, &MainControls::Menu_Set,
+                                              &MainControls::Menu_MHelp};
 
 // What the main window looks like from a tool window while it is open.
 struct Seen {
@@ -180,10 +184,11 @@ TEST_F(ToolLockTest, TheWindowAppliesTheLockTable) {
         const ToolLock lock = toolLock(tool);
         window_->Enter_Tool(tool);
         // A disabled window takes its menus with it.
-        for (const char* menu : kMenus) {
+        for (QAction* MainControls::*menu : kMenuSlots) {
             if (lock.wholeWindow) break;
-            EXPECT_EQ(control<QAction>(menu)->isEnabled(), !lock.menus.contains(QString::fromLatin1(menu)))
-                << tool << menu;
+            const bool locked = std::find(lock.menus.begin(), lock.menus.end(), menu) != lock.menus.end();
+            EXPECT_EQ((window_->controls().*menu)->isEnabled(), !locked)
+                << tool << (window_->controls().*menu)->objectName().toStdString();
         }
         EXPECT_EQ(window_->isEnabled(), !lock.wholeWindow) << tool;
         window_->Leave_Tool();
@@ -191,7 +196,7 @@ TEST_F(ToolLockTest, TheWindowAppliesTheLockTable) {
     }
     // The system setup holds the whole window and nothing else.
     EXPECT_TRUE(toolLock(kWindowSystemSetup).wholeWindow);
-    EXPECT_TRUE(toolLock(kWindowSystemSetup).menus.isEmpty());
+    EXPECT_TRUE(toolLock(kWindowSystemSetup).menus.empty());
 }
 
 // However a modal tool ends, the window is handed back once and is alone
@@ -215,6 +220,18 @@ TEST_F(ToolLockTest, EveryWayOutOfAModalToolHandsTheWindowBack) {
         EXPECT_EQ(create_.seen.activeWindow, kWindowCreate) << c.name;
         expectAlone(create_.look(), c.name);
     }
+}
+
+// A tool entered while another holds the window takes the window over: the
+// first lock is freed, the second applied, and one hand-back frees all.
+TEST_F(ToolLockTest, AnotherToolTakesOverTheLock) {
+    window_->Enter_Tool(kWindowInterpolation);
+    window_->Enter_Tool(kWindowSystemSetup);
+    EXPECT_FALSE(window_->isEnabled());
+    EXPECT_TRUE(control<QWidget>("Panel_Dlg")->isEnabledTo(window_)) << "the interpolation lock is gone";
+    window_->Enter_Tool(kWindowSystemSetup);
+    window_->Leave_Tool();
+    expectAlone(create_.look(), "after the take-over");
 }
 
 // A second hand-back, or one with no tool open, changes nothing.

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "IntfcBackend.h"
-#include "IntfcServices.h"
+#include "interface/IntfcBackend.h"
+#include "interface/IntfcServices.h"
 #include "generator_model.h"
 
 using Calls = std::vector<std::string>;

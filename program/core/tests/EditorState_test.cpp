@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "brontal.h"
 #include "core/DeviceInfo.h"
 #include "core/EditorState.h"
 #include "globalmem.h"
@@ -237,6 +238,59 @@ TEST(WaveMemoryDefaults, ReadAndClearFollowTheLibrarysConventions) {
     EXPECT_EQ(ops.getWaveData(h, 9, 10), 0);
     EXPECT_EQ(ops.freeMemory(h), 0);
     EXPECT_EQ(ops.getWaveData(0, 1, 10), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Each global of the editor, spoiled, comes back to its start value.
+TEST(EditorGlobals, ResetBringsEveryGlobalBackToItsStartValue) {
+    struct Case {
+        const char* name;
+        void (*spoil)();
+        bool (*atStart)();
+    } cases[] = {
+        {"DeviceInfo", [] { DeviceInfo.MemorySize = 4096; }, [] { return DeviceInfo.MemorySize == 0; }},
+        {"DeviceInfoSaved", [] { DeviceInfoSaved.DeviceIndex = 3; },
+         [] { return DeviceInfoSaved.DeviceIndex == 0; }},
+        {"CurWave", [] { CurWave = 1; }, [] { return CurWave == 0; }},
+        {"EditRanges", [] { EditRanges[1] = {3, 4}; },
+         [] { return EditRanges[1].MarkA == 0 && EditRanges[1].MarkB == 0; }},
+        {"ActiveWindowId", [] { ActiveWindowId = kWindowPwf; },
+         [] { return ActiveWindowId == kWindowMainOnly; }},
+        {"CreateForMain", [] { CreateForMain = true; }, [] { return !CreateForMain; }},
+        {"ControlsUpdating", [] { ControlsUpdating = true; }, [] { return !ControlsUpdating; }},
+        {"WaveFileName", [] { WaveFileName = "a.wdb"; }, [] { return WaveFileName == "Untitled"; }},
+        {"SystemFileName", [] { SystemFileName = "a.sys"; }, [] { return SystemFileName == "Untitled"; }},
+        {"TextFileName", [] { TextFileName = "a.txt"; }, [] { return TextFileName == "Untitled"; }},
+        {"ExprFileName", [] { ExprFileName = "a.wfn"; }, [] { return ExprFileName == "Untitled"; }},
+        {"UIFontName", [] { UIFontName = "Arial"; }, [] { return UIFontName.isEmpty(); }},
+        {"SymbolFontName", [] { SymbolFontName = "Symbol"; }, [] { return SymbolFontName.isEmpty(); }},
+        {"SerialNum", [] { SerialNum = "123"; }, [] { return SerialNum.isEmpty(); }},
+        {"RC_IntfcType", [] { RC_IntfcType = 4; }, [] { return RC_IntfcType == 3; }},
+        {"ViewWindow", [] { ViewWindow.XEnd = 99; }, [] { return ViewWindow.XEnd == 0 && ViewWindow.YEnd == 65534; }},
+        {"ViewWindowSaved", [] { ViewWindowSaved.XStart = 5; }, [] { return ViewWindowSaved.XStart == 0; }},
+        {"BlockCount", [] { BlockCount = 16; }, [] { return BlockCount == 1; }},
+        {"UndoState", [] { UndoState = false; }, [] { return UndoState; }},
+        {"UndoEmpty", [] { UndoEmpty = false; }, [] { return UndoEmpty; }},
+    };
+    for (const Case& c : cases) {
+        c.spoil();
+        EXPECT_FALSE(c.atStart()) << c.name << ": the spoiled value";
+        resetEditorGlobals();
+        EXPECT_TRUE(c.atStart()) << c.name;
+    }
+}
+
+// The wave memories are not the reset's: a reset keeps them allocated.
+TEST(EditorGlobals, ResetKeepsTheWaveMemories) {
+    WaveHandle[0] = W_AllocMemory(8);
+    const intptr_t handle = WaveHandle[0];
+    resetEditorGlobals();
+    EXPECT_EQ(WaveHandle[0], handle);
+    W_FreeMemory(WaveHandle[0]);
+    WaveHandle[0] = 0;
 }
 
 }  // namespace

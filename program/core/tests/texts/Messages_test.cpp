@@ -25,7 +25,7 @@ private:
     bool englishBefore_ = false;
 };
 
-TEST(MessageTable, LoadsEveryRowAndHas76Texts) {
+TEST(MessageTable, LoadsEveryRowAndHas77Texts) {
     QStringList errors;
     loadMessageTable(readTextResource(QStringLiteral("messages.tsv")), &errors);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
@@ -37,7 +37,7 @@ TEST(MessageTable, LoadsEveryRowAndHas76Texts) {
         withText += english;
         EXPECT_TRUE(Msg[2][code].isEmpty());
     }
-    EXPECT_EQ(withText, 76);
+    EXPECT_EQ(withText, 77);
 }
 
 TEST(MessageTable, BadRowsAreRefusedAndLeaveTheirCodeEmpty) {

@@ -81,7 +81,7 @@ TEST_F(MainViewTest, XZoomListsGiveTheViewWindowAndScrollBars) {
     };
     for (const Case& c : cases) {
         control<QComboBox>(QString::fromLatin1(c.combo))->setCurrentIndex(c.item);
-        EXPECT_EQ(window_->ZoomX, c.zoom) << c.name;
+        EXPECT_EQ(window_->ZoomX(), c.zoom) << c.name;
         EXPECT_EQ(ViewWindow.XStart, 0) << c.name;
         EXPECT_EQ(ViewWindow.XEnd, c.xEnd) << c.name;
         for (int i = 0; i < 2; ++i) {
@@ -141,8 +141,8 @@ TEST_F(MainViewTest, ScrollingMovesBothViewsAndTheLabels) {
         EXPECT_EQ(control<QComboBox>(QString::fromLatin1(name))->currentIndex(), 0) << name;
     EXPECT_FALSE(control<QScrollBar>("HScroll(1)")->isEnabled());
     EXPECT_FALSE(vscroll->isEnabled());
-    EXPECT_EQ(window_->ZoomX, 1);
-    EXPECT_EQ(window_->ZoomY, 1);
+    EXPECT_EQ(window_->ZoomX(), 1);
+    EXPECT_EQ(window_->ZoomY(), 1);
     EXPECT_EQ(ViewWindow.XStart, 0);
     EXPECT_EQ(ViewWindow.XEnd, 524288);
     EXPECT_EQ(ViewWindow.YStart, 0);

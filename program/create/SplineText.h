@@ -1,0 +1,29 @@
+// The control-point text files of the interpolation tool: one X and Y pair a
+// line, in the current X and Y units with engineering prefixes, separated by
+// a blank (.prn), a TAB (.tsv) or a comma (any other name), each line ended
+// by CR LF. Reading takes any of the three separators and LF, CR LF or CR as
+// line end, whatever the name, and ignores the locale.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+
+// Writes the point table; 0, or 72 when the file could not be written (the
+// old file is then left as it was). With no points nothing is written and
+// the result is 0.
+int32_t Save_SplineText(const QString& path);
+
+// Replaces the point table by the file's points: 0, or 71 (shown here) when
+// the file cannot be read, the table unchanged. More points than the table
+// holds: the first ones are kept with room for the closing point, and
+// message 22 says so.
+int32_t Load_SplineText(const QString& path);
+
+// Reads one number (a decimal number, an optional prefix letter at its end)
+// from the front of text: true and text shortened past it and past its
+// separator and line end, or false with text as it was.
+bool Parse_TextNumber(double& value, QStringView& text);
+
+// The separator a file name chooses: blank, TAB or comma.
+QChar splineTextSeparator(const QString& path);

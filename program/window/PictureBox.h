@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+// A picture box: a surface that keeps what was drawn on it in an image of its
+// own size; painting only shows the image.
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+    QImage& image() { return image_; }
+    // Fills the picture with its background colour.
+    void Cls();
+    // The picture was resized since it was last drawn.
+    bool needsDrawing() const { return stale_; }
+signals:
+    void repaintRequested();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QImage image_;
+    bool stale_ = true;
+};
