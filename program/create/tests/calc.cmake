@@ -1,0 +1,8 @@
+# The operation and compress/expand tools without a window.
+ondrel_add_gtest(calc_work_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/CalcWork_test.cpp
+  LIBS ondrel_create ondrel_test_support)
+
+ondrel_add_gtest(elastic_session_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ElasticSession_test.cpp
+  LIBS ondrel_create ondrel_test_support)
