@@ -6,3 +6,8 @@ ondrel_add_gtest(calc_work_test
 ondrel_add_gtest(elastic_session_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ElasticSession_test.cpp
   LIBS ondrel_create ondrel_test_support)
+
+# The operation dialog itself, driven by its control names.
+ondrel_add_gtest(calc_dialog_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/CalcDialog_test.cpp
+  LIBS ondrel_create ondrel_window ondrel_test_support GUI)
