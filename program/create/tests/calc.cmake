@@ -11,3 +11,8 @@ ondrel_add_gtest(elastic_session_test
 ondrel_add_gtest(calc_dialog_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/CalcDialog_test.cpp
   LIBS ondrel_create ondrel_window ondrel_test_support GUI)
+
+# The compress/expand dialog itself, driven by its control names.
+ondrel_add_gtest(elastic_dialog_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ElasticDialog_test.cpp
+  LIBS ondrel_create ondrel_test_support GUI)
