@@ -2,7 +2,10 @@
 
 #include "StandInWindows.h"
 #include "core/WindowSeams.h"
+#include "create/CalcDialog.h"
 #include "create/CreateTool.h"
+#include "create/ElasticDialog.h"
+#include "window/ClipboardText.h"
 #include "window/MainWindow.h"
 
 ProgramWindows::ProgramWindows() : files_(std::make_unique<FileCommandsStandIn>()) {
@@ -12,12 +15,17 @@ ProgramWindows::ProgramWindows() : files_(std::make_unique<FileCommandsStandIn>(
     spline_ = new SplineDialogStandIn(main_);
     main_->registerToolWindow(spline_);
     create_ = std::make_unique<CreateTool>(main_, [this](QWidget* dialog) { main_->registerToolWindow(dialog); });
+    calc_ = std::make_unique<CalcTool>(
+        main_, [this](QWidget* d) { main_->registerToolWindow(d); }, &GetClipBoard);
+    elastic_ = std::make_unique<ElasticTool>(main_, [this](QWidget* d) { main_->registerToolWindow(d); });
 
     WindowSeams& seams = windowSeams();
     seams = WindowSeams{};
     seams.main = main_;
     seams.spline = spline_;
     seams.create = create_.get();
+    seams.operation = calc_.get();
+    seams.compress = elastic_.get();
     seams.system = system_;
     seams.files = files_.get();
 }

@@ -12,6 +12,8 @@ class SystemDialogStandIn;
 class SplineDialogStandIn;
 class FileCommandsStandIn;
 class CreateTool;
+class CalcTool;
+class ElasticTool;
 
 class ProgramWindows {
 public:
@@ -26,6 +28,8 @@ public:
     SystemDialogStandIn* systemDialog() const { return system_; }
     SplineDialogStandIn* splineDialog() const { return spline_; }
     CreateTool* createTool() const { return create_.get(); }
+    CalcTool* calcTool() const { return calc_.get(); }
+    ElasticTool* elasticTool() const { return elastic_.get(); }
 
 private:
     MainWindow* main_ = nullptr;
@@ -33,6 +37,8 @@ private:
     SplineDialogStandIn* spline_ = nullptr;
     std::unique_ptr<FileCommandsStandIn> files_;
     std::unique_ptr<CreateTool> create_;
+    std::unique_ptr<CalcTool> calc_;
+    std::unique_ptr<ElasticTool> elastic_;
 };
 
 // The start procedure: runs the main window's load and shows it. The load

@@ -16,3 +16,8 @@ ondrel_add_gtest(calc_dialog_test
 ondrel_add_gtest(elastic_dialog_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ElasticDialog_test.cpp
   LIBS ondrel_create ondrel_test_support GUI)
+
+# Both opened from the main window as the program wires them.
+ondrel_add_gtest(calc_elastic_tool_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/CalcElasticTool_test.cpp
+  LIBS ondrel_app GUI)
