@@ -13,6 +13,7 @@
 
 #include "brontal.h"
 #include "core/Captions.h"
+#include "core/UnitConv.h"
 #include "create/CreateDialog.h"
 #include "create/tests/CalcFixture.h"
 #include "window/ClipboardText.h"
@@ -194,7 +195,9 @@ TEST_F(CalcDialogTest, OperandBuiltInTheCreateDialogOrCancelledThere) {
         const QImage before = dialog_->previewImage(1);
         bool operandMode = false;
         dialog_->onCreateOpened = [&](CreateDialog& create) {
-            operandMode = CurPage == 0 && CreateTarget == dialog_->work().operand();
+            operandMode =
+                CurPage == 0 && CreateTarget == dialog_->work().operand() &&
+                create.findChild<QLineEdit*>(QStringLiteral("Text_X(1)"))->text() == Text_XValueLong(400);
             QTimer::singleShot(0, &create, [&create, &c] {
                 create.findChild<QPushButton*>(QString::fromLatin1(c.button))->click();
             });

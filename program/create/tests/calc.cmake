@@ -21,3 +21,8 @@ ondrel_add_gtest(elastic_dialog_test
 ondrel_add_gtest(calc_elastic_tool_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/CalcElasticTool_test.cpp
   LIBS ondrel_app GUI)
+
+# A real X display: the dialogs as a user sees them, saved as pictures.
+ondrel_add_gtest(calc_elastic_screenshot_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/CalcElasticScreenshot_test.cpp
+  LIBS ondrel_app XVFB)
