@@ -174,16 +174,12 @@ void CalcDialog::unload() {
 
 CalcTool::CalcTool(QWidget* parent, std::function<void(QWidget*)> registerWindow,
                    ClipboardReader readClipboard)
-    : parent_(parent), registerWindow_(std::move(registerWindow)), readClipboard_(readClipboard) {}
-
-void CalcTool::Show_Tool() {
-    auto* dialog = new CalcDialog(readClipboard_, parent_);
-    dialog_ = dialog;
-    dialog->registerWindow = registerWindow_;
-    if (registerWindow_) registerWindow_(dialog);
-    dialog->Init_CalcDialog();
-    if (onOpened) onOpened(*dialog);
-    if (!dialog->unloaded()) dialog->exec();
-    dialog_ = nullptr;
-    delete dialog;
-}
+    : ModalTool<CalcDialog>(
+          [parent, registerWindow, readClipboard] {
+              auto* dialog = new CalcDialog(readClipboard, parent);
+              // The operand builder it opens hides and shows with the main window too.
+              dialog->registerWindow = registerWindow;
+              dialog->Init_CalcDialog();
+              return dialog;
+          },
+          registerWindow) {}

@@ -12,6 +12,7 @@
 
 #include "core/WindowSeams.h"
 #include "create/CalcWork.h"
+#include "create/ModalTool.h"
 
 class CreateDialog;
 class QComboBox;
@@ -69,21 +70,7 @@ private:
 };
 
 // The operation tool as the main window's tool selector opens it.
-class CalcTool : public ToolWindowSeam {
+class CalcTool : public ModalTool<CalcDialog> {
 public:
     CalcTool(QWidget* parent, std::function<void(QWidget*)> registerWindow, ClipboardReader readClipboard);
-
-    void Show_Tool() override;
-    bool IsModal() const override { return true; }
-
-    // The dialog while it is open, else null.
-    CalcDialog* dialog() const { return dialog_; }
-    // Runs with each new dialog before it is shown (tests drive it here).
-    std::function<void(CalcDialog&)> onOpened;
-
-private:
-    QWidget* parent_;
-    std::function<void(QWidget*)> registerWindow_;
-    ClipboardReader readClipboard_;
-    CalcDialog* dialog_ = nullptr;
 };

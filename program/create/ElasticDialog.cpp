@@ -276,14 +276,4 @@ bool ElasticDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 ElasticTool::ElasticTool(QWidget* parent, std::function<void(QWidget*)> registerWindow)
-    : parent_(parent), registerWindow_(std::move(registerWindow)) {}
-
-void ElasticTool::Show_Tool() {
-    auto* dialog = new ElasticDialog(parent_);
-    dialog_ = dialog;
-    if (registerWindow_) registerWindow_(dialog);
-    if (onOpened) onOpened(*dialog);
-    if (!dialog->unloaded()) dialog->exec();
-    dialog_ = nullptr;
-    delete dialog;
-}
+    : ModalTool<ElasticDialog>([parent] { return new ElasticDialog(parent); }, std::move(registerWindow)) {}

@@ -11,6 +11,7 @@
 
 #include "core/WindowSeams.h"
 #include "create/ElasticSession.h"
+#include "create/ModalTool.h"
 
 class QLabel;
 class QLineEdit;
@@ -63,19 +64,7 @@ private:
 };
 
 // The compress/expand tool as the main window's tool selector opens it.
-class ElasticTool : public ToolWindowSeam {
+class ElasticTool : public ModalTool<ElasticDialog> {
 public:
     ElasticTool(QWidget* parent, std::function<void(QWidget*)> registerWindow);
-
-    void Show_Tool() override;
-    bool IsModal() const override { return true; }
-
-    ElasticDialog* dialog() const { return dialog_; }
-    // Runs with each new dialog before it is shown (tests drive it here).
-    std::function<void(ElasticDialog&)> onOpened;
-
-private:
-    QWidget* parent_;
-    std::function<void(QWidget*)> registerWindow_;
-    ElasticDialog* dialog_ = nullptr;
 };

@@ -131,16 +131,12 @@ bool ElasticSession::Text_Y_Entered(int index, const QString& text) {
     if (index < 0 || index > 3 || v == *stored[index]) return false;
     switch (index) {
         case 0:
-            NewMax = v;
-            NewAmplitude = NewMax - NewMin;
-            NewOffset = (NewMax + NewMin) / 2;
-            MaxMinMode = kModeMaxEntered;
-            break;
         case 1:
-            NewMin = v;
+            // A new maximum or minimum: the pair gives amplitude and offset.
+            (index == 0 ? NewMax : NewMin) = v;
             NewAmplitude = NewMax - NewMin;
             NewOffset = (NewMax + NewMin) / 2;
-            MaxMinMode = kModeMinEntered;
+            MaxMinMode = index == 0 ? kModeMaxEntered : kModeMinEntered;
             break;
         case 2:
             NewAmplitude = v;

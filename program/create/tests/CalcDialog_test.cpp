@@ -16,6 +16,7 @@
 #include "core/UnitConv.h"
 #include "create/CreateDialog.h"
 #include "create/tests/CalcFixture.h"
+#include "create/tests/CloseDialog.h"
 #include "window/ClipboardText.h"
 
 namespace {
@@ -126,12 +127,7 @@ TEST_F(CalcDialogTest, OkCancelAndCloseBoxWithUndo) {
         clipboard("7\n");
         click("Btn_Cut");
         if (c.pressResult) click("Btn_Result");
-        if (std::string(c.close) == "box")
-            dialog_->close();
-        else if (std::string(c.close) == "esc")
-            QTest::keyClick(dialog_.get(), Qt::Key_Escape);
-        else
-            click(c.close);
+        closeDialogBy(*dialog_, c.close);
         EXPECT_FALSE(dialog_->isVisible()) << c.name;
         EXPECT_EQ(main_.restores, 1) << c.name << ": the main window is given back once";
         EXPECT_EQ(dialog_->work().operand(), 0) << c.name << ": the buffers are freed";

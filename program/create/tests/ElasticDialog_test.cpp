@@ -14,6 +14,7 @@
 #include "core/Captions.h"
 #include "core/UnitConv.h"
 #include "create/tests/CalcFixture.h"
+#include "create/tests/CloseDialog.h"
 
 namespace {
 
@@ -244,12 +245,7 @@ TEST_F(ElasticDialogTest, OkCancelAndCloseBoxWithUndo) {
         click("Btn_Length");
         type(textY(1), QStringLiteral("-20000"));
         const Samples result = wholeWave();
-        if (std::string(c.close) == "box")
-            dialog_->close();
-        else if (std::string(c.close) == "esc")
-            QTest::keyClick(dialog_.get(), Qt::Key_Escape);
-        else
-            click(c.close);
+        closeDialogBy(*dialog_, c.close);
         EXPECT_FALSE(dialog_->isVisible()) << c.name;
         EXPECT_EQ(main_.restores, 1) << c.name;
         if (c.keeps) {
