@@ -174,12 +174,14 @@ TEST_F(CalcDialogTest, EmptySelectionChangesNothing) {
 TEST_F(CalcDialogTest, OperandBuiltInTheCreateDialogOrCancelledThere) {
     struct Case {
         const char* name;
-        const char* button;  // of the create dialog
-        int16_t quarter;     // the operand a quarter in: the sine's peak, or emptied
+        const char* close;  // how the create dialog is closed (CloseDialog.h)
+        int16_t quarter;    // the operand a quarter in: the sine's peak, or emptied
     };
     const Case cases[] = {
         {"page_ok", "Btn_OK", 32767},
         {"cancel", "Btn_Cancel", 0},
+        {"close_box", "box", 0},
+        {"escape", "esc", 0},
     };
     for (const Case& c : cases) {
         Reset_CreatePages(0, 201);
@@ -194,9 +196,7 @@ TEST_F(CalcDialogTest, OperandBuiltInTheCreateDialogOrCancelledThere) {
             operandMode =
                 CurPage == 0 && CreateTarget == dialog_->work().operand() &&
                 create.findChild<QLineEdit*>(QStringLiteral("Text_X(1)"))->text() == Text_XValueLong(400);
-            QTimer::singleShot(0, &create, [&create, &c] {
-                create.findChild<QPushButton*>(QString::fromLatin1(c.button))->click();
-            });
+            QTimer::singleShot(0, &create, [&create, &c] { closeDialogBy(create, c.close); });
         };
         click("Btn_Create");
         EXPECT_TRUE(operandMode) << c.name;
