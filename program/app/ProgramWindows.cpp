@@ -3,9 +3,12 @@
 #include "ProgramPrint.h"
 #include "StandInWindows.h"
 #include "core/WindowSeams.h"
+#include "create/CalcDialog.h"
 #include "create/CreateTool.h"
 #include "create/PwfTool.h"
 #include "create/SplineDialog.h"
+#include "create/ElasticDialog.h"
+#include "window/ClipboardText.h"
 #include "window/MainWindow.h"
 
 ProgramWindows::ProgramWindows() : files_(std::make_unique<FileCommandsStandIn>()) {
@@ -19,12 +22,17 @@ ProgramWindows::ProgramWindows() : files_(std::make_unique<FileCommandsStandIn>(
     print_ = std::make_unique<ProgramPrint>(
         main_, system_, [this]() -> QWidget* { return create_->dialog(); },
         [this]() -> QWidget* { return pwf_->dialog(); });
+    calc_ = std::make_unique<CalcTool>(
+        main_, [this](QWidget* d) { main_->registerToolWindow(d); }, &GetClipBoard);
+    elastic_ = std::make_unique<ElasticTool>(main_, [this](QWidget* d) { main_->registerToolWindow(d); });
 
     WindowSeams& seams = windowSeams();
     seams = WindowSeams{};
     seams.main = main_;
     seams.spline = spline_;
     seams.create = create_.get();
+    seams.operation = calc_.get();
+    seams.compress = elastic_.get();
     seams.system = system_;
     seams.files = files_.get();
     seams.pwf = pwf_.get();

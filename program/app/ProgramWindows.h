@@ -17,6 +17,8 @@ class FileCommandsStandIn;
 class CreateTool;
 class PwfTool;
 class ProgramPrint;
+class CalcTool;
+class ElasticTool;
 
 class ProgramWindows {
 public:
@@ -31,6 +33,8 @@ public:
     SystemDialogStandIn* systemDialog() const { return system_; }
     create::SplineDialog* splineDialog() const { return spline_; }
     CreateTool* createTool() const { return create_.get(); }
+    CalcTool* calcTool() const { return calc_.get(); }
+    ElasticTool* elasticTool() const { return elastic_.get(); }
 
 private:
     MainWindow* main_ = nullptr;
@@ -40,6 +44,8 @@ private:
     std::unique_ptr<CreateTool> create_;
     std::unique_ptr<PwfTool> pwf_;
     std::unique_ptr<ProgramPrint> print_;
+    std::unique_ptr<CalcTool> calc_;
+    std::unique_ptr<ElasticTool> elastic_;
 };
 
 // The start procedure: runs the main window's load and shows it. The load
