@@ -19,6 +19,9 @@ struct TransferSeams {
     // False while a transfer runs: the setup dialog's controls that must not
     // be used then (transfer, OK, Cancel, model, interface) are disabled.
     std::function<void(bool enabled)> setupDialogEnabled;
+    // Runs pending events while a transfer converts or sends (the busy
+    // window's button); unset, the Qt event loop's pending events.
+    std::function<void()> pumpEvents;
 };
 
 struct TransferState {
