@@ -1,7 +1,7 @@
 # Whole transfers: waveform, settings, read-back, the busy window and the
 # loop test, over the simulated instrument and the fake driver libraries.
 ondrel_add_gtest(transfer_transfers_test
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/WaveTransfer_test.cpp ${CMAKE_CURRENT_LIST_DIR}/TransferRig.h
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/WaveTransfer_test.cpp ${CMAKE_CURRENT_LIST_DIR}/ReadBack_test.cpp ${CMAKE_CURRENT_LIST_DIR}/TransferRig.h
           ${CMAKE_CURRENT_LIST_DIR}/SimulatedInstrument.h
   LIBS ondrel_transfer ondrel_generator_model GUI)
 target_compile_definitions(transfer_transfers_test PRIVATE
