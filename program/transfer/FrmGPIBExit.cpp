@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -20,6 +21,7 @@ QPointer<FrmGPIBExit> loaded;
 QString titleOverride;
 
 constexpr float kBusyFontSize = 10.0f;
+constexpr qint64 kPumpIntervalMs = 8;
 
 // A window in its normal state hands its position back for the next load.
 void keepPosition(const QWidget* window) {
@@ -119,8 +121,16 @@ void Unload_BusyWindow() {
 FrmGPIBExit* busyWindow() { return loaded; }
 
 void Pump_TransferEvents() {
-    if (transferState().seams.pumpEvents)
+    if (transferState().seams.pumpEvents) {
         transferState().seams.pumpEvents();
-    else if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
+        return;
+    }
+    if (!QCoreApplication::instance()) return;
+    // The conversion and the chunk loop ask after every 100 points or 512
+    // bytes; running the event loop that often would cost more than the
+    // work. A few milliseconds apart keeps the button just as prompt.
+    static QElapsedTimer last;
+    if (last.isValid() && last.elapsed() < kPumpIntervalMs) return;
+    QCoreApplication::processEvents();
+    last.start();
 }

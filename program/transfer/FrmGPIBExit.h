@@ -49,5 +49,6 @@ void Set_BusyTitle(const QString& title);
 void Unload_BusyWindow();
 // The loaded window, or null.
 FrmGPIBExit* busyWindow();
-// Runs pending events (the busy window's button); tests may replace it.
+// Runs pending events (the busy window's button), at most every few
+// milliseconds; the transfer seam pumpEvents replaces it.
 void Pump_TransferEvents();

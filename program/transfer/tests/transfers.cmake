@@ -12,3 +12,8 @@ target_compile_definitions(transfer_transfers_test PRIVATE
   ONDREL_FAKE_CEC488="$<TARGET_FILE:ondrel_fake_cec488>"
   SETTINGS_COPY_HELPER="$<TARGET_FILE:settings_copy_helper>")
 add_dependencies(transfer_transfers_test ondrel_fake_ni488 ondrel_fake_visa ondrel_fake_cec488 settings_copy_helper)
+
+# The busy window part way through sending, in both languages, on Xvfb.
+ondrel_add_gtest(transfer_busy_screenshot_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/FrmGPIBExitScreenshot_test.cpp
+  LIBS ondrel_transfer Qt6::Test XVFB)
