@@ -192,9 +192,14 @@ QByteArray Function_SelectCommand(const DeviceRecord& record) {
     return ":SOUR" + ch + ":FUNC:SHAP USER;:SOUR" + ch + ":FUNC:USER " + decimal(number);
 }
 
-void Trans_Wave() {
+bool Trans_Wave() {
     TransferFrame frame(kInitCommand | kEndCommand | kWaveCommand);
-    if (!frame.ok()) return;
+    if (!frame.ok()) return false;
+    // A failed step has shown its message: the transfer ends through the frame.
+    const auto fail = [&frame] {
+        frame.abort();
+        return false;
+    };
     TransferState& state = transferState();
     const DeviceRecord info = state.TransferDeviceInfo;
     const int16_t address = info.DeviceAddress;
@@ -205,24 +210,27 @@ void Trans_Wave() {
 
     Show_BusyWindow(QStringLiteral("Data convert"), kProgressFull);
     std::optional<QByteArray> block = convertCurrentWave(info, wave);
-    if (!block || TransferFrame::cancelRequested()) return frame.abort();
+    if (!block || TransferFrame::cancelRequested()) {
+        frame.abort();  // cancelled by the user: no message
+        return true;
+    }
 
-    if (Gpib_Puts(address, Make_SettingCommand(init)) != 0) return frame.abort();
+    if (Gpib_Puts(address, Make_SettingCommand(init)) != 0) return fail();
     if (Stop_Sequence() != 0) {
         Show_ErrorText(Get_ErrMessage(229));
-        return frame.abort();
+        return fail();
     }
     if (Check_Model(init) != 0) {
         Show_ErrMessage(230);
-        return frame.abort();
+        return fail();
     }
     if (Check_Status(init) != 0) {
         Report_StatusError();
-        return frame.abort();
+        return fail();
     }
     if (Check_Model(init) != 0) {
         Show_ErrMessage(230);
-        return frame.abort();
+        return fail();
     }
 
     // The data command: the other models' script chain goes out now; the
@@ -235,16 +243,16 @@ void Trans_Wave() {
         if (debugMode()) debugBox(command);
         lib.Tmo(30);
         lib.Puts(address, command);
-        if (failed()) return frame.abort();
+        if (failed()) return fail();
     }
 
     const bool gpibKind = RC_IntfcType != kIntfcUsbtmc && RC_IntfcType != kIntfcUsb488;
     if (RC_IntfcType != kIntfcUsbtmc) {
         // Raw bytes from here: no END with each write, no terminator.
         lib.GpEot(0);
-        if (failed()) return frame.abort();
+        if (failed()) return fail();
         lib.GpEos(QByteArray());
-        if (failed()) return frame.abort();
+        if (failed()) return fail();
     }
     Show_BusyWindow(QStringLiteral("Send data"), kProgressFull);
 
@@ -252,27 +260,26 @@ void Trans_Wave() {
         if (own) {
             lib.Tmo(30);
             lib.Data_SCPI(address, header, *block, false);
-            if (failed() || !waitAfterUsbtmcBlock(address, *block, init)) return frame.abort();
+            if (failed() || !waitAfterUsbtmcBlock(address, *block, init)) return fail();
         } else {
             lib.Data(address, *block, true);
-            if (failed()) return frame.abort();
+            if (failed()) return fail();
         }
     } else if (!gpibKind) {
         QByteArray whole = own ? header + *block : *block;
         lib.Data(address, whole, true);
-        if (failed()) return frame.abort();
+        if (failed()) return fail();
         lib.GpEot(2);
     } else {
-        if (own && Gpib_Puts(address, header) != 0) return frame.abort();
-        if (sendInChunks(address, *block) == Sent::Failed) return frame.abort();
+        if (own && Gpib_Puts(address, header) != 0) return fail();
+        if (sendInChunks(address, *block) == Sent::Failed) return fail();
     }
     lib.GpEos(QByteArray("\r\n"));
     Unload_BusyWindow();
 
-    if (Gpib_Puts(address, Function_SelectCommand(info)) != 0) return frame.abort();
+    if (Gpib_Puts(address, Function_SelectCommand(info)) != 0) return fail();
     if (info.DeviceIndex >= 23) {
-        if (Gpib_Puts(address, "Outp " + QByteArray(info.OutputState == 0 ? "1" : "0")) != 0)
-            return frame.abort();
+        if (Gpib_Puts(address, "Outp " + QByteArray(info.OutputState == 0 ? "1" : "0")) != 0) return fail();
         Gpib_Wait(1);
     }
     if (own) {
@@ -287,6 +294,7 @@ void Trans_Wave() {
     if (Gpib_Puts(address, Make_SettingCommand(*state.EndCommand)) == 0 && Check_Status(init) != 0)
         Report_StatusError();
     frame.finish();
+    return true;
 }
 
 namespace {
@@ -318,7 +326,9 @@ void Loop_Test() {
         while (loopGoOn && Registry() != nullptr && Registry()->GpibBusy() && !Registry()->GpibHost())
             Gpib_Wait(kLockPollSeconds);
         if (!loopGoOn) break;
-        Trans_Wave();
+        // A failure has shown its message; repeating it would only show it
+        // again and again.
+        if (!Trans_Wave()) break;
         count = count == INT32_MAX ? 1 : count + 1;
         Set_BusyTitle(QString::number(count));
     }

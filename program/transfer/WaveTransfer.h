@@ -10,13 +10,15 @@
 
 #include "device_record.h"
 
-// Runs one waveform transfer inside the transfer frame; every failure has
-// shown its message once and ended through the frame.
-void Trans_Wave();
+// Runs one waveform transfer inside the transfer frame. False after a
+// failure, which has shown its message once and ended through the frame;
+// true after a normal end or a cancel by the user.
+bool Trans_Wave();
 
 // First press: transfers again and again (waiting for a bus lock held by
 // another copy with the windows alive) and writes the count into the busy
 // window's title. Second press: the test ends after the current transfer.
+// A failed transfer (its message shown) ends the test too.
 void Loop_Test();
 // A loop test is running.
 bool Loop_TestRunning();

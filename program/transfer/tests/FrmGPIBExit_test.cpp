@@ -122,7 +122,7 @@ TEST_F(BusyWindow, CancelDuringTheTransfer) {
                 c.cancel();
             }
         };
-        Trans_Wave();
+        EXPECT_TRUE(Trans_Wave()) << c.name;  // a cancel is no failure
         onPump = nullptr;
         EXPECT_TRUE(cancelled) << c.name;
         EXPECT_TRUE(boxes.shown().empty()) << c.name;
@@ -161,7 +161,7 @@ TEST_F(BusyWindow, LockHeldByAnotherCopy) {
 
     bool windowSeen = false;
     onPump = [&] { windowSeen = windowSeen || busyWindow() != nullptr; };
-    Trans_Wave();
+    EXPECT_FALSE(Trans_Wave());
     EXPECT_EQ(boxes.shownTexts(), QStringList{Get_ErrMessage(223)});
     EXPECT_TRUE(GeneratorModel::instance().writes.empty());
     EXPECT_FALSE(windowSeen);
@@ -220,6 +220,22 @@ TEST_F(BusyWindow, LoopTestCountsInTheTitleUntilTheSecondPress) {
     Trans_Wave();
     onPump = nullptr;
     EXPECT_EQ(titles.back(), "Copy wave data");
+}
+
+}  // namespace
+
+namespace {
+
+// A transfer that fails shows its message once and ends the loop test: the
+// same failure is not shown again and again.
+TEST_F(BusyWindow, LoopTestEndsAfterAFailedTransfer) {
+    GeneratorModel::instance().identity = "QUAMORA,QM5520,1234,1.00";
+    Loop_Test();
+    EXPECT_EQ(boxes.shownTexts(), QStringList{Get_ErrMessage(230)});
+    EXPECT_FALSE(Loop_TestRunning());
+    EXPECT_FALSE(Registry()->GpibBusy());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(busyWindow(), nullptr);
 }
 
 }  // namespace

@@ -24,12 +24,12 @@ TEST_F(Transfer, BusTracesOverTheSimulatedInstrument) {
         const char* name;
         int model;
         int16_t address;
-        void (*run)();
+        std::function<void()> run;
         const char* expectedLog;
     };
     const Case cases[] = {
-        {"OwnModelWave", kQM5510, 7, Trans_Wave, "wave_own.log"},
-        {"OtherModelWave", kSG4100, 8, Trans_Wave, "wave_other.log"},
+        {"OwnModelWave", kQM5510, 7, [] { EXPECT_TRUE(Trans_Wave()); }, "wave_own.log"},
+        {"OtherModelWave", kSG4100, 8, [] { EXPECT_TRUE(Trans_Wave()); }, "wave_other.log"},
         {"OwnModelSettings", kQM5510, 7, Trans_System, "system_own.log"},
         {"OtherModelSettings", kSG4100, 8, Trans_System, "system_other.log"},
     };
@@ -260,7 +260,7 @@ TEST_F(Transfer, FailuresEndCleanly) {
         c.arrange(generator, onPump);
         dialogStates.clear();
         boxes.clear();
-        Trans_Wave();
+        EXPECT_FALSE(Trans_Wave()) << c.name;
         onPump = nullptr;
         EXPECT_EQ(boxes.shownTexts().join("|").toStdString(), c.messages.join("|").toStdString()) << c.name;
         if (c.kind != kIntfcUsbtmc) {
@@ -276,7 +276,8 @@ TEST_F(Transfer, MissingDriverShowsOneMessageAndSendsNothing) {
     useModel(kQM5510, 5);
     useFake(kIntfcNiGpib, "/nonexistent/libgpib.so.0");
     fillWave();
-    for (void (*run)() : {Trans_Wave, Trans_System}) {
+    for (const std::function<void()>& run :
+         {std::function<void()>([] { EXPECT_FALSE(Trans_Wave()); }), std::function<void()>(Trans_System)}) {
         boxes.clear();
         dialogStates.clear();
         run();
@@ -360,6 +361,109 @@ TEST_F(Transfer, FixedSequenceOfPosition10) {
     const Commands& sent = GeneratorModel::instance().commands;
     EXPECT_EQ(std::count(sent.begin(), sent.end(), ":VOLT:OFFS -0.25"), 0);
     EXPECT_EQ(std::count(sent.begin(), sent.end(), ":Freq 1000"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FunctionSelect, ByCataloguePosition) {
+    struct Case {
+        const char* name;
+        int16_t position;
+        int16_t channel;
+        const char* command;
+    };
+    const Case cases[] = {
+        {"OwnModelChannel2", 1, 1, ":SOUR2:FUNC:SHAP USER;:SOUR2:FUNC:USER 6"},
+        {"ScriptedModel", 5, 0, ":SOUR1:FUNC:SHAP USER;:SOUR1:FUNC:USER 6"},
+        {"Position10", 10, 0, ":FUNC ARB6"},
+        {"Position21", 21, 0, "FUNC 8"},
+        {"Position22", 22, 0, "FNC 11"},
+        {"Position23AndAbove", 25, 0, "Wave 7"},
+    };
+    for (const Case& c : cases) {
+        DeviceRecord record{};
+        record.DeviceIndex = c.position;
+        record.ChannelIndex = c.channel;
+        record.MemoryNumber = 6;
+        EXPECT_EQ(Function_SelectCommand(record), c.command) << c.name;
+    }
+}
+
+// From position 23 on, the output is switched after the select, then one
+// second for the instrument.
+TEST_F(Transfer, OutputSwitchAfterTheSelectFromPosition23) {
+    struct Case {
+        const char* name;
+        int16_t outputState;
+        const char* output;
+    };
+    const Case cases[] = {{"OutputOn", 0, "Outp 1"}, {"OutputOff", 1, "Outp 0"}, {"NoChange", 2, "Outp 0"}};
+    for (const Case& c : cases) {
+        GeneratorModel& generator = GeneratorModel::instance();
+        generator.reset();
+        useModel(kSG4100, 5);
+        DeviceInfo.DeviceIndex = 25;
+        DeviceInfo.OutputState = c.outputState;
+        useFake(kIntfcNiGpib, ONDREL_FAKE_NI488);
+        generator.identity = identityOf(kSG4100);
+        fillWave();
+        Trans_Wave();
+        const auto& commands = generator.commands;
+        const auto select = std::find(commands.begin(), commands.end(), "Wave 4");
+        ASSERT_NE(select, commands.end()) << c.name;
+        ASSERT_NE(select + 1, commands.end()) << c.name;
+        EXPECT_EQ(*(select + 1), c.output) << c.name;
+        EXPECT_TRUE(boxes.shown().empty()) << c.name;
+    }
+}
+
+// The settings transfer reports its failures once and still ends normally.
+TEST_F(Transfer, SettingsTransferFailures) {
+    struct Case {
+        const char* name;
+        int model;
+        std::function<void(GeneratorModel&)> arrange;
+        QStringList messages;
+        bool settingsSent;
+    };
+    const Case cases[] = {
+        {"EmptySequenceState",
+         kQM5510,
+         [](GeneratorModel& g) { g.silent = {"SOUR1:SEQ:STAT"}; },
+         {Get_ErrMessage(229)},
+         false},
+        {"WrongIdentity",
+         kSG4100,
+         [](GeneratorModel& g) { g.identity = "KESTRON,SG4200,77,2.1"; },
+         {Get_ErrMessage(230)},
+         false},
+        {"StatusErrorAfterTheSettings",
+         kSG4100,
+         [](GeneratorModel& g) {
+             g.status = "4";
+             g.errors = {"-100,\"Command error\""};
+         },
+         {Get_ErrMessage(230) + "\r\n-100,\"Command error\""},
+         true},
+    };
+    for (const Case& c : cases) {
+        GeneratorModel& generator = GeneratorModel::instance();
+        generator.reset();
+        useModel(c.model, 5);
+        useFake(kIntfcNiGpib, ONDREL_FAKE_NI488);
+        generator.identity = identityOf(c.model);
+        c.arrange(generator);
+        boxes.clear();
+        dialogStates.clear();
+        Trans_System();
+        EXPECT_EQ(boxes.shownTexts().join("|").toStdString(), c.messages.join("|").toStdString()) << c.name;
+        EXPECT_EQ(generator.settings.count("FREQ") + generator.settings.count("SOUR1:FREQ"),
+                  c.settingsSent ? 1u : 0u)
+            << c.name;
+        expectGivenBack(c.name);
+    }
 }
 
 }  // namespace
