@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -147,17 +146,9 @@ TEST_F(BusyWindow, CancelDuringTheTransfer) {
 // A second transfer button press while the lock is held by another running
 // copy: message 223, nothing sent, the busy window never shown.
 TEST_F(BusyWindow, LockHeldByAnotherCopy) {
-    QProcess other;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_CONFIG_HOME", qEnvironmentVariable("XDG_CONFIG_HOME"));
-    other.setProcessEnvironment(env);
-    other.start(QStringLiteral(SETTINGS_COPY_HELPER), {});
-    ASSERT_TRUE(other.waitForStarted());
-    ASSERT_TRUE(other.waitForReadyRead(10000));
-    ASSERT_TRUE(other.readLine().startsWith("ready"));
-    other.write("take 3\n");
-    ASSERT_TRUE(other.waitForReadyRead(10000));
-    ASSERT_EQ(other.readLine().trimmed(), "take 1");
+    OtherCopy other(configHome());
+    ASSERT_TRUE(other.started());
+    ASSERT_TRUE(other.take(3));
 
     bool windowSeen = false;
     onPump = [&] { windowSeen = windowSeen || busyWindow() != nullptr; };
@@ -173,11 +164,7 @@ TEST_F(BusyWindow, LockHeldByAnotherCopy) {
     int waits = 0;
     int transfers = 0;
     onPump = [&] {
-        if (Registry()->GpibBusy() && !Registry()->GpibHost() && ++waits == 3) {
-            other.write("give\n");
-            other.waitForReadyRead(10000);
-            other.readLine();
-        }
+        if (Registry()->GpibBusy() && !Registry()->GpibHost() && ++waits == 3) other.give();
         if (Registry()->GpibHost() && busyWindow() && phase() == "load data" && transfers++ == 0) Loop_Test();
     };
     Loop_Test();
@@ -186,9 +173,7 @@ TEST_F(BusyWindow, LockHeldByAnotherCopy) {
     EXPECT_EQ(boxes.shownTexts(), QStringList{QString::fromUtf8("次の転送完了後テストを終了します")});
     EXPECT_EQ(GeneratorModel::instance().memories.count(3), 1u);
     EXPECT_FALSE(Loop_TestRunning());
-    other.write("quit\n");
-    other.closeWriteChannel();
-    ASSERT_TRUE(other.waitForFinished(10000));
+    EXPECT_TRUE(other.quit());
 }
 
 TEST_F(BusyWindow, LoopTestCountsInTheTitleUntilTheSecondPress) {

@@ -6,10 +6,10 @@
 #pragma once
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <functional>
 #include <vector>
 
+#include "OtherCopy.h"
 #include "SimulatedInstrument.h"
 #include "core/DeviceService.h"
 #include "core/EditorState.h"
@@ -29,9 +29,6 @@ class TransferRig : public SimulatedInstrument {
 protected:
     void SetUp() override {
         ASSERT_TRUE(config_.isValid());
-        hadConfig_ = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
-        oldConfig_ = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
         Init_Registry();
         SimulatedInstrument::SetUp();
         // The simulated instrument's log and reply file come from the
@@ -64,10 +61,6 @@ protected:
         SimulatedInstrument::TearDown();
         for (GpibScript& table : GpibScripts) table = GpibScript{};
         Release_Registry();
-        if (hadConfig_)
-            qputenv("XDG_CONFIG_HOME", oldConfig_);
-        else
-            qunsetenv("XDG_CONFIG_HOME");
     }
 
     // A shipped model with its defaults and scripts, the instrument at
@@ -135,8 +128,8 @@ protected:
     int pumps = 0;
     std::function<void()> onPump;
 
+    QString configHome() const { return config_.path(); }
+
 private:
-    QTemporaryDir config_;
-    QByteArray oldConfig_;
-    bool hadConfig_ = false;
+    ScopedConfigHome config_;
 };
