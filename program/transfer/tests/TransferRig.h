@@ -15,6 +15,7 @@
 #include "core/EditorState.h"
 #include "core/clsRegistry.h"
 #include "dravik.h"
+#include "fake_usbtmc_port.h"
 #include "generator_model.h"
 #include "globalmem.h"
 #include "interface/USBTMC_MDL.h"
@@ -97,14 +98,20 @@ protected:
         return wave;
     }
 
-    // The real driver back-end of `kind` over its fake library.
+    // The real driver back-end of `kind` over its fake library (USB488: the
+    // fake kernel port, device number = the instrument's address).
     static void useFake(int16_t kind, const char* library) {
         const QString path = QString::fromUtf8(library);
         intfcServices().driverLibrary = [path](int16_t) { return path; };
         RC_SetBackend(kind, nullptr);
         RC_IntfcType = kind;
         GeneratorModel& model = GeneratorModel::instance();
-        if (kind == kIntfcUsbtmc) {
+        if (kind == kIntfcUsb488) {
+            auto port = std::make_shared<FakeUsbtmcPort>();
+            port->present = {model.gpibAddress};
+            intfcServices().usbtmcPort = [port] { return std::shared_ptr<UsbtmcPort>(port); };
+            useInstrument(int16_t(model.gpibAddress));
+        } else if (kind == kIntfcUsbtmc) {
             const std::string resource = "USB0::0x1234::0x5510::SN001::INSTR";
             model.resources = {resource};
             Usbtmc_Backend()->UsbtmcResourceNames[0] = QByteArray::fromStdString(resource);

@@ -59,6 +59,7 @@ const Driver kDrivers[] = {
     {"Visa", kIntfcUsbtmc, ONDREL_FAKE_VISA},
     {"Ni488", kIntfcNiGpib, ONDREL_FAKE_NI488},
     {"Cec488", kIntfcCecGpib, ONDREL_FAKE_CEC488},
+    {"Usb488", kIntfcUsb488, ""},
 };
 
 const char* identityOf(int model) {
@@ -113,6 +114,19 @@ TEST_F(Transfer, GeneratorHoldsTheWaveOverEveryDriver) {
             const auto& commands = generator.commands;
             EXPECT_NE(std::find(commands.begin(), commands.end(), ":SOUR1:FUNC:SHAP USER"), commands.end());
             EXPECT_EQ(generator.settings["SOUR1:FUNC:USER"], "3");
+            if (d.kind == kIntfcUsb488 && c.model == kQM5510) {
+                // The data command, its header and the block in one write with END.
+                const auto& writes = generator.writes;
+                const auto data = std::find_if(writes.begin(), writes.end(), [](const ReceivedWrite& w) {
+                    return w.bytes.rfind(":TRAC:DATA 3,\"RAMP\",#", 0) == 0;
+                });
+                ASSERT_NE(data, writes.end());
+                EXPECT_TRUE(data->end);
+                const int64_t block = 8 + 2 * int64_t(expected.size());
+                const QByteArray header = Own_DataCommand(DeviceInfo) + Block_Header(block);
+                EXPECT_EQ(data->bytes.substr(0, size_t(header.size())), header.toStdString());
+                EXPECT_EQ(int64_t(data->bytes.size()), header.size() + block);
+            }
             expectGivenBack("after the transfer");
         }
     }
