@@ -35,7 +35,7 @@ TEST(BusyWindowScreenshot, SendDataPartWay) {
         {false, "busy-window-ja.png", QString::fromUtf8("波形データ転送"), QString::fromUtf8("ｷｬﾝｾﾙ")},
     };
     const QString dir = qEnvironmentVariableIsEmpty("ONDREL_SCREENSHOT_DIR")
-                            ? QDir::currentPath()
+                            ? QCoreApplication::applicationDirPath()
                             : qEnvironmentVariable("ONDREL_SCREENSHOT_DIR");
     for (const Case& c : cases) {
         EnglishMode = c.english;
