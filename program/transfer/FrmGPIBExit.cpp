@@ -78,6 +78,8 @@ void FrmGPIBExit::Set_GpibExitLabel() {
 
 void FrmGPIBExit::CmdGpibExit_Click() { Request_TransferCancel(); }
 
+void FrmGPIBExit::reject() { close(); }
+
 void FrmGPIBExit::closeEvent(QCloseEvent* event) {
     keepPosition(this);
     CmdGpibExit_Click();

@@ -29,6 +29,9 @@ public:
     QProgressBar* PrgGPIB = nullptr;
     QLabel* LblMsg = nullptr;
 
+    // Escape closes the window as its close box does.
+    void reject() override;
+
 protected:
     // The close box: the position is kept and the transfer is cancelled.
     void closeEvent(QCloseEvent* event) override;

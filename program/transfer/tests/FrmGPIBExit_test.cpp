@@ -104,6 +104,7 @@ TEST_F(BusyWindow, CancelDuringTheTransfer) {
     const Case cases[] = {
         {"ButtonWhileConverting", converting, click, false},
         {"CloseBoxWhileConverting", converting, closeBox, false},
+        {"EscapeWhileConverting", converting, [] { QTest::keyClick(busyWindow(), Qt::Key_Escape); }, false},
         {"ButtonWhileChunking", [] { return busyWindow() && phase() == "Send data" && blockStarted(); },
          click, true},
     };
