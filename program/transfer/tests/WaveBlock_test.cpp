@@ -22,130 +22,66 @@ DeviceRecord model(int16_t index, int32_t memorySize) {
 constexpr int16_t kOwn = 0;
 constexpr int16_t kOther = 5;
 
+// Every form of the block byte for byte: the samples of a small memory, or
+// (when `index` is given) control points over a memory of `memorySize`.
 TEST(WaveBlock, BytesOfEveryForm) {
     struct Case {
         const char* name;
         int16_t model;
-        std::vector<int16_t> wave;
+        std::vector<int16_t> wave;  // samples, or control-point values
         int32_t mask;
         bool maskGiven;
         bool swap;
         const char* expected;
+        std::vector<int32_t> index = {};
+        int32_t memorySize = 0;
     };
+    // clang-format off
     const Case cases[] = {
-        {"OwnModelHeaderCountAndCodesMsbFirst",
-         kOwn,
-         {0, 1, -1, 32767},
-         0xFFFF,
-         true,
-         false,
+        {"OwnModelHeaderCountAndCodesMsbFirst", kOwn, {0, 1, -1, 32767}, 0xFFFF, true, false,
          "00000000 00000004 0000 0001 FFFF 7FFF"},
-        {"OwnModelSwappedHeaderAndCodes",
-         kOwn,
-         {0, 1, -1, 32767},
-         0xFFFF,
-         true,
-         true,
+        {"OwnModelSwappedHeaderAndCodes", kOwn, {0, 1, -1, 32767}, 0xFFFF, true, true,
          "00000000 04000000 0000 0100 FFFF FF7F"},
         {"OtherModelHasNoHeader", kOther, {32767, -32767, -32768}, 0xFFFF, true, false, "7FFF 8001 8000"},
-        {"MaskFFFCDividesBy4",
-         kOther,
-         {32767, -32767, -32768, 4, -4},
-         0xFFFC,
-         true,
-         false,
+        {"MaskFFFCDividesBy4", kOther, {32767, -32767, -32768, 4, -4}, 0xFFFC, true, false,
          "2000 E000 E000 0001 FFFF"},
-        {"MaskFFFCHalvesToEven",
-         kOther,
-         {6, 10, -6, -10, 2, -2},
-         0xFFFC,
-         true,
-         false,
+        {"MaskFFFCHalvesToEven", kOther, {6, 10, -6, -10, 2, -2}, 0xFFFC, true, false,
          "0002 0002 FFFE FFFE 0000 0000"},
-        {"MaskFFF0DividesBy16",
-         kOther,
-         {32767, -32768, 8, 24, -8, -24},
-         0xFFF0,
-         true,
-         false,
+        {"MaskFFF0DividesBy16", kOther, {32767, -32768, 8, 24, -8, -24}, 0xFFF0, true, false,
          "0800 F800 0000 0002 0000 FFFE"},
         {"MaskFFF0Swapped", kOther, {32767, -32768}, 0xFFF0, true, true, "0008 00F8"},
         {"NoMaskRowSendsCodesUnscaled", kOther, {32767, -32768, 3}, 0xFFFC, false, false, "7FFF 8000 0003"},
         {"MaskWithLowBitsZeroSendsCodesUnscaled", kOther, {32767, -32768}, 0x30000, true, false, "7FFF 8000"},
-        {"MaskOf32768LeavesSigns",
-         kOther,
-         {32767, 16384, -16385, -32768},
-         0x8000,
-         true,
-         false,
+        {"MaskOf32768LeavesSigns", kOther, {32767, 16384, -16385, -32768}, 0x8000, true, false,
          "0001 0000 FFFF FFFF"},
+        {"ControlPointHalfOfA16384PointMemoryIs2To30", kOwn, {100, -100}, 0xFFFF, true, false,
+         "00000000 00000002 00000000 0064 40000000 FF9C", {0, 8192}, 16384},
+        {"ControlPointsSwapped", kOwn, {100, -100}, 0xFFFF, true, true,
+         "00000000 02000000 00000000 6400 00000040 9CFF", {0, 8192}, 16384},
+        {"ControlPointValuesThroughTheMask", kOwn, {32767, -32767}, 0xFFFC, true, false,
+         "00000000 00000002 00001000 2000 7FFFF000 E000", {1, 524287}, 524288},
+        // The step times the memory end is 2^31, beyond a 32-bit signed product.
+        {"ControlPointAtTheMemoryEndIs2To31", kOwn, {5}, 0xFFFF, true, false,
+         "00000000 00000001 80000000 0005", {4096}, 4096},
+        {"ControlPointStepRoundedForOddSizes", kOwn, {0, 0}, 0xFFFF, true, false,
+         "00000000 00000002 2AAAAAAB 0000 55555556 0000", {1, 2}, 3},
     };
+    // clang-format on
     for (const Case& c : cases) {
         WaveBlockInput input;
-        input.wave = c.wave;
-        input.record = model(c.model, static_cast<int32_t>(c.wave.size()));
+        if (c.index.empty()) {
+            input.wave = c.wave;
+            input.record = model(c.model, static_cast<int32_t>(c.wave.size()));
+        } else {
+            input.record = model(c.model, c.memorySize);
+            input.record.CtrlPointValid = 1;
+            input.record.CtrlPointCount = static_cast<int32_t>(c.index.size());
+            input.selection.Format = 1;
+            input.controlIndex = c.index;
+            input.controlValue = c.wave;
+        }
         input.mask = c.mask;
         input.maskGiven = c.maskGiven;
-        input.swap = c.swap;
-        const auto block = Make_WaveBlock(input);
-        ASSERT_TRUE(block) << c.name;
-        EXPECT_EQ(hexOf(*block), hexOf(hexBytes(c.expected))) << c.name;
-        EXPECT_EQ(block->size(), Block_ByteCount(input.record, input.selection)) << c.name;
-    }
-}
-
-TEST(WaveBlock, ControlPointBytes) {
-    struct Case {
-        const char* name;
-        int32_t memorySize;
-        std::vector<int32_t> index;
-        std::vector<int16_t> value;
-        int32_t mask;
-        bool swap;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"HalfOfA16384PointMemoryIs2To30",
-         16384,
-         {0, 8192},
-         {100, -100},
-         0xFFFF,
-         false,
-         "00000000 00000002 00000000 0064 40000000 FF9C"},
-        {"Swapped",
-         16384,
-         {0, 8192},
-         {100, -100},
-         0xFFFF,
-         true,
-         "00000000 02000000 00000000 6400 00000040 9CFF"},
-        {"ValuesThroughTheMask",
-         524288,
-         {1, 524287},
-         {32767, -32767},
-         0xFFFC,
-         false,
-         "00000000 00000002 00001000 2000 7FFFF000 E000"},
-        // The step times the memory end is 2^31, beyond a 32-bit signed product.
-        {"MemoryEndIs2To31", 4096, {4096}, {5}, 0xFFFF, false, "00000000 00000001 80000000 0005"},
-        {"StepRoundedForOddSizes",
-         3,
-         {1, 2},
-         {0, 0},
-         0xFFFF,
-         false,
-         "00000000 00000002 2AAAAAAB 0000 55555556 0000"},
-    };
-    for (const Case& c : cases) {
-        WaveBlockInput input;
-        input.record = model(kOwn, c.memorySize);
-        input.record.CtrlPointValid = 1;
-        input.record.CtrlPointCount = static_cast<int32_t>(c.index.size());
-        input.selection.Format = 1;
-        input.controlIndex = c.index;
-        input.controlValue = c.value;
-        input.mask = c.mask;
-        input.maskGiven = true;
         input.swap = c.swap;
         const auto block = Make_WaveBlock(input);
         ASSERT_TRUE(block) << c.name;
@@ -198,10 +134,10 @@ TEST(WaveBlock, ThinningToTheChosenSize) {
         ASSERT_EQ(block->size(), header + 2 * c.points) << c.name;
         EXPECT_EQ(block->size(), Block_ByteCount(input.record, input.selection)) << c.name;
         if (header) {
-            EXPECT_EQ(hexOf(block->left(8)),
-                      hexOf(hexBytes("00000000") +
-                            QByteArray::fromHex(QByteArray::number(c.points, 16).rightJustified(8, '0'))))
-                << c.name;
+            const auto* h = reinterpret_cast<const unsigned char*>(block->constData());
+            const uint32_t count = uint32_t(h[4]) << 24 | uint32_t(h[5]) << 16 | uint32_t(h[6]) << 8 | h[7];
+            EXPECT_EQ(hexOf(block->left(4)), "00 00 00 00") << c.name;
+            EXPECT_EQ(count, uint32_t(c.points)) << c.name;
         }
         bool same = true;
         for (int32_t k = 0; k < c.points && same; ++k) {
