@@ -18,7 +18,10 @@ bool Trans_Wave();
 // First press: transfers again and again (waiting for a bus lock held by
 // another copy with the windows alive) and writes the count into the busy
 // window's title. Second press: the test ends after the current transfer.
-// A failed transfer (its message shown) ends the test too.
+// A failed transfer (its message shown) ends the test too. The setup
+// dialog's transfer button must stay usable while Loop_TestRunning(), even
+// though every transfer disables the dialog's other controls: that press is
+// the only way to end the test.
 void Loop_Test();
 // A loop test is running.
 bool Loop_TestRunning();
