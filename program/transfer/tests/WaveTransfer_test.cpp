@@ -257,8 +257,8 @@ TEST_F(Transfer, FailuresEndCleanly) {
          ONDREL_FAKE_NI488,
          [](GeneratorModel& g, std::function<void()>& onPump) {
              onPump = [&g] {
-                 if (g.writeLimit < 0 && !g.writes.empty() && g.writes.back().bytes.size() == 512)
-                     g.writeLimit = 2;
+                 if (g.failingWrite == 0 && !g.writes.empty() && g.writes.back().bytes.size() == 512)
+                     g.failingWrite = g.writeCount + 3;
              };
          },
          {Get_ErrMessage(206)}},

@@ -69,16 +69,15 @@ public:
     // Queries the instrument leaves unanswered (header as in `settings`).
     std::vector<std::string> silent;
     int deviceClears = 0;  // selected device clears received
-    // Writes the instrument still takes before it stops listening (a hung
-    // instrument: later writes time out); -1 without a limit.
-    long writeLimit = -1;
-    // Counts one write against the limit; false once the limit is reached.
-    bool takesWrite() {
-        if (writeLimit < 0) return true;
-        if (writeLimit == 0) return false;
-        --writeLimit;
-        return true;
-    }
+    // Empty: the GPIB board answers ibfind to "gpib0".."gpib3" in any case (the
+    // Windows driver). Otherwise only to this exact name, as linux-gpib names
+    // boards in gpib.conf, and its index is a valid descriptor without ibfind.
+    std::string gpibBoardName;
+    int gpibBoardIndex = 0;
+    // The n-th write through a fake driver (counted from 1 after every reset)
+    // fails as on a lost connection (a time-out over GPIB); 0: none fails.
+    int failingWrite = 0;
+    int writeCount = 0;
 
     // Handles the fake drivers give out, counted from 100 after every reset.
     unsigned nextHandle = 100;
