@@ -1,0 +1,12 @@
+#include "CtrlPointData.h"
+
+#include "brontal.h"
+#include "state.h"
+
+bool Make_CtrlPointData() {
+    int32_t count = DeviceInfo.MemorySize;
+    const bool done = ConvCPdata(WaveHandle[CurWave], CtrlPointIndex, CtrlPointValue, &count) == 0;
+    DeviceInfo.CtrlPointValid = done ? 1 : 0;
+    DeviceInfo.CtrlPointCount = done ? count : 0;
+    return done;
+}
