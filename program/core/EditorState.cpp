@@ -28,6 +28,7 @@ QString WaveFileName = QStringLiteral("Untitled");
 QString SystemFileName = QStringLiteral("Untitled");
 QString TextFileName = QStringLiteral("Untitled");
 QString ExprFileName = QStringLiteral("Untitled");
+QString PwfFileName = QStringLiteral("Untitled");
 QString UIFontName;
 QString SymbolFontName;
 QString SerialNum;
