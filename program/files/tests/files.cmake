@@ -5,6 +5,7 @@ ondrel_add_gtest(files_test
     ${_files_tests}/FilesTestSupport.cpp
     ${_files_tests}/FileDispatch_test.cpp
     ${_files_tests}/WaveFiles_test.cpp
+    ${_files_tests}/SetupFiles_test.cpp
   LIBS ondrel_files ondrel_test_support GUI)
 # The failed-save tests share the wave-file library's write limit.
 target_include_directories(files_test PRIVATE ${PROJECT_SOURCE_DIR}/libs/wavefile/tests)
