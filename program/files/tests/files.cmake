@@ -6,7 +6,12 @@ ondrel_add_gtest(files_test
     ${_files_tests}/FileDispatch_test.cpp
     ${_files_tests}/WaveFiles_test.cpp
     ${_files_tests}/SetupFiles_test.cpp
+    ${_files_tests}/ImportPlugin_test.cpp
   LIBS ondrel_files ondrel_test_support GUI)
 # The failed-save tests share the wave-file library's write limit.
 target_include_directories(files_test PRIVATE ${PROJECT_SOURCE_DIR}/libs/wavefile/tests)
+# The import tests build our own oscilloscope files with the plug-ins' fixtures
+# and read them through the plug-ins the build puts beside the program.
+target_include_directories(files_test PRIVATE ${PROJECT_SOURCE_DIR}/plugins/scopeimport/tests)
+add_dependencies(files_test Tamrel Tamrex)
 add_dependencies(files_test ondrel_data)
