@@ -1,5 +1,8 @@
 #include "SetupFiles.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <cstring>
 
@@ -37,14 +40,14 @@ int32_t Save_SetupFile(const QString& path, const DeviceRecord& record) {
 
 bool Is_KnownModelFile(const QString& path) {
     // Read-only: a missing file is an error, never a new empty file.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    constexpr qint64 kNameAt = 2, kNameBytes = 16;
-    uint8_t field[kNameBytes];
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    constexpr off_t kNameAt = 2;
+    uint8_t field[16];
     std::memset(field, ' ', sizeof field);
-    if (file.seek(kNameAt)) {
-        const qint64 got = file.read(reinterpret_cast<char*>(field), kNameBytes);
-        if (got < 0) return false;
-    }
+    const ssize_t got = ::pread(fd, field, sizeof field, kNameAt);
+    ::close(fd);
+    // A file too short for the name reads as blanks where it ends.
+    if (got < 0) return false;
     return Is_KnownModelName(field, deviceNameSlots());
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "FileDispatch.h"
 #include "FileHooks.h"
@@ -28,19 +29,6 @@ constexpr qint64 kWaveBytes = qint64{kWaveBufferPoints} * 2;
 
 QByteArray nativePath(const QString& path) { return QFile::encodeName(path); }
 
-// A sample block of the wave-buffer size, freed at the end of the scope.
-class ScratchWave {
-public:
-    ScratchWave() : handle_(GMem_Alloc(static_cast<size_t>(kWaveBytes))) {}
-    ~ScratchWave() { GMem_Free(handle_); }
-    ScratchWave(const ScratchWave&) = delete;
-    ScratchWave& operator=(const ScratchWave&) = delete;
-    intptr_t handle() const { return handle_; }
-
-private:
-    intptr_t handle_;
-};
-
 // Copies `count` samples from the start of one block to the start of
 // another, within both blocks.
 void copySamples(intptr_t from, intptr_t to, int64_t count) {
@@ -50,6 +38,39 @@ void copySamples(intptr_t from, intptr_t to, int64_t count) {
     const size_t n = std::min({static_cast<size_t>(count), source.count(), target.count()});
     std::memcpy(target.data(), source.data(), n * 2);
 }
+
+// Where a load reads before the file is accepted: the program's scratch
+// memory WorkBuffer, or a block of its own while there is none.
+class ScratchWave {
+public:
+    ScratchWave() {
+        if (GMem_Size(WorkBuffer) >= static_cast<size_t>(kWaveBytes)) {
+            handle_ = WorkBuffer;
+        } else {
+            handle_ = own_ = GMem_Alloc(static_cast<size_t>(kWaveBytes));
+        }
+    }
+    ~ScratchWave() { GMem_Free(own_); }
+    ScratchWave(const ScratchWave&) = delete;
+    ScratchWave& operator=(const ScratchWave&) = delete;
+    intptr_t handle() const { return handle_; }
+
+    // Makes what was read the current wave. WorkBuffer simply trades places
+    // with the current wave (both are whole wave buffers and nothing keeps
+    // either handle between calls), which spares copying a megabyte.
+    void becomeCurrentWave() {
+        if (handle_ == WorkBuffer) {
+            std::swap(WaveHandle[CurWave], WorkBuffer);
+            handle_ = WorkBuffer;
+        } else {
+            copySamples(handle_, WaveHandle[CurWave], kWaveBufferPoints);
+        }
+    }
+
+private:
+    intptr_t handle_ = 0;
+    intptr_t own_ = 0;
+};
 
 // The samples read span the whole memory size, as the text loads stretch
 // them (nothing to stretch with fewer than two).
@@ -76,16 +97,7 @@ void keepMarkersInMemory() {
     }
 }
 
-bool canOpen(const QString& path) {
-    QFile file(path);
-    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly);
-}
-
 bool loadBinaryWave(const QString& path) {
-    if (!canOpen(path)) {
-        Show_ErrMessage(71);
-        return false;
-    }
     ScratchWave scratch;
     DeviceRecord loaded = DeviceInfo;
     int16_t intfc = RC_IntfcType;
@@ -97,7 +109,7 @@ bool loadBinaryWave(const QString& path) {
     // Accepted: from here on the file replaces the wave and the settings.
     const FileHooks& hooks = fileHooks();
     callHook(hooks.resetUndo);
-    copySamples(scratch.handle(), WaveHandle[CurWave], kWaveBufferPoints);
+    scratch.becomeCurrentWave();
     DeviceInfo = loaded;
     RC_IntfcType = intfc;
     // The model-change sequence takes the model's first memory-size entry;
@@ -239,15 +251,15 @@ int32_t Read_TextRealData(const QString& path, std::vector<int16_t>& codes) {
 }
 
 int32_t Read_BinaryWaveFile(const QString& path, DeviceRecord& record, int16_t& intfcType, intptr_t memory) {
+    const QFileInfo file(path);
     if (!Is_KnownModelFile(path)) {
-        if (canOpen(path)) Show_ErrorText(Get_ErrMessage(14));
+        if (file.isFile() && file.isReadable()) Show_ErrorText(Get_ErrMessage(14));
         return PARDUNE_SYSTEM_READ_ERROR;
     }
     // The samples of every model fill the whole memory in the file: a file
     // that ends before them is cut, not a shorter wave.
     const qint64 memoryBytes = static_cast<qint64>(GMem_Size(memory));
-    if (QFileInfo(path).size() < static_cast<qint64>(kSystemRecordBytes) + memoryBytes)
-        return PARDUNE_SYSTEM_READ_ERROR;
+    if (file.size() < static_cast<qint64>(kSystemRecordBytes) + memoryBytes) return PARDUNE_SYSTEM_READ_ERROR;
     uint8_t image[kSystemRecordBytes];
     if (ReadONDRFile(nativePath(path).constData(), image, memory) != PARDUNE_OK)
         return PARDUNE_SYSTEM_READ_ERROR;
