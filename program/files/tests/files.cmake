@@ -15,3 +15,10 @@ target_include_directories(files_test PRIVATE ${PROJECT_SOURCE_DIR}/libs/wavefil
 target_include_directories(files_test PRIVATE ${PROJECT_SOURCE_DIR}/plugins/scopeimport/tests)
 add_dependencies(files_test Tamrel Tamrex)
 add_dependencies(files_test ondrel_data)
+
+# A real X display: the Open, Save As and Import dialogs in both languages.
+ondrel_add_gtest(files_screenshot_test
+  SOURCES ${_files_tests}/FilesTestSupport.cpp ${_files_tests}/FileDialogScreenshot_test.cpp
+  LIBS ondrel_files Qt6::Test
+  XVFB)
+add_dependencies(files_screenshot_test ondrel_data Tamrel Tamrex)
