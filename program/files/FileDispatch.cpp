@@ -271,3 +271,17 @@ DialogFileName Set_DialogFileName(const QString& currentName, const QString& ext
 bool File_Open(int16_t kind) { return openFile(kind); }
 
 bool File_Save(int16_t kind, int16_t format) { return saveFile(kind, format); }
+
+bool Save_CurrentWaveFile() {
+    if (WaveFileName == kUntitled) return File_Save(kFileWaveData, kSaveWdb);
+    return Save_WaveFile(WaveFileName);
+}
+
+bool Load_CommandLineFile(const QString& commandLine) {
+    if (commandLine.isEmpty()) {
+        for (QString* name : {&WaveFileName, &SystemFileName, &TextFileName, &ExprFileName})
+            *name = kUntitled;
+        return false;
+    }
+    return Load_WaveFile(commandLine);
+}

@@ -54,3 +54,14 @@ bool File_Open(int16_t kind);
 
 // Shows the save dialog of the kind and writes the file; true when written.
 bool File_Save(int16_t kind, int16_t format);
+
+// The main window's File > Save: the current wave under its name without a
+// dialog (the format follows the extension); while it is "Untitled", the
+// Save As (WDB) dialog. True when written.
+bool Save_CurrentWaveFile();
+
+// The file named on the command line at start: an empty line leaves every
+// current name "Untitled"; otherwise the whole line is the wave file to
+// load. A missing file shows its message, keeps "Untitled" and creates
+// nothing. True when a file was loaded.
+bool Load_CommandLineFile(const QString& commandLine);

@@ -490,4 +490,37 @@ TEST_F(FileDispatch, WaveDataSavedThroughTheDialogAsEitherFormat) {
     EXPECT_EQ(WaveFileName, path("w.txt"));
 }
 
+TEST_F(FileDispatch, SaveAsksForANameOnlyForUntitled) {
+    DeviceInfo.MemorySize = 2;
+    setWave({3, 4});
+    dialogs_.choose(path("first.txt"));
+    ASSERT_TRUE(Save_CurrentWaveFile());
+    EXPECT_EQ(dialogs_.requests().size(), 1u) << "Untitled: the Save As dialog";
+    EXPECT_EQ(dialogs_.requests()[0].defaultSuffix, "wdb");
+    EXPECT_EQ(WaveFileName, path("first.txt"));
+
+    setWave({5, 6});
+    ASSERT_TRUE(Save_CurrentWaveFile());
+    EXPECT_EQ(dialogs_.requests().size(), 1u) << "a named wave is saved without a dialog";
+    EXPECT_EQ(fileBytes(path("first.txt")), "5\r\n6\r\n");
+}
+
+TEST_F(FileDispatch, CommandLineFileIsLoadedAndAMissingOneCreatesNothing) {
+    DeviceInfo.MemorySize = 2;
+    writeBytes(path("start.txt"), "9\n8\n");
+    EXPECT_TRUE(Load_CommandLineFile(path("start.txt")));
+    EXPECT_EQ(waveSamples(2), std::vector<int16_t>({9, 8}));
+    EXPECT_EQ(WaveFileName, path("start.txt"));
+
+    resetProgramState();
+    EXPECT_FALSE(Load_CommandLineFile(path("missing.wdb")));
+    EXPECT_EQ(boxes_.shownTexts(), QStringList("File Read error.\r"));
+    EXPECT_FALSE(QFile::exists(path("missing.wdb")));
+    EXPECT_EQ(WaveFileName, "Untitled");
+
+    WaveFileName = "/x.wdb";
+    EXPECT_FALSE(Load_CommandLineFile(QString()));
+    EXPECT_EQ(snapshot().names, QStringList(5, "Untitled"));
+}
+
 }  // namespace
