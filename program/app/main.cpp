@@ -2,7 +2,9 @@
 // start-up road, and runs the event loop until the main window has closed.
 #include <QApplication>
 #include <QStringList>
+#include <memory>
 
+#include "ProgramWindows.h"
 #include "TestHooks.h"
 #include "core/EditorState.h"
 #include "core/ProgramEnd.h"
@@ -21,9 +23,9 @@ int main(int argc, char** argv) {
     const QString commandLine = arguments.join(u' ');
 
     int exitCode = 0;
-    MainWindow* window = nullptr;
+    auto windows = std::make_unique<ProgramWindows>();
     try {
-        window = Main(commandLine);
+        MainWindow* window = Main(*windows, commandLine);
         startTestHooks(window);
         exitCode = app.exec();
     } catch (const ProgramEnd& end) {
@@ -31,7 +33,7 @@ int main(int argc, char** argv) {
     }
     // Whatever way the run ended, the count of running copies goes back and
     // the wave memories are freed, after every window that can draw them.
-    delete mainWindow();
+    windows.reset();
     Free_WaveMemory();
     Release_Registry();
     return exitCode;

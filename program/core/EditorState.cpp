@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "Rounding.h"
+#include "WindowSeams.h"
 #include "brontal.h"
 
 DeviceRecord DeviceInfo{};
@@ -146,4 +147,39 @@ void resetEditorStateForStart() {
     EditRanges[2] = EditRange{};
     resetViewWindow();
     Calc_BlockCount();
+}
+
+// ---- undo ----
+
+bool UndoState = true;
+bool UndoEmpty = true;
+
+namespace {
+
+void showUndoState() {
+    if (MainWindowSeam* main = windowSeams().main) main->Show_UndoState();
+}
+
+}  // namespace
+
+void Save_Undo() {
+    const int16_t other = static_cast<int16_t>(1 - CurWave);
+    W_CopyMemory(WaveHandle[CurWave], WaveHandle[other], 0, 0,
+                 std::clamp(DeviceInfo.MemorySize, 0, kWaveBufferPoints));
+    EditRanges[other] = EditRanges[CurWave];
+    UndoState = true;
+    UndoEmpty = false;
+    showUndoState();
+}
+
+void Toggle_Undo() {
+    UndoState = false;
+    CurWave = static_cast<int16_t>(1 - CurWave);
+    showUndoState();
+}
+
+void Reset_Undo() {
+    UndoEmpty = true;
+    UndoState = true;
+    showUndoState();
 }

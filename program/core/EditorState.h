@@ -60,3 +60,21 @@ void resetViewWindow();
 // The state after the start: CurWave 0, the main window alone, both
 // selections (0, MemorySize), the view over the whole memory, BlockCount.
 void resetEditorStateForStart();
+
+// ---- the one-level undo over the two alternating wave buffers ----
+// WaveHandle[CurWave] is the wave on show and WaveHandle[1 - CurWave], with
+// its selection, the undo copy. Undo and Redo are one command that swaps the
+// two. Every operation that is about to change the current wave calls
+// Save_Undo first. The main window's undo command follows the state (see
+// MainWindowSeam::Show_UndoState): disabled while there is no copy, "&Undo"
+// after a copy was taken, "&Redo" after a swap.
+extern bool UndoState;  // true: the command reads "&Undo"; false: "&Redo"
+extern bool UndoEmpty;  // true while no undo copy exists
+
+// Copies the first MemorySize samples and the selection of the current wave
+// over the other buffer.
+void Save_Undo();
+// Swaps the current wave with the undo copy.
+void Toggle_Undo();
+// Forgets the undo copy; CurWave and both buffers stay.
+void Reset_Undo();

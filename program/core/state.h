@@ -67,3 +67,16 @@ extern int16_t RC_IntfcType;  // interface back-end: 0 NI GPIB .. 4 simulated in
 extern ViewWindowRange ViewWindow;
 extern ViewWindowRange ViewWindowSaved;
 extern int32_t BlockCount;  // samples per horizontal scroll unit
+
+// ControlsUpdating set for the length of a scope, and put back to what it was
+// however the scope is left (an error inside included).
+class ControlsUpdatingScope {
+public:
+    ControlsUpdatingScope() : before_(ControlsUpdating) { ControlsUpdating = true; }
+    ~ControlsUpdatingScope() { ControlsUpdating = before_; }
+    ControlsUpdatingScope(const ControlsUpdatingScope&) = delete;
+    ControlsUpdatingScope& operator=(const ControlsUpdatingScope&) = delete;
+
+private:
+    bool before_;
+};

@@ -1,6 +1,7 @@
 #include "EditCommands.h"
 
 #include <QAction>
+#include <QWidget>
 #include <algorithm>
 
 #include "ClipboardText.h"
@@ -9,49 +10,17 @@
 #include "core/UnitConv.h"
 #include "core/state.h"
 
-bool UndoState = true;
-bool UndoEmpty = true;
-
 namespace {
-
-QPointer<QWidget> undoMenuWindow;
-
-void showUndoState() {
-    QWidget* window = undoMenuWindow.data();
-    if (window == nullptr) return;
-    Set_UndoMenuText(window, UndoState ? -1 : 0);
-    for (QAction* action : window->findChildren<QAction*>(QStringLiteral("Menu_Undo")))
-        action->setEnabled(!UndoEmpty);
-}
 
 int32_t memorySize() { return std::clamp(DeviceInfo.MemorySize, 0, kWaveBufferPoints); }
 
 }  // namespace
 
-void setUndoMenuWindow(QWidget* mainWindow) {
-    undoMenuWindow = mainWindow;
-    showUndoState();
-}
-
-void Save_Undo() {
-    const int16_t other = static_cast<int16_t>(1 - CurWave);
-    W_CopyMemory(WaveHandle[CurWave], WaveHandle[other], 0, 0, memorySize());
-    EditRanges[other] = EditRanges[CurWave];
-    UndoState = true;
-    UndoEmpty = false;
-    showUndoState();
-}
-
-void Toggle_Undo() {
-    UndoState = false;
-    CurWave = static_cast<int16_t>(1 - CurWave);
-    showUndoState();
-}
-
-void Reset_Undo() {
-    UndoEmpty = true;
-    UndoState = true;
-    showUndoState();
+void Show_UndoMenu(QWidget* window) {
+    if (window == nullptr) return;
+    Set_UndoMenuText(window, UndoState ? -1 : 0);
+    for (QAction* action : window->findChildren<QAction*>(QStringLiteral("Menu_Undo")))
+        action->setEnabled(!UndoEmpty);
 }
 
 SampleRange selectedSamples() {

@@ -1,31 +1,16 @@
-// The edit commands on the current wave and the one-level undo over the two
-// alternating wave buffers: WaveHandle[CurWave] is the wave on show and
-// WaveHandle[1 - CurWave], with its selection, the undo copy. Undo and Redo
-// are one command that swaps the two.
-//
-// Every operation that is about to change the current wave calls Save_Undo
-// first. The undo menu command (the QAction named "Menu_Undo" in the window
-// given to setUndoMenuWindow) follows the state: disabled while there is no
-// copy, "&Undo" after a copy was taken, "&Redo" after a swap.
+// The edit commands on the current wave: the selection copied, cut, pasted
+// and deleted, each after an undo copy (Save_Undo, core/EditorState.h).
 #pragma once
 
-#include <QPointer>
-#include <QWidget>
 #include <cstdint>
 
-extern bool UndoState;  // true: the command reads "&Undo"; false: "&Redo"
-extern bool UndoEmpty;  // true while no undo copy exists
+#include "core/EditorState.h"
 
-// The window whose Menu_Undo shows the undo state; nullptr for none.
-void setUndoMenuWindow(QWidget* mainWindow);
+class QWidget;
 
-// Copies the first MemorySize samples and the selection of the current wave
-// over the other buffer.
-void Save_Undo();
-// Swaps the current wave with the undo copy.
-void Toggle_Undo();
-// Forgets the undo copy; CurWave and both buffers stay.
-void Reset_Undo();
+// The undo state on a window's undo command (the QAction "Menu_Undo"):
+// enabled while an undo copy exists, its caption "&Undo" or "&Redo".
+void Show_UndoMenu(QWidget* window);
 
 // The samples the commands act on: start = ceil(MarkA), count =
 // ceil(MarkB - MarkA), kept inside 0..MemorySize (a fractional MarkA with

@@ -89,9 +89,6 @@ private:
 class MainWindow;
 
 // Attaches the editing to the program's main window, with the window's
-// drawing, marker read-outs and undo copy (the wave view's when it has
-// one). Call once its controls exist; the window owns the result.
+// drawing, marker read-outs and undo copy. Call once its controls and its
+// wave view exist; the window owns the result.
 MainEditing* attachMainEditing(MainWindow* window);
-
-// The editing attached to the main window last, or nullptr.
-MainEditing* mainEditing();

@@ -33,13 +33,13 @@
 #include "core/MessageService.h"
 #include "core/Messages.h"
 #include "MainEditing.h"
-#include "NeighbourWindows.h"
 #include "VersionDialog.h"
 #include "core/Rounding.h"
 #include "StartUp.h"
 #include "core/UnitConv.h"
 #include "core/UsbtmcIdTable.h"
 #include "core/ProgramEnd.h"
+#include "core/WindowSeams.h"
 #include "core/clsRegistry.h"
 #include "core/state.h"
 #include "EditCommands.h"
@@ -51,8 +51,6 @@
 #endif
 
 namespace {
-
-QPointer<MainWindow> theMainWindow;
 
 // The picture background, as the wave view has always shown it.
 const QColor kPictureBackground(0, 0, 0);
@@ -217,7 +215,6 @@ void PictureBox::resizeEvent(QResizeEvent*) {
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("MainWindow"));
-    theMainWindow = this;
     buildMenus();
     buildControls();
     // ---- wave view
@@ -226,9 +223,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
         ZoomX = x;
         ZoomY = y;
     });
+    Show_UndoState();
     // ---- end wave view
     // ---- mouse editing, marker entries and the digital view's edits (MainEditing.h)
-    attachMainEditing(this);
+    editing_ = attachMainEditing(this);
     // ---- end mouse editing
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::commitDataRequest, this, &MainWindow::commitData, Qt::DirectConnection);
@@ -236,10 +234,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 }
 
 MainWindow::~MainWindow() {
-    if (theMainWindow == this) theMainWindow = nullptr;
+    // Its neighbours go with it: no window is reached through the seams
+    // any more.
+    if (windowSeams().main == this) windowSeams() = WindowSeams{};
 }
-
-MainWindow* mainWindow() { return theMainWindow; }
 
 void MainWindow::buildMenus() {
     struct Item {
@@ -471,7 +469,7 @@ void MainWindow::buildControls() {
 }
 
 void MainWindow::registerToolWindow(QWidget* window) {
-    if (window == nullptr || window == this || window == systemDialog()) return;
+    if (window == nullptr || window == this) return;
     toolWindows_.append(window);
 }
 
@@ -503,7 +501,7 @@ void MainWindow::Form_Load(const QString& commandLine) {
     }
 
     // 9: the setup dialog, loaded and hidden for the whole run.
-    createNeighbourWindows(this);
+    if (SystemDialogSeam* system = windowSeams().system) system->Form_Load();
 
     // 10: both axes in the user unit.
     DeviceInfo.XUnit = 2;
@@ -526,7 +524,8 @@ void MainWindow::Form_Load(const QString& commandLine) {
 
     // 14: the command line, as one path.
     WaveFileName = SystemFileName = TextFileName = ExprFileName = QStringLiteral("Untitled");
-    if (!commandLine.isEmpty()) Load_WaveFile(commandLine);
+    if (FileCommandsSeam* files = windowSeams().files; files != nullptr && !commandLine.isEmpty())
+        files->Load_WaveFile(commandLine);
 
     // 15, 16, 17, 18.
     Set_MainTitle(this, WaveFileName);
@@ -535,6 +534,7 @@ void MainWindow::Form_Load(const QString& commandLine) {
     EditRanges[1 - CurWave] = EditRanges[CurWave];
     ActiveWindowId = kWindowMainOnly;
     Reset_Undo();
+    Show_UndoState();
 
     // 19: both views hidden, then the wave view chosen.
     control<QWidget>("Frm_Wave")->hide();
@@ -579,15 +579,6 @@ void MainWindow::Form_Load(const QString& commandLine) {
     // ---- end wave view
 }
 
-MainWindow* Main(const QString& commandLine) {
-    MainWindow* window = mainWindow();
-    if (window == nullptr) window = new MainWindow();
-    window->setAttribute(Qt::WA_DeleteOnClose, false);
-    window->Form_Load(commandLine);
-    window->show();
-    return window;
-}
-
 // ---- read-outs ----
 
 void MainWindow::Show_XAxisValues() {
@@ -627,7 +618,13 @@ void MainWindow::SetText_MarkA() { waveView_->SetText_MarkA(); }
 
 void MainWindow::SetText_MarkB() { waveView_->SetText_MarkB(); }
 
-void MainWindow::Reset_Undo() { ::Reset_Undo(); }
+void MainWindow::Refresh_MainWindow() {
+    SetText_MarkA();
+    SetText_MarkB();
+    Draw_Wave();
+}
+
+void MainWindow::Show_UndoState() { Show_UndoMenu(this); }
 
 void MainWindow::drawViews() { waveView_->Draw_Wave(); }
 
@@ -681,21 +678,57 @@ void MainWindow::Menu_Grid_Click() {
     if (!control<QWidget>("Frm_Digital")->isVisible() || control<QWidget>("Frm_Wave")->isVisible()) Draw_Wave();
 }
 
+void MainWindow::Enter_Tool(int16_t tool) {
+    Leave_Tool();
+    ActiveWindowId = tool;
+    const ToolLock lock = toolLock(tool);
+    for (const QString& menu : lock.menus) control<QAction>(menu)->setEnabled(false);
+    if (lock.digitalView) control<QWidget>("Opt_DspSel(1)")->setEnabled(false);
+    if (lock.crossPointer) control<QWidget>("Pict_Wave")->setCursor(Qt::CrossCursor);
+    if (lock.toolSelector) control<QWidget>("Panel_Dlg")->setEnabled(false);
+    if (lock.wholeWindow) setEnabled(false);
+    lockedBy_ = tool;
+}
+
+void MainWindow::Leave_Tool() {
+    if (ActiveWindowId >= kWindowCreate && ActiveWindowId <= kWindowPwf)
+        clearOption(control<QAbstractButton>(QStringLiteral("Opt_DlgSel(%1)").arg(ActiveWindowId)));
+    if (lockedBy_ >= 0) {
+        const ToolLock lock = toolLock(lockedBy_);
+        lockedBy_ = -1;
+        for (const QString& menu : lock.menus) control<QAction>(menu)->setEnabled(true);
+        if (lock.digitalView) control<QWidget>("Opt_DspSel(1)")->setEnabled(true);
+        if (lock.crossPointer) control<QWidget>("Pict_Wave")->unsetCursor();
+        if (lock.toolSelector) control<QWidget>("Panel_Dlg")->setEnabled(true);
+        if (lock.wholeWindow) setEnabled(true);
+    }
+    ActiveWindowId = kWindowMainOnly;
+}
+
 void MainWindow::Opt_DlgSel_Click(int index) {
-    ActiveWindowId = int16_t(index);
-    if (index == kWindowInterpolation) {
-        for (const char* name : {"Menu_Tools", "Menu_Set", "Menu_File", "Menu_Edit"})
-            control<QAction>(QString::fromLatin1(name))->setEnabled(false);
-        control<QWidget>("Opt_DspSel(1)")->setEnabled(false);
-        control<QWidget>("Pict_Wave")->setCursor(Qt::CrossCursor);
-        if (SplineDialog* dialog = splineDialog()) dialog->show();
-        control<QWidget>("Panel_Dlg")->setEnabled(false);
+    ToolWindowSeam* tool = windowSeams().tool(int16_t(index));
+    if (tool == nullptr) {
+        // A tool not built yet: the window takes over again at once, as it
+        // does when a tool closes.
+        ActiveWindowId = int16_t(index);
+        Show_NotAvailable();
+        Restore_MainWindow();
         return;
     }
-    // The other tools are built later; the window takes over again at once,
-    // as it does when a tool closes.
-    Show_NotAvailable();
-    Restore_MainWindow();
+    Enter_Tool(int16_t(index));
+    if (!tool->IsModal()) {
+        tool->Show_Tool();
+        return;
+    }
+    // A modal tool gives the window back when it closes; an error that
+    // ends it any other way must not leave the window locked.
+    try {
+        tool->Show_Tool();
+    } catch (...) {
+        Restore_MainWindow();
+        throw;
+    }
+    if (ActiveWindowId == index) Restore_MainWindow();
 }
 
 void MainWindow::Opt_DspSel_Click(int index) {
@@ -710,14 +743,12 @@ void MainWindow::Opt_DspSel_Click(int index) {
 void MainWindow::Opt_Scope_Click(int index) { SpanLock = index != 0; }
 
 void MainWindow::Restore_MainWindow() {
-    if (ActiveWindowId >= 0 && ActiveWindowId <= 4)
-        clearOption(control<QAbstractButton>(QStringLiteral("Opt_DlgSel(%1)").arg(ActiveWindowId)));
+    Leave_Tool();
     control<QWidget>("Panel_Dlg")->setEnabled(true);
     setEnabled(true);
     SetText_MarkA();
     SetText_MarkB();
     Draw_Wave();
-    ActiveWindowId = kWindowMainOnly;
     control<QLineEdit>("Txt_Cur_X(0)")->clear();
     control<QLineEdit>("Txt_Cur_X(1)")->clear();
     control<QLineEdit>("Txt_Cur_Y(0)")->clear();
@@ -755,12 +786,15 @@ void MainWindow::Form_QueryUnload(bool& cancel, int unloadMode) {
     }
     // 6 to 9. The wave memories go only after every window that can draw
     // them is gone.
-    if (SplineDialog* dialog = splineDialog(); dialog != nullptr && dialog->isVisible()) dialog->close();
-    if (SystemDialog* dialog = systemDialog()) dialog->Form_Unload();
+    WindowSeams& seams = windowSeams();
+    if (seams.spline != nullptr && seams.spline->IsShown()) seams.spline->Form_Unload();
+    if (seams.system != nullptr) seams.system->Form_Unload();
     for (const QPointer<QWidget>& window : toolWindows_) {
         if (window) window->hide();
     }
-    destroyNeighbourWindows();
+    // Unloaded: from here on no window calls them. They go with this window.
+    seams.spline = nullptr;
+    seams.system = nullptr;
     hide();
     Free_WaveMemory();
     Release_Registry();

@@ -11,6 +11,8 @@
 #include <memory>
 
 #include "MainLayout.h"
+#include "ToolLock.h"
+#include "core/WindowSeams.h"
 
 class QAction;
 class QComboBox;
@@ -25,6 +27,7 @@ class QToolButton;
 class QSessionManager;
 class Grid;
 class WaveViewController;
+class MainEditing;
 
 // A picture box: a surface that keeps what was drawn on it in an image of its
 // own size; painting only shows the image.
@@ -49,7 +52,7 @@ private:
     bool stale_ = true;
 };
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public MainWindowSeam {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
@@ -63,16 +66,20 @@ public:
     // After every change of the window's size or state.
     void Form_Resize();
 
+    // ---- the calls of the other windows (core/WindowSeams.h) ----
+    void Draw_Wave() override;
+    void SetText_MarkA() override;
+    void SetText_MarkB() override;
+    void Refresh_MainWindow() override;
+    void Enter_Tool(int16_t tool) override;
+    void Leave_Tool() override;
     // A tool dialog has closed: the main window takes over again.
-    void Restore_MainWindow();
+    void Restore_MainWindow() override;
+    void Show_UndoState() override;
 
     // The read-outs of the markers and the axes in the current units.
     void Show_XAxisValues();
     void Show_YAxisValues();
-    void SetText_MarkA();
-    void SetText_MarkB();
-    void Draw_Wave();
-    void Reset_Undo();
 
     // Menu and option handlers.
     void Menu_FileNew_Click();
@@ -100,6 +107,8 @@ public:
     Grid* grid() const { return grid_.get(); }
     // The wave view: zoom, scroll, drawing, markers, Edit menu.
     WaveViewController* waveView() const { return waveView_; }
+    // The mouse and keyboard editing of the pictures and marker entries.
+    MainEditing* editing() const { return editing_; }
 
     // The windows that the minimise behaviour hides and shows again, in the
     // order they were loaded (the main window and the system setup dialog
@@ -128,6 +137,9 @@ private:
 
     std::unique_ptr<Grid> grid_;
     WaveViewController* waveView_ = nullptr;
+    MainEditing* editing_ = nullptr;
+    // The tool whose lock is applied (an ActiveWindow value), or -1.
+    int16_t lockedBy_ = -1;
     QVector<QPointer<QWidget>> toolWindows_;
     QVector<bool> SavedVisible;
     bool laidOut_ = false;
@@ -135,12 +147,3 @@ private:
     bool closing_ = false;
     bool closeAccepted_ = false;
 };
-
-// The one main window of the run (null before it is created and after it is
-// gone).
-MainWindow* mainWindow();
-
-// The start procedure: creates the main window, runs its load and shows it.
-// Returns the window, or null when the start ended the program (the exit
-// code is then in ProgramEnd, see ProgramEnd.h).
-MainWindow* Main(const QString& commandLine);

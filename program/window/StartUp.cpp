@@ -1,9 +1,6 @@
 #include "StartUp.h"
 
-#include <QComboBox>
-
 #include "MainWindow.h"
-#include "NeighbourWindows.h"
 #include "core/CreatePages.h"
 #include "core/DeviceInfo.h"
 #include "core/DeviceService.h"
@@ -15,6 +12,7 @@
 #include "core/Rounding.h"
 #include "core/SiblingCheck.h"
 #include "core/TextEncoding.h"
+#include "core/WindowSeams.h"
 #include "core/clsRegistry.h"
 #include "core/state.h"
 
@@ -27,18 +25,6 @@ int16_t sysinfoNumber(const char* key) {
     if (registry == nullptr) return 0;
     return roundHalfEven16(
         clsRegistry::leadingNumber(registry->Setting(QStringLiteral("Sysinfo"), QString::fromLatin1(key))));
-}
-
-void fillCombo(QComboBox* combo, const QStringList& entries) {
-    if (combo == nullptr) return;
-    const bool before = ControlsUpdating;
-    ControlsUpdating = true;
-    combo->blockSignals(true);
-    combo->clear();
-    for (const QString& entry : entries) combo->addItem(trimmedBlanks(entry));
-    combo->setCurrentIndex(-1);
-    combo->blockSignals(false);
-    ControlsUpdating = before;
 }
 
 }  // namespace
@@ -85,14 +71,9 @@ void Init_System(MainWindow* window) {
     Alloc_WaveMemory(bufferSize);
 
     // 11: the hidden setup dialog's lists.
-    SystemDialog* dialog = systemDialog();
-    if (dialog != nullptr) fillCombo(dialog->Comb_System, DeviceName);
+    SystemDialogSeam* dialog = windowSeams().system;
+    if (dialog != nullptr) dialog->Fill_Lists();
     setDeviceText(DeviceInfo.ModelName, trimmedBlanks(DeviceName.value(0)));
-    if (dialog != nullptr) {
-        fillCombo(dialog->Comb_MSize, MemorySizeName);
-        fillCombo(dialog->Comb_Channel, ChannelName);
-        fillCombo(dialog->Comb_Range, RangeName);
-    }
 
     // 12: user ranges.
     DeviceInfo.YUserMin = -1.0;
@@ -107,17 +88,12 @@ void Init_System(MainWindow* window) {
     const int32_t model = 0;
     Get_InitDeviceInfo(model);
     DeviceInfo.DeviceAddress = sysinfoNumber("Gpib_Address");
-    if (dialog != nullptr) {
-        const bool before = ControlsUpdating;
-        ControlsUpdating = true;
-        dialog->Comb_System->setCurrentIndex(model < dialog->Comb_System->count() ? model : -1);
-        ControlsUpdating = before;
-    }
+    if (dialog != nullptr) dialog->Select_Model(model);
     DeviceInfo.DeviceIndex = int16_t(model);
     setDeviceText(DeviceInfo.ModelName, trimmedBlanks(DeviceName.value(model)));
 
     // 17, 18: the dialog's values, the command tables.
-    Set_SystemDialogValues();
+    if (dialog != nullptr) dialog->Set_SystemDialogValues();
     Get_GPIBInfo();
 
     // 19: the create pages (page 202 untouched).

@@ -20,14 +20,11 @@
 
 namespace {
 
-QPointer<WaveViewController> mainController;
-
 int16_t other(int16_t index) { return static_cast<int16_t>(1 - index); }
 
 }  // namespace
 
 WaveViewController::WaveViewController(QWidget* mainWindow) : QObject(mainWindow), window_(mainWindow) {
-    mainController = this;
     pictWave_ = control(QStringLiteral("Pict_Wave"));
     pictDigital_ = control(QStringLiteral("Pict_Digital"));
     for (int16_t i = 0; i < 2; ++i) {
@@ -58,7 +55,6 @@ WaveViewController::WaveViewController(QWidget* mainWindow) : QObject(mainWindow
     };
     for (const auto& [name, handler] : menu)
         if (QAction* a = action(QString::fromLatin1(name))) connect(a, &QAction::triggered, this, handler);
-    setUndoMenuWindow(window_);
     // The menu shortcuts have to reach the menu while a text box has the
     // focus: the box would otherwise take Ctrl+C, Ctrl+V, Ctrl+A... itself.
     qApp->installEventFilter(this);
@@ -67,8 +63,6 @@ WaveViewController::WaveViewController(QWidget* mainWindow) : QObject(mainWindow
 WaveViewController::~WaveViewController() {
     if (qApp) qApp->removeEventFilter(this);
 }
-
-WaveViewController* WaveViewController::instance() { return mainController.data(); }
 
 QWidget* WaveViewController::control(const QString& name) const {
     return window_ ? window_->findChild<QWidget*>(name) : nullptr;
@@ -395,12 +389,4 @@ bool WaveViewController::eventFilter(QObject* watched, QEvent* event) {
             break;
     }
     return QObject::eventFilter(watched, event);
-}
-
-void Refresh_MainWindow() {
-    WaveViewController* view = WaveViewController::instance();
-    if (view == nullptr) return;
-    view->SetText_MarkA();
-    view->SetText_MarkB();
-    view->Draw_Wave();
 }

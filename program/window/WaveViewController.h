@@ -33,10 +33,6 @@ public:
     explicit WaveViewController(QWidget* mainWindow);
     ~WaveViewController() override;
 
-    // The controller of the program's main window (the last one made), or
-    // nullptr.
-    static WaveViewController* instance();
-
     // ---- view window, zoom and scroll ----
     // The start-up values: zoom 1:1 on both axes, scroll bars at 0 and
     // disabled, the axis labels of the current ViewWindow.
@@ -112,6 +108,3 @@ private:
     int32_t zoomY_ = 1;
     int32_t selectedRows_ = 0;
 };
-
-// Marker read-outs and a redraw of the current wave in the main window.
-void Refresh_MainWindow();

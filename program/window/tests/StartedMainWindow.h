@@ -1,6 +1,7 @@
 // A main window started in the test process as the program starts it: the
 // shipped model files in a private working folder, a private config folder,
-// the scripted message boxes, then the window's load and first showing.
+// the scripted message boxes, the windows wired as the program wires them,
+// then the main window's load and first showing.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +16,9 @@
 #include "core/EditorState.h"
 #include "core/ScriptedMessageService.h"
 #include "core/clsRegistry.h"
+#include "app/ProgramWindows.h"
+#include "app/StandInWindows.h"
+#include "core/WindowSeams.h"
 #include "window/MainWindow.h"
 
 class StartedMainWindow : public ::testing::Test {
@@ -31,7 +35,8 @@ protected:
         qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
         qputenv("LC_ALL", "C.UTF-8");
         use_ = std::make_unique<ScopedMessageService>(&boxes_);
-        window_ = new MainWindow();
+        windows_ = std::make_unique<ProgramWindows>();
+        window_ = windows_->main();
         window_->Form_Load(QString());
         if (size.isValid()) window_->resize(size);
         window_->show();
@@ -39,7 +44,7 @@ protected:
     }
 
     void TearDown() override {
-        delete window_;
+        windows_.reset();
         window_ = nullptr;
         Free_WaveMemory();
         Release_Registry();
@@ -63,5 +68,14 @@ protected:
     QString previousDir_;
     ScriptedMessageService boxes_;
     std::unique_ptr<ScopedMessageService> use_;
+    // The stand-ins as the window seams hold them (null once unloaded).
+    static SystemDialogStandIn* systemDialog() {
+        return dynamic_cast<SystemDialogStandIn*>(windowSeams().system);
+    }
+    static SplineDialogStandIn* splineDialog() {
+        return dynamic_cast<SplineDialogStandIn*>(windowSeams().spline);
+    }
+
+    std::unique_ptr<ProgramWindows> windows_;
     MainWindow* window_ = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "brontal.h"
 #include "core/DeviceInfo.h"
 #include "core/Language.h"
+#include "core/WindowSeams.h"
 #include "core/state.h"
 #include "globalmem.h"
 #include "window/EditCommands.h"
@@ -18,6 +19,24 @@
 namespace {
 
 using Samples = std::vector<int16_t>;
+
+// A main window that is only its undo command: the state shows on the
+// Menu_Undo of the widget given.
+class UndoMenuOnly : public MainWindowSeam {
+public:
+    explicit UndoMenuOnly(QWidget* window) : window_(window) {}
+    void Show_UndoState() override { Show_UndoMenu(window_); }
+    void Draw_Wave() override {}
+    void SetText_MarkA() override {}
+    void SetText_MarkB() override {}
+    void Refresh_MainWindow() override {}
+    void Enter_Tool(int16_t) override {}
+    void Leave_Tool() override {}
+    void Restore_MainWindow() override {}
+
+private:
+    QWidget* window_;
+};
 const Samples kStart = {10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
 
 class EditCommandsTest : public ::testing::Test {
@@ -37,11 +56,11 @@ protected:
         EnglishMode = true;
         menu_ = new QAction(&window_);
         menu_->setObjectName(QStringLiteral("Menu_Undo"));
-        setUndoMenuWindow(&window_);
+        windowSeams().main = &mainWindow_;
         Reset_Undo();
     }
     void TearDown() override {
-        setUndoMenuWindow(nullptr);
+        windowSeams().main = nullptr;
         for (int i = 0; i < 2; ++i) {
             W_FreeMemory(WaveHandle[i]);
             WaveHandle[i] = saved_[i];
@@ -63,6 +82,7 @@ protected:
     static QString clipboard() { return QGuiApplication::clipboard()->text(); }
 
     QWidget window_;
+    UndoMenuOnly mainWindow_{&window_};
     QAction* menu_ = nullptr;
     DeviceRecord savedRecord_{};
     intptr_t saved_[2] = {};

@@ -47,7 +47,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(startWindow());
         window_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
-        editing_ = mainEditing();
+        editing_ = window_->editing();
         ASSERT_NE(editing_, nullptr);
         // Marker positions as plain sample indexes, 100 samples a pixel.
         DeviceInfo.XUnit = 0;
@@ -475,7 +475,7 @@ TEST_F(DigitalViewTest, RowHitTestOnThePicture) {
 TEST_F(DigitalViewTest, SelectedRowIsDrawnInTheMarkedColours) {
     press(digital_, {200, rowY(0)});
     release(digital_, {200, rowY(0)});
-    WaveViewController* view = WaveViewController::instance();
+    WaveViewController* view = window_->waveView();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->selectedRows(), 1);
     // Bit 15 changes within every column, so each column of its lane is a

@@ -173,7 +173,7 @@ TEST_F(MainViewTest, MarkerReadoutsInEachUnitMode) {
     for (const Case& c : cases) {
         DeviceInfo.XUnit = c.xUnit;
         DeviceInfo.YUnit = c.yUnit;
-        Refresh_MainWindow();
+        window_->Refresh_MainWindow();
         EXPECT_EQ(text("Txt_Start_X"), c.startX) << c.name;
         EXPECT_EQ(text("Txt_Start_Y"), c.startY) << c.name;
         EXPECT_EQ(text("Txt_End_X"), c.endX) << c.name;
@@ -347,7 +347,7 @@ TEST_F(MainViewTest, ZoomedSineScreenshot) {
     control<QComboBox>("Comb_XZoom(1)")->setCurrentIndex(3);
     control<QScrollBar>("HScroll(1)")->setValue(1000);
     control<QComboBox>("Comb_YZoom")->setCurrentIndex(1);
-    Refresh_MainWindow();
+    window_->Refresh_MainWindow();
     QApplication::processEvents();
     EXPECT_EQ(ViewWindow.XStart, 16000);
     if (path.isEmpty()) GTEST_SKIP() << "set ONDREL_VIEW_SCREENSHOT to write the picture";

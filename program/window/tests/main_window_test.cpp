@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -34,7 +35,6 @@
 #include "window/EditCommands.h"
 #include "window/MainLayout.h"
 #include "window/MainWindow.h"
-#include "window/NeighbourWindows.h"
 #include "StartedMainWindow.h"
 
 namespace {
@@ -296,6 +296,33 @@ TEST_F(MainWindowTest, InterpolationToolLocksMenusUntilItCloses) {
         EXPECT_TRUE(control<QAction>(menu)->isEnabled()) << menu;
     EXPECT_TRUE(control<QWidget>("Panel_Dlg")->isEnabled());
     EXPECT_FALSE(control<QToolButton>("Opt_DlgSel(2)")->isChecked());
+}
+
+// Every way out of the interpolation tool gives the menus back: the close
+// box, Escape, and the dialog's own rejection.
+TEST_F(MainWindowTest, EveryWayOutOfTheInterpolationToolGivesTheMenusBack) {
+    struct Case {
+        const char* name;
+        void (*leave)(QDialog*);
+    } cases[] = {
+        {"close_box", [](QDialog* d) { d->close(); }},
+        {"escape", [](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); }},
+        {"reject", [](QDialog* d) { d->reject(); }},
+    };
+    for (const Case& c : cases) {
+        control<QAction>("Menu_Spline")->trigger();
+        ASSERT_TRUE(splineDialog()->isVisible()) << c.name;
+        ASSERT_FALSE(control<QAction>("Menu_File")->isEnabled()) << c.name;
+        c.leave(splineDialog());
+        QApplication::processEvents();
+        EXPECT_FALSE(splineDialog()->isVisible()) << c.name;
+        EXPECT_EQ(ActiveWindowId, kWindowMainOnly) << c.name;
+        for (const char* menu : {"Menu_File", "Menu_Edit", "Menu_Tools", "Menu_Set"})
+            EXPECT_TRUE(control<QAction>(menu)->isEnabled()) << c.name << ": " << menu;
+        EXPECT_TRUE(control<QWidget>("Panel_Dlg")->isEnabled()) << c.name;
+        EXPECT_TRUE(control<QWidget>("Opt_DspSel(1)")->isEnabled()) << c.name;
+        EXPECT_FALSE(control<QToolButton>("Opt_DlgSel(2)")->isChecked()) << c.name;
+    }
 }
 
 // A menu that is unavailable takes its items' shortcuts with it: with the
