@@ -2,9 +2,11 @@
 
 #include "StandInWindows.h"
 #include "core/WindowSeams.h"
+#include "files/FileCommands.h"
+#include "files/FileHooks.h"
 #include "window/MainWindow.h"
 
-ProgramWindows::ProgramWindows() : files_(std::make_unique<FileCommandsStandIn>()) {
+ProgramWindows::ProgramWindows() : files_(std::make_unique<FileCommands>()) {
     main_ = new MainWindow();
     main_->setAttribute(Qt::WA_DeleteOnClose, false);
     system_ = new SystemDialogStandIn(main_);
@@ -17,11 +19,15 @@ ProgramWindows::ProgramWindows() : files_(std::make_unique<FileCommandsStandIn>(
     seams.spline = spline_;
     seams.system = system_;
     seams.files = files_.get();
+    // The file commands reach the other windows through the same seams; the
+    // readers and writers of the tools' own files join when those tools do.
+    installFileHooks(fileHooksThroughSeams());
 }
 
 ProgramWindows::~ProgramWindows() {
     delete main_;
     windowSeams() = WindowSeams{};
+    installFileHooks(FileHooks{});
 }
 
 MainWindow* Main(ProgramWindows& windows, const QString& commandLine) {

@@ -10,7 +10,7 @@
 class MainWindow;
 class SystemDialogStandIn;
 class SplineDialogStandIn;
-class FileCommandsStandIn;
+class FileCommands;
 
 class ProgramWindows {
 public:
@@ -29,7 +29,7 @@ private:
     MainWindow* main_ = nullptr;
     SystemDialogStandIn* system_ = nullptr;
     SplineDialogStandIn* spline_ = nullptr;
-    std::unique_ptr<FileCommandsStandIn> files_;
+    std::unique_ptr<FileCommands> files_;
 };
 
 // The start procedure: runs the main window's load and shows it. The load

@@ -103,8 +103,3 @@ void SplineDialogStandIn::closeEvent(QCloseEvent* event) {
     Form_Unload();
     event->accept();
 }
-
-bool FileCommandsStandIn::Load_WaveFile(const QString& path) {
-    qWarning("Ondrel: opening a wave file at start is not available yet: %s", qPrintable(path));
-    return false;
-}

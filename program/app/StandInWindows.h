@@ -73,12 +73,3 @@ protected:
 private:
     int32_t currentRow_ = 0;
 };
-
-// Loading a wave file named on the command line. The file commands that
-// read wave files are not built yet: the file is not opened (nothing is
-// created), the file names stay "Untitled", a line on the error output says
-// so, and the result is false.
-class FileCommandsStandIn : public FileCommandsSeam {
-public:
-    bool Load_WaveFile(const QString& path) override;
-};

@@ -128,6 +128,8 @@ protected:
 
 private:
     void buildMenus();
+    // File > Open or Import (a file kind), then the view over the whole memory.
+    void openInto(int16_t kind);
     void buildControls();
     void commitData(QSessionManager& manager);
     ControlRects currentRects() const;

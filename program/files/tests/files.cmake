@@ -22,3 +22,11 @@ ondrel_add_gtest(files_screenshot_test
   LIBS ondrel_files Qt6::Test
   XVFB)
 add_dependencies(files_screenshot_test ondrel_data Tamrel Tamrex)
+
+# The main window's File menu through the real file commands, wired as the
+# program wires them.
+ondrel_add_gtest(file_menu_test
+  SOURCES ${_files_tests}/FileMenu_test.cpp
+  LIBS ondrel_app Qt6::Test GUI)
+target_include_directories(file_menu_test PRIVATE ${PROJECT_SOURCE_DIR}/program/window/tests)
+add_dependencies(file_menu_test ondrel_data)
