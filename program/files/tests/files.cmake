@@ -30,3 +30,13 @@ ondrel_add_gtest(file_menu_test
   LIBS ondrel_app Qt6::Test GUI)
 target_include_directories(file_menu_test PRIVATE ${PROJECT_SOURCE_DIR}/program/window/tests)
 add_dependencies(file_menu_test ondrel_data)
+
+# A new user's first session with Qt's real file dialog. The program sits
+# beside its PlugIn folder, and so does this test, for the import to find
+# the real plug-ins.
+ondrel_add_gtest(files_session_test
+  SOURCES ${_files_tests}/NewUserSession_test.cpp ${_files_tests}/FilesTestSupport.cpp
+  LIBS ondrel_app Qt6::Test GUI)
+set_target_properties(files_session_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ONDREL_BIN_DIR})
+target_include_directories(files_session_test PRIVATE ${PROJECT_SOURCE_DIR}/plugins/scopeimport/tests)
+add_dependencies(files_session_test ondrel_data Tamrel Tamrex)
