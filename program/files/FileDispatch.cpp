@@ -73,6 +73,28 @@ FileDialogRequest requestFor(int16_t kind, FileDialogMode mode, int16_t format) 
     return request;
 }
 
+// The extensions a file of the kind may have (wave data: either format).
+bool hasExtensionOf(int16_t kind, const QString& path) {
+    auto any = [&path](std::initializer_list<const char*> extensions) {
+        for (const char* ext : extensions)
+            if (Check_Extension(path, QString::fromLatin1(ext))) return true;
+        return false;
+    };
+    switch (kind) {
+        case kFileExprList:
+            return any({"wfn"});
+        case kFileSystemSetup:
+            return any({"ocb"});
+        case kFileCtrlPointText:
+            // Any of the three flavours, whatever the one filter says.
+            return any({"prn", "tsv", "csv"});
+        case kFilePwfParams:
+            return any({"pwf"});
+        default:
+            return any({"wdb", "txt"});
+    }
+}
+
 void showWithPath(const QString& path, int code) {
     Show_ErrorText(QLatin1Char('[') + path + QStringLiteral("] ") + Get_ErrMessage(code));
 }
@@ -114,12 +136,12 @@ bool openFile(int16_t kind) {
 
     switch (kind) {
         case kFileExprList:
-            if (!Check_Extension(path, QStringLiteral("wfn")) || !hooks.readExprFile) return false;
+            if (!hasExtensionOf(kind, path) || !hooks.readExprFile) return false;
             hooks.readExprFile(path);
             callHook(hooks.changeParameter);
             return true;
         case kFileSystemSetup: {
-            if (!Check_Extension(path, QStringLiteral("ocb"))) return false;
+            if (!hasExtensionOf(kind, path)) return false;
             if (Read_SetupFile(path, DeviceInfo) != 0) {
                 showWithPath(path, 71);
                 return false;
@@ -130,9 +152,7 @@ bool openFile(int16_t kind) {
             return true;
         }
         case kFileCtrlPointText:
-            if (!Check_Extension(path, QStringLiteral("csv")) &&
-                !Check_Extension(path, QStringLiteral("tsv")) &&
-                !Check_Extension(path, QStringLiteral("prn"))) {
+            if (!hasExtensionOf(kind, path)) {
                 Show_ErrMessage(7);
                 return false;
             }
@@ -140,7 +160,7 @@ bool openFile(int16_t kind) {
             TextFileName = path;
             return true;
         case kFilePwfParams: {
-            if (!Check_Extension(path, QStringLiteral("pwf"))) {
+            if (!hasExtensionOf(kind, path)) {
                 Show_ErrMessage(8);
                 return false;
             }
@@ -207,33 +227,22 @@ bool saveFile(int16_t kind, int16_t format) {
         currentName = path;
         return true;
     };
+    if (kind == kFileExprList || kind == kFileSystemSetup || kind == kFileCtrlPointText ||
+        kind == kFilePwfParams) {
+        if (!hasExtensionOf(kind, path)) {
+            Show_ErrMessage(8);
+            return false;
+        }
+    }
     switch (kind) {
         case kFileExprList:
-            if (!Check_Extension(path, QStringLiteral("wfn"))) {
-                Show_ErrMessage(8);
-                return false;
-            }
             return write(hooks.saveExprFile, ExprFileName);
         case kFileSystemSetup:
-            if (!Check_Extension(path, QStringLiteral("ocb"))) {
-                Show_ErrMessage(8);
-                return false;
-            }
             return write([](const QString& p) { return static_cast<int>(Save_SetupFile(p, DeviceInfo)); },
                          SystemFileName);
         case kFileCtrlPointText:
-            if (!Check_Extension(path, QStringLiteral("csv")) &&
-                !Check_Extension(path, QStringLiteral("tsv")) &&
-                !Check_Extension(path, QStringLiteral("prn"))) {
-                Show_ErrMessage(8);
-                return false;
-            }
             return write(hooks.saveSplineText, TextFileName);
         case kFilePwfParams:
-            if (!Check_Extension(path, QStringLiteral("pwf"))) {
-                Show_ErrMessage(8);
-                return false;
-            }
             return write(hooks.savePwfFile, PwfFileName);
         default: {
             const bool saved = Save_WaveFile(path);

@@ -120,21 +120,38 @@ TEST(FileFilters, EveryKindInBothLanguagesByteForByte) {
     }
 }
 
-class FileDispatch : public ::testing::Test {
-protected:
-    void SetUp() override {
-        resetProgramState();
-        ASSERT_TRUE(dir_.isValid());
-    }
-    QString path(const char* name) const { return dir_.filePath(QString::fromUtf8(name)); }
+// What a command did with the hook of another tool: "@" in the calls and
+// messages stands for the chosen file's path.
+struct HookCase {
+    const char* name;
+    int16_t kind;
+    const char* file;
+    int hookResult;        // what the reader or writer answers
+    QStringList calls;     // the hooks called, in order
+    QStringList messages;  // the boxes shown
+    QString* currentName;  // the name that takes the path, if any
+    bool done;             // the command's result
+};
 
-    QTemporaryDir dir_;
-    ScriptedMessageService boxes_;
-    ScopedMessageService useBoxes_{&boxes_};
-    ScriptedFileDialogService dialogs_;
-    ScopedFileDialogService useDialogs_{&dialogs_};
-    RecordingHooks log_;
-    ScopedFileHooks useHooks_{log_.hooks()};
+class FileDispatch : public ScriptedFilesTest {
+protected:
+    void expectCase(const HookCase& c, const std::function<bool(int16_t)>& command) {
+        SCOPED_TRACE(c.name);
+        resetProgramState();
+        log_.calls.clear();
+        log_.result = c.hookResult;
+        boxes_.clear();
+        const QString file = path(c.file);
+        dialogs_.choose(file);
+        EXPECT_EQ(command(c.kind), c.done);
+        QStringList calls = c.calls, messages = c.messages;
+        calls.replaceInStrings("@", file);
+        messages.replaceInStrings("@", file);
+        EXPECT_EQ(log_.calls, calls);
+        EXPECT_EQ(boxes_.shownTexts(), messages);
+        for (QString* name : {&TextFileName, &PwfFileName, &ExprFileName, &WaveFileName, &SystemFileName})
+            EXPECT_EQ(*name, name == c.currentName ? file : QStringLiteral("Untitled"));
+    }
 };
 
 TEST_F(FileDispatch, DialogsShowTheKindsFilterNameAndFlags) {
@@ -214,16 +231,7 @@ TEST_F(FileDispatch, CancelChangesNothingAndShowsNothing) {
 }
 
 TEST_F(FileDispatch, OpenReachesTheReaderOfTheKindOrTheExtensionsMessage) {
-    struct Case {
-        const char* name;
-        int16_t kind;
-        const char* file;
-        int readerResult;
-        QStringList calls;
-        QStringList messages;
-        QString* currentName;  // set to the path when the read succeeds
-        bool read;
-    } cases[] = {
+    const HookCase cases[] = {
         {"expression list",
          kFileExprList,
          "l.wfn",
@@ -299,92 +307,71 @@ TEST_F(FileDispatch, OpenReachesTheReaderOfTheKindOrTheExtensionsMessage) {
          nullptr,
          false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        resetProgramState();
-        log_.calls.clear();
-        log_.result = c.readerResult;
-        boxes_.clear();
-        const QString file = path(c.file);
-        dialogs_.choose(file);
-        EXPECT_EQ(File_Open(c.kind), c.read);
-        QStringList calls = c.calls, messages = c.messages;
-        calls.replaceInStrings("@", file);
-        messages.replaceInStrings("@", file);
-        EXPECT_EQ(log_.calls, calls);
-        EXPECT_EQ(boxes_.shownTexts(), messages);
-        for (QString* name : {&TextFileName, &PwfFileName, &ExprFileName, &WaveFileName, &SystemFileName})
-            EXPECT_EQ(*name, name == c.currentName ? file : QStringLiteral("Untitled"));
-    }
+    for (const HookCase& c : cases) expectCase(c, [](int16_t kind) { return File_Open(kind); });
 }
 
 TEST_F(FileDispatch, SaveReachesTheWriterOfTheKindAndReportsItsFailure) {
-    struct Case {
-        const char* name;
-        int16_t kind;
-        const char* file;
-        int writerResult;
-        QStringList calls;
-        QStringList messages;
-        QString* currentName;
-    } cases[] = {
-        {"expression list", kFileExprList, "l.wfn", 0, {"saveExprFile(@)"}, {}, &ExprFileName},
+    const HookCase cases[] = {
+        {"expression list", kFileExprList, "l.wfn", 0, {"saveExprFile(@)"}, {}, &ExprFileName, true},
         {"expression list fails: name kept",
          kFileExprList,
          "l.wfn",
          72,
          {"saveExprFile(@)"},
          {"[@] File Write error.\r"},
-         nullptr},
-        {"expression list, wrong extension", kFileExprList, "l.txt", 0, {}, {"Invalid filename.\r"}, nullptr},
+         nullptr,
+         false},
+        {"expression list, wrong extension",
+         kFileExprList,
+         "l.txt",
+         0,
+         {},
+         {"Invalid filename.\r"},
+         nullptr,
+         false},
         {"control points, a typed csv",
          kFileCtrlPointText,
          "p.csv",
          0,
          {"saveSplineText(@)"},
          {},
-         &TextFileName},
+         &TextFileName,
+         true},
         {"control points fail",
          kFileCtrlPointText,
          "p.prn",
          1,
          {"saveSplineText(@)"},
          {"[@] File Write error.\r"},
-         nullptr},
+         nullptr,
+         false},
         {"control points, wrong extension",
          kFileCtrlPointText,
          "p.txt",
          0,
          {},
          {"Invalid filename.\r"},
-         nullptr},
-        {"PWF parameters", kFilePwfParams, "a.pwf", 0, {"savePwfFile(@)"}, {}, &PwfFileName},
+         nullptr,
+         false},
+        {"PWF parameters", kFilePwfParams, "a.pwf", 0, {"savePwfFile(@)"}, {}, &PwfFileName, true},
         {"PWF parameters fail",
          kFilePwfParams,
          "a.pwf",
          72,
          {"savePwfFile(@)"},
          {"[@] File Write error.\r"},
-         nullptr},
-        {"system setup, wrong extension", kFileSystemSetup, "s.txt", 0, {}, {"Invalid filename.\r"}, nullptr},
+         nullptr,
+         false},
+        {"system setup, wrong extension",
+         kFileSystemSetup,
+         "s.txt",
+         0,
+         {},
+         {"Invalid filename.\r"},
+         nullptr,
+         false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        resetProgramState();
-        log_.calls.clear();
-        log_.result = c.writerResult;
-        boxes_.clear();
-        const QString file = path(c.file);
-        dialogs_.choose(file);
-        EXPECT_EQ(File_Save(c.kind, 0), c.currentName != nullptr);
-        QStringList calls = c.calls, messages = c.messages;
-        calls.replaceInStrings("@", file);
-        messages.replaceInStrings("@", file);
-        EXPECT_EQ(log_.calls, calls);
-        EXPECT_EQ(boxes_.shownTexts(), messages);
-        for (QString* name : {&TextFileName, &PwfFileName, &ExprFileName, &WaveFileName, &SystemFileName})
-            EXPECT_EQ(*name, name == c.currentName ? file : QStringLiteral("Untitled"));
-    }
+    for (const HookCase& c : cases) expectCase(c, [](int16_t kind) { return File_Save(kind, 0); });
 }
 
 TEST_F(FileDispatch, MissingReaderEndsTheCommandQuietly) {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "core/FileDialogService.h"
+#include "core/ScriptedMessageService.h"
 #include "device_record.h"
 #include "files/FileHooks.h"
 
@@ -50,5 +52,29 @@ std::vector<int16_t> waveSamples(int32_t count);
 
 // The catalogue name of a model as the record holds it, blank-padded.
 void setModelName(DeviceRecord& record, const char* name);
+
+// A test with the program state reset, a scratch folder and scripted boxes.
+class FilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetProgramState();
+        ASSERT_TRUE(dir_.isValid());
+    }
+    QString path(const char* name) const { return dir_.filePath(QString::fromUtf8(name)); }
+
+    QTemporaryDir dir_;
+    ScriptedMessageService boxes_;
+    ScopedMessageService useBoxes_{&boxes_};
+};
+
+// Also the file dialogs answered from a script and the other windows
+// replaced by recording hooks.
+class ScriptedFilesTest : public FilesTest {
+protected:
+    ScriptedFileDialogService dialogs_;
+    ScopedFileDialogService useDialogs_{&dialogs_};
+    RecordingHooks log_;
+    ScopedFileHooks useHooks_{log_.hooks()};
+};
 
 }  // namespace files_test

@@ -24,26 +24,16 @@ const QString kPlugins = QStringLiteral(ONDREL_BIN_DIR "/PlugIn");
 constexpr int kIsfEntry = 1;  // plug-ins in name order: Tamrel (ISF), Tamrex (WFM)
 constexpr int kWfmEntry = 2;
 
-class ImportPlugin : public ::testing::Test {
+class ImportPlugin : public ScriptedFilesTest {
 protected:
     void SetUp() override {
-        resetProgramState();
-        ASSERT_TRUE(dir_.isValid());
+        ScriptedFilesTest::SetUp();
         WaveFileName = "/w/before.wdb";
     }
     QString file(const char* name, const std::string& bytes) {
-        const QString path = dir_.filePath(QString::fromUtf8(name));
-        writeBytes(path, bytes);
-        return path;
+        writeBytes(path(name), bytes);
+        return path(name);
     }
-
-    QTemporaryDir dir_;
-    ScriptedMessageService boxes_;
-    ScopedMessageService useBoxes_{&boxes_};
-    ScriptedFileDialogService dialogs_;
-    ScopedFileDialogService useDialogs_{&dialogs_};
-    RecordingHooks log_;
-    ScopedFileHooks useHooks_{log_.hooks()};
 };
 
 TEST_F(ImportPlugin, DialogListsThePlugInsAndTheIsfFileFillsTheStartOfTheWave) {

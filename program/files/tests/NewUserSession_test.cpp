@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "FilesTestSupport.h"
+#include "StartedMainWindow.h"
 #include "app/ProgramWindows.h"
 #include "core/EditorState.h"
 #include "core/ScriptedMessageService.h"
@@ -33,36 +34,8 @@ using namespace files_test;
 
 namespace {
 
-class NewUserSession : public ::testing::Test {
+class NewUserSession : public StartedMainWindow {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(work_.isValid());
-        ASSERT_TRUE(config_.isValid());
-        const QDir data(QStringLiteral(ONDREL_SOURCE_DIR "/data"));
-        for (const QString& name : data.entryList({"*.SYS", "USBTMC.ID"}, QDir::Files))
-            ASSERT_TRUE(QFile::copy(data.filePath(name), work_.filePath(name)));
-        previousDir_ = QDir::currentPath();
-        QDir::setCurrent(work_.path());
-        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
-        qputenv("LC_ALL", "C.UTF-8");
-    }
-    void TearDown() override {
-        stop();
-        if (!previousDir_.isEmpty()) QDir::setCurrent(previousDir_);
-    }
-    void start(const QString& commandLine) {
-        windows_ = std::make_unique<ProgramWindows>();
-        window_ = windows_->main();
-        window_->Form_Load(commandLine);
-        window_->show();
-        QApplication::processEvents();
-    }
-    void stop() {
-        if (!windows_) return;
-        windows_.reset();
-        Free_WaveMemory();
-        Release_Registry();
-    }
     QString path(const char* name) const { return work_.filePath(QString::fromUtf8(name)); }
 
     // Triggers a menu item and answers Qt's dialog as a user does: the file
@@ -94,25 +67,18 @@ protected:
         GMemLock<int16_t> w(WaveHandle[CurWave]);
         return std::vector<int16_t>(w.data(), w.data() + count);
     }
-
-    QTemporaryDir work_, config_;
-    QString previousDir_;
-    ScriptedMessageService boxes_;
-    ScopedMessageService useBoxes_{&boxes_};
-    std::unique_ptr<ProgramWindows> windows_;
-    MainWindow* window_ = nullptr;
 };
 
 TEST_F(NewUserSession, TextOnTheCommandLineThenWdbAndBackToTheSameText) {
     // The memory size a fresh start gives, so the text fills it exactly.
-    start(QString());
+    startWindow();
     const int32_t points = DeviceInfo.MemorySize;
-    stop();
+    stopWindow();
     std::string input;
     for (int32_t i = 0; i < points; ++i) input += std::to_string((i * 97) % 65536) + "\r\n";
     writeBytes(path("input.txt"), input);
 
-    start(path("input.txt"));
+    startWindow({}, path("input.txt"));
     ASSERT_EQ(DeviceInfo.MemorySize, points);
     EXPECT_EQ(WaveFileName, path("input.txt"));
     EXPECT_TRUE(window_->windowTitle().endsWith("<" + path("input.txt") + ">"));
@@ -136,7 +102,7 @@ TEST_F(NewUserSession, TextOnTheCommandLineThenWdbAndBackToTheSameText) {
 }
 
 TEST_F(NewUserSession, ImportsOurOwnIsfAndWfmFilesThroughTheRealPlugins) {
-    start(QString());
+    startWindow();
     const std::vector<int16_t> isf = scope_fixtures::ramp(700, 5);
     const std::vector<int16_t> wfm = scope_fixtures::ramp(300, -9);
     writeBytes(path("scope.isf"), scope_fixtures::isfFile(700, isf, true));

@@ -18,19 +18,13 @@ using namespace files_test;
 
 namespace {
 
-class SetupFiles : public ::testing::Test {
+class SetupFiles : public FilesTest {
 protected:
-    void SetUp() override {
-        resetProgramState();
-        ASSERT_TRUE(dir_.isValid());
-    }
-    QString path(const char* name) const { return dir_.filePath(QString::fromUtf8(name)); }
     std::string image(const DeviceRecord& record, int16_t intfc) const {
         std::string bytes(352, '\0');
         Pack_SystemRecord(record, intfc, reinterpret_cast<uint8_t*>(bytes.data()));
         return bytes;
     }
-    QTemporaryDir dir_;
 };
 
 TEST_F(SetupFiles, SavedFileIsTheRecordAndNothingElse) {

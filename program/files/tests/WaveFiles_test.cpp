@@ -68,14 +68,8 @@ struct FixedCtrlPoints {
     }
 };
 
-class WaveFiles : public ::testing::Test {
+class WaveFiles : public FilesTest {
 protected:
-    void SetUp() override {
-        resetProgramState();
-        ASSERT_TRUE(dir_.isValid());
-    }
-    QString path(const char* name) const { return dir_.filePath(QString::fromUtf8(name)); }
-
     // A valid .wdb of the current state, its bytes.
     std::string savedWdb(const char* name) {
         FileHooks hooks;
@@ -85,9 +79,6 @@ protected:
         return fileBytes(path(name));
     }
 
-    QTemporaryDir dir_;
-    ScriptedMessageService boxes_;
-    ScopedMessageService useBoxes_{&boxes_};
     RecordingHooks log_;
 };
 

@@ -38,5 +38,6 @@ ondrel_add_gtest(files_session_test
   SOURCES ${_files_tests}/NewUserSession_test.cpp ${_files_tests}/FilesTestSupport.cpp
   LIBS ondrel_app Qt6::Test GUI)
 set_target_properties(files_session_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ONDREL_BIN_DIR})
-target_include_directories(files_session_test PRIVATE ${PROJECT_SOURCE_DIR}/plugins/scopeimport/tests)
+target_include_directories(files_session_test PRIVATE ${PROJECT_SOURCE_DIR}/plugins/scopeimport/tests
+                           ${PROJECT_SOURCE_DIR}/program/window/tests)
 add_dependencies(files_session_test ondrel_data Tamrel Tamrex)
