@@ -3,6 +3,7 @@ set(_files_tests ${CMAKE_CURRENT_LIST_DIR})
 ondrel_add_gtest(files_test
   SOURCES
     ${_files_tests}/FilesTestSupport.cpp
+    ${_files_tests}/FilesTestEnvironment.cpp
     ${_files_tests}/FileDispatch_test.cpp
     ${_files_tests}/WaveFiles_test.cpp
     ${_files_tests}/SetupFiles_test.cpp
@@ -18,7 +19,8 @@ add_dependencies(files_test ondrel_data)
 
 # A real X display: the Open, Save As and Import dialogs in both languages.
 ondrel_add_gtest(files_screenshot_test
-  SOURCES ${_files_tests}/FilesTestSupport.cpp ${_files_tests}/FileDialogScreenshot_test.cpp
+  SOURCES ${_files_tests}/FilesTestSupport.cpp ${_files_tests}/FilesTestEnvironment.cpp
+          ${_files_tests}/FileDialogScreenshot_test.cpp
   LIBS ondrel_files Qt6::Test
   XVFB)
 add_dependencies(files_screenshot_test ondrel_data Tamrel Tamrex)
