@@ -426,6 +426,23 @@ TEST_F(FileDispatch, SystemSetupThatCannotBeReadNamesTheFileAndChangesNothing) {
     EXPECT_TRUE(log_.calls.isEmpty());
 }
 
+TEST_F(FileDispatch, SystemSetupThatCannotBeSavedKeepsTheOldFileAndName) {
+    SystemFileName = path("kept.ocb");
+    writeBytes(path("kept.ocb"), "old setup");
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.ocb"));
+    for (const char* name : {"folder.ocb", "missing/s.ocb"}) {
+        SCOPED_TRACE(name);
+        boxes_.clear();
+        dialogs_.choose(path(name));
+        EXPECT_FALSE(File_Save(kFileSystemSetup, 0));
+        EXPECT_EQ(boxes_.shownTexts(), QStringList("[" + path(name) + "] File Write error.\r"));
+        EXPECT_EQ(SystemFileName, path("kept.ocb"));
+    }
+    EXPECT_EQ(fileBytes(path("kept.ocb")), "old setup");
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 1)
+        << "no temporary file is left";
+}
+
 TEST_F(FileDispatch, SystemSetupWithAnotherExtensionIsNotOpened) {
     writeBytes(path("setup.txt"), std::string(352, ' '));
     dialogs_.choose(path("setup.txt"));
