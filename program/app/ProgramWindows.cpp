@@ -4,6 +4,8 @@
 #include "core/WindowSeams.h"
 #include "files/FileCommands.h"
 #include "files/FileHooks.h"
+#include "create/CreateTool.h"
+#include "create/PwfTool.h"
 #include "window/MainWindow.h"
 
 ProgramWindows::ProgramWindows() : files_(std::make_unique<FileCommands>()) {
@@ -12,13 +14,17 @@ ProgramWindows::ProgramWindows() : files_(std::make_unique<FileCommands>()) {
     system_ = new SystemDialogStandIn(main_);
     spline_ = new SplineDialogStandIn(main_);
     main_->registerToolWindow(spline_);
+    create_ = std::make_unique<CreateTool>(main_, [this](QWidget* dialog) { main_->registerToolWindow(dialog); });
+    pwf_ = std::make_unique<PwfTool>(main_);
 
     WindowSeams& seams = windowSeams();
     seams = WindowSeams{};
     seams.main = main_;
     seams.spline = spline_;
+    seams.create = create_.get();
     seams.system = system_;
     seams.files = files_.get();
+    seams.pwf = pwf_.get();
     // The file commands reach the other windows through the same seams; the
     // readers and writers of the tools' own files join when those tools do.
     installFileHooks(fileHooksThroughSeams());

@@ -11,6 +11,8 @@ class MainWindow;
 class SystemDialogStandIn;
 class SplineDialogStandIn;
 class FileCommands;
+class CreateTool;
+class PwfTool;
 
 class ProgramWindows {
 public:
@@ -24,12 +26,15 @@ public:
     MainWindow* main() const { return main_; }
     SystemDialogStandIn* systemDialog() const { return system_; }
     SplineDialogStandIn* splineDialog() const { return spline_; }
+    CreateTool* createTool() const { return create_.get(); }
 
 private:
     MainWindow* main_ = nullptr;
     SystemDialogStandIn* system_ = nullptr;
     SplineDialogStandIn* spline_ = nullptr;
     std::unique_ptr<FileCommands> files_;
+    std::unique_ptr<CreateTool> create_;
+    std::unique_ptr<PwfTool> pwf_;
 };
 
 // The start procedure: runs the main window's load and shows it. The load

@@ -25,8 +25,12 @@
 namespace vellix {
 
 // Deeper nesting of parentheses, arguments and conditionals is refused with
-// VELLIX_ERR_CODE_FULL, so no text can exhaust the call stack.
-constexpr int kMaxNesting = 200;
+// VELLIX_ERR_CODE_FULL, so no text can exhaust the call stack. The bound lies
+// above what the compiled code can hold (1024 cells), so the code area and
+// the evaluation stack, not this guard, decide how deep a formula may go:
+// 255 conditionals chained in their else branches run, 256 overflow the
+// stack (VELLIX_ERR_STACK).
+constexpr int kMaxNesting = 1024;
 
 template <class Backend>
 class Parser {

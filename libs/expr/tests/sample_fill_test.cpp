@@ -171,7 +171,7 @@ TEST_F(SampleFill, CodeAreaAndStackLimits) {
 
     // Nesting deeper than the parser allows is refused before anything runs.
     std::string deep = "x";
-    for (int i = 0; i < 300; ++i) deep = "sqw(x,x," + deep + ")";
+    for (int i = 0; i < 1100; ++i) deep = "sqw(x,x," + deep + ")";
     Block untouched(2, 111);
     EXPECT_EQ(EvalArray1(0, 2, untouched.handle(), &end, deep.c_str()), VELLIX_ERR_CODE_FULL);
     // Each level leaves nine values waiting on the stack: two arguments of sqw
@@ -190,6 +190,49 @@ TEST_F(SampleFill, CodeAreaAndStackLimits) {
     EXPECT_EQ(EvalArray(0, 2, stack.handle(), &end, chain(60).c_str()), 0);
     // With nothing to run, there is no run error.
     EXPECT_EQ(EvalArray1(0, 0, untouched.handle(), &end, chain(60).c_str()), 0);
+}
+
+// "x?x:x?x:...:-1" with n conditionals, each in the else branch of the one
+// before (three cells of code a level): every level leaves its condition and
+// its value waiting on the stack, so n levels need 2n + 1 of its 512 entries.
+std::string chainedConditionals(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "x?x:";
+    return s + "-1";
+}
+
+TEST_F(SampleFill, NestingLimitsOnBothSides) {
+    struct Case {
+        const char* name;
+        std::string text;
+        int16_t err;
+    };
+    const auto parens = [](int n) { return std::string(size_t(n), '(') + "x" + std::string(size_t(n), ')'); };
+    const Case cases[] = {
+        // The evaluation stack decides for conditionals, not the nesting guard.
+        {"255_conditionals_run", chainedConditionals(255), 0},
+        {"256_conditionals_overflow_the_stack", chainedConditionals(256), VELLIX_ERR_STACK},
+        // The guard itself sits where the call stack needs protecting: 1023
+        // parentheses around x are one cell of code and run; 1024 are refused.
+        {"1023_parentheses_run", parens(1023), 0},
+        {"1024_parentheses_are_refused", parens(1024), VELLIX_ERR_CODE_FULL},
+    };
+    for (const auto& c : cases) {
+        Block block(4, 111);
+        int16_t end;
+        EXPECT_EQ(EvalArray1(0, 4, block.handle(), &end, c.text.c_str()), c.err) << c.name;
+        if (c.err == 0)
+            EXPECT_EQ(block.values(), c.text[0] == 'x' ? Samples({-1, 1, 2, 3}) : Samples({0, 1, 2, 3}))
+                << c.name;
+        else
+            EXPECT_EQ(block.values(), Samples(4, 111)) << c.name << ": nothing written";
+    }
+    // The interpreter evaluates as it reads and keeps no stack of its own:
+    // the 256 conditionals give their value there.
+    Block block(4, 111);
+    int16_t end;
+    EXPECT_EQ(EvalArray(0, 4, block.handle(), &end, chainedConditionals(256).c_str()), 0);
+    EXPECT_EQ(block.values(), Samples({-1, 1, 2, 3}));
 }
 
 TEST_F(SampleFill, EvalArray2StepsX) {

@@ -380,11 +380,11 @@ TEST_F(MainWindowTest, GridItemInvertsItsMark) {
 TEST_F(MainWindowTest, ToolMenuAndToolButtonBehaveAlike) {
     for (const char* way : {"menu", "button"}) {
         if (std::string(way) == "menu")
-            control<QAction>("Menu_Create")->trigger();
+            control<QAction>("Menu_Compress")->trigger();
         else
-            control<QToolButton>("Opt_DlgSel(0)")->click();
+            control<QToolButton>("Opt_DlgSel(1)")->click();
         EXPECT_EQ(ActiveWindowId, kWindowMainOnly) << way;
-        EXPECT_FALSE(control<QToolButton>("Opt_DlgSel(0)")->isChecked()) << way;
+        EXPECT_FALSE(control<QToolButton>("Opt_DlgSel(1)")->isChecked()) << way;
         EXPECT_TRUE(window_->isEnabled()) << way;
     }
 }
@@ -392,7 +392,7 @@ TEST_F(MainWindowTest, ToolMenuAndToolButtonBehaveAlike) {
 // Commands whose windows are not built say so instead of doing nothing.
 TEST_F(MainWindowTest, UnbuiltCommandsSaySo) {
     EnglishMode = true;
-    for (const char* name : {"Menu_Print", "Menu_System", "Menu_Create"}) {
+    for (const char* name : {"Menu_Print", "Menu_System", "Menu_Compress"}) {
         const size_t before = boxes_.shown().size();
         control<QAction>(name)->trigger();
         ASSERT_EQ(boxes_.shown().size(), before + 1) << name;

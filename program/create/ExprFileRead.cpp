@@ -1,0 +1,102 @@
+// Reading an expression list back into the create pages.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/CreatePages.h"
+#include "core/TextEncoding.h"
+#include "core/UnitConv.h"
+#include "core/state.h"
+#include "create/ExprFile.h"
+#include "pardune.h"
+
+namespace {
+
+double memorySize() { return std::max<int32_t>(DeviceInfo.MemorySize, 0); }
+
+double finiteOrZero(double v) { return std::isfinite(v) ? v : 0.0; }
+
+// A position in samples of the current memory. The file holds its values
+// rounded to 15 digits, so one that lies a hair from a whole sample is that
+// sample; then it is kept within lo..hi.
+double samplePosition(double v, double lo, double hi) {
+    v = finiteOrZero(v);
+    const double whole = std::nearbyint(v);
+    if (std::fabs(v - whole) < 1e-6) v = whole;
+    return std::clamp(v, lo, std::max(lo, hi));
+}
+
+QString storedText(const char* bytes, qsizetype width) {
+    return pageText(decodeSingleByteText(QByteArrayView(bytes, qsizetype(std::strlen(bytes)))), width);
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(const QString& path)
+        : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY)) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+double Calc_XStep(double x0, double x1) { return (x1 - x0) / memorySize(); }
+double Calc_XIndex(double v, double x0, double x1) { return (v - x0) / Calc_XStep(x0, x1); }
+double Calc_YStep(double y0, double y1) { return (y1 - y0) / 65534; }
+double Calc_YCode(double v, double y0, double y1) { return v / Calc_YStep(y0, y1); }
+
+int Read_ExprFile(const QString& path) {
+    FileDescriptor file(path);
+    if (file.fd() < 0) return kExprFileReadError;
+
+    double x0 = Index_To_XValue(0);
+    double x1 = Index_To_XValue(memorySize());
+    double codeLow = -32767, codeHigh = 32767;
+    double y0 = Code_To_YValue(codeLow);
+    double y1 = Code_To_YValue(codeHigh);
+    ReadWaveListHeader(file.fd(), &x0, &x1, &y0, &y1);
+
+    clearAllPages();
+    const double xStep = Calc_XStep(x0, x1);
+    const double yStep = Calc_YStep(y0, y1);
+    // Ranges that cannot be mapped: nothing is taken from the blocks.
+    if (!(std::isfinite(xStep) && xStep != 0 && std::isfinite(yStep) && yStep != 0 && std::isfinite(x0) &&
+          std::isfinite(y0)))
+        return kExprFileDone;
+
+    for (;;) {
+        int16_t number = 0, kind = 0;
+        double start = 0, end = 0;
+        double params[8] = {};
+        char constText[PARDUNE_CONST_TEXT_BYTES] = {};
+        char expr[PARDUNE_EXPR_TEXT_BYTES] = {};
+        if (ReadOneWaveList(file.fd(), &number, &kind, &start, &end, params, constText, expr) != 1) break;
+        if (number < 0 || number >= kPageCount) break;
+
+        CreatePage& p = PageList[size_t(number)];
+        p.Visited = -1;
+        p.Effect = -1;
+        // A kind no generator knows is kept: the page generates nothing.
+        p.WaveKind = kind;
+        const double size = memorySize();
+        p.PageStart = samplePosition(Calc_XIndex(start, x0, x1), 0, size);
+        p.PageEnd = samplePosition(Calc_XIndex(end, x0, x1), p.PageStart, size);
+        for (int i = 0; i < 8; ++i) p.Param[size_t(i)] = finiteOrZero(params[i]);
+        p.Param[kParamSize] = samplePosition(Calc_XIndex(params[kParamSize], x0, x1), 0, size - p.PageStart);
+        p.Param[kParamAmpl] = finiteOrZero(Calc_YCode(params[kParamAmpl], y0, y1));
+        p.ConstText = storedText(constText, kConstTextChars);
+        p.ExprText = storedText(expr, kExprTextChars);
+    }
+    return kExprFileDone;
+}
