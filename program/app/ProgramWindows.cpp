@@ -5,6 +5,8 @@
 #include "files/FileCommands.h"
 #include "files/FileHooks.h"
 #include "create/CreateTool.h"
+#include "create/ExprFile.h"
+#include "create/PwfFile.h"
 #include "create/PwfTool.h"
 #include "window/MainWindow.h"
 
@@ -25,9 +27,17 @@ ProgramWindows::ProgramWindows() : files_(std::make_unique<FileCommands>()) {
     seams.system = system_;
     seams.files = files_.get();
     seams.pwf = pwf_.get();
-    // The file commands reach the other windows through the same seams; the
-    // readers and writers of the tools' own files join when those tools do.
-    installFileHooks(fileHooksThroughSeams());
+    // The file commands reach the other windows through the same seams, and
+    // the tools' own files through their readers and writers.
+    FileHooks files = fileHooksThroughSeams();
+    files.readExprFile = [](const QString& path) { return Read_ExprFile(path); };
+    files.saveExprFile = [](const QString& path) {
+        const int result = Save_ExprFile(path);
+        return result == kExprFileNothingToSave ? -1 : result;
+    };
+    files.loadPwfFile = [](const QString& path) { return static_cast<int>(Load_PwfFile(path)); };
+    files.savePwfFile = [](const QString& path) { return static_cast<int>(Save_PwfFile(path)); };
+    installFileHooks(std::move(files));
 }
 
 ProgramWindows::~ProgramWindows() {

@@ -135,11 +135,15 @@ bool openFile(int16_t kind) {
     const QString& path = chosen->path;
 
     switch (kind) {
-        case kFileExprList:
+        case kFileExprList: {
             if (!hasExtensionOf(kind, path) || !hooks.readExprFile) return false;
-            hooks.readExprFile(path);
+            const int result = hooks.readExprFile(path);
+            if (result == 71) Show_ErrMessage(71);
+            // The dialog shows its current page again, also after a read
+            // that stopped early.
             callHook(hooks.changeParameter);
-            return true;
+            return result == 0;
+        }
         case kFileSystemSetup: {
             if (!hasExtensionOf(kind, path)) return false;
             if (Read_SetupFile(path, DeviceInfo) != 0) {
@@ -220,10 +224,9 @@ bool saveFile(int16_t kind, int16_t format) {
     // kept name are the same for every kind.
     auto write = [&](const std::function<int(const QString&)>& writer, QString& currentName) {
         if (!writer) return false;
-        if (writer(path) != 0) {
-            showWithPath(path, 72);
-            return false;
-        }
+        const int result = writer(path);
+        if (result > 0) showWithPath(path, 72);
+        if (result != 0) return false;
         currentName = path;
         return true;
     };

@@ -6,9 +6,11 @@
 // step do nothing, so a command whose reader or writer is missing ends
 // quietly, as any other run-time failure of a file command does.
 //
-// Readers of other kinds show their own messages; writers show nothing and
-// only report: File_Save shows "[path] " + message 72 for a result other
-// than 0 and keeps the current name of the kind.
+// Readers and writers of the other tools show nothing and only report.
+// A reader: 0 read; 71 could not be read (File_Open shows the message); any
+// other value: not read, no message. A writer: 0 written; below 0 nothing
+// to write (no message); above 0 failed (File_Save shows "[path] " +
+// message 72). Only a result of 0 makes the path the kind's current name.
 #pragma once
 
 #include <QString>
@@ -16,9 +18,9 @@
 
 struct FileHooks {
     // Kind 0, the create dialog's expression list.
-    std::function<void(const QString& path)> readExprFile;  // Read_ExprFile (shows its own messages)
-    std::function<void()> changeParameter;                  // CreateDialog.Change_Parameter
-    std::function<int(const QString& path)> saveExprFile;   // Save_ExprFile: 0 written
+    std::function<int(const QString& path)> readExprFile;  // Read_ExprFile
+    std::function<void()> changeParameter;                 // CreateDialog.Change_Parameter
+    std::function<int(const QString& path)> saveExprFile;  // Save_ExprFile: 0 written
 
     // Kind 2, the interpolation dialog's control-point text.
     std::function<int(const QString& path)> loadSplineText;  // Load_SplineText: 0 read

@@ -52,7 +52,7 @@ FileHooks RecordingHooks::hooks() {
             return result;
         };
     };
-    h.readExprFile = [note](const QString& path) { note("readExprFile(" + path + ")"); };
+    h.readExprFile = reader("readExprFile");
     h.changeParameter = [note] { note("changeParameter"); };
     h.saveExprFile = reader("saveExprFile");
     h.loadSplineText = reader("loadSplineText");
