@@ -42,6 +42,11 @@ function(ondrel_add_gtest name)
   # of variables does not survive gtest_discover_tests' property passing.
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "env;${env}")
   set(props TIMEOUT 300)
+  if(T_XVFB)
+    # One X display serves the whole run: tests that show real windows there
+    # take turns, so none loses the focus or a popup to another.
+    list(APPEND props RESOURCE_LOCK x_display)
+  endif()
   if(labels)
     list(APPEND props LABELS "${labels}")
   endif()
