@@ -5,13 +5,18 @@
 #include "core/WindowSeams.h"
 #include "create/CalcDialog.h"
 #include "create/CreateTool.h"
+#include "create/ElasticDialog.h"
+#include "create/ExprFile.h"
+#include "create/PwfFile.h"
 #include "create/PwfTool.h"
 #include "create/SplineDialog.h"
-#include "create/ElasticDialog.h"
+#include "create/SplineText.h"
+#include "files/FileCommands.h"
+#include "files/FileHooks.h"
 #include "window/ClipboardText.h"
 #include "window/MainWindow.h"
 
-ProgramWindows::ProgramWindows() : files_(std::make_unique<FileCommandsStandIn>()) {
+ProgramWindows::ProgramWindows() : files_(std::make_unique<FileCommands>()) {
     main_ = new MainWindow();
     main_->setAttribute(Qt::WA_DeleteOnClose, false);
     system_ = new SystemDialogStandIn(main_);
@@ -37,11 +42,25 @@ ProgramWindows::ProgramWindows() : files_(std::make_unique<FileCommandsStandIn>(
     seams.files = files_.get();
     seams.pwf = pwf_.get();
     seams.print = print_.get();
+    // The file commands reach the other windows through the same seams, and
+    // the tools' own files through their readers and writers.
+    FileHooks files = fileHooksThroughSeams();
+    files.readExprFile = [](const QString& path) { return Read_ExprFile(path); };
+    files.saveExprFile = [](const QString& path) {
+        const int result = Save_ExprFile(path);
+        return result == kExprFileNothingToSave ? -1 : result;
+    };
+    files.loadPwfFile = [](const QString& path) { return static_cast<int>(Load_PwfFile(path)); };
+    files.savePwfFile = [](const QString& path) { return static_cast<int>(Save_PwfFile(path)); };
+    files.loadSplineText = [](const QString& path) { return static_cast<int>(Load_SplineText(path)); };
+    files.saveSplineText = [](const QString& path) { return static_cast<int>(Save_SplineText(path)); };
+    installFileHooks(std::move(files));
 }
 
 ProgramWindows::~ProgramWindows() {
     delete main_;
     windowSeams() = WindowSeams{};
+    installFileHooks(FileHooks{});
 }
 
 MainWindow* Main(ProgramWindows& windows, const QString& commandLine) {

@@ -13,7 +13,7 @@ class SystemDialogStandIn;
 namespace create {
 class SplineDialog;
 }
-class FileCommandsStandIn;
+class FileCommands;
 class CreateTool;
 class PwfTool;
 class ProgramPrint;
@@ -40,7 +40,7 @@ private:
     MainWindow* main_ = nullptr;
     SystemDialogStandIn* system_ = nullptr;
     create::SplineDialog* spline_ = nullptr;
-    std::unique_ptr<FileCommandsStandIn> files_;
+    std::unique_ptr<FileCommands> files_;
     std::unique_ptr<CreateTool> create_;
     std::unique_ptr<PwfTool> pwf_;
     std::unique_ptr<ProgramPrint> print_;

@@ -81,8 +81,3 @@ void SystemDialogStandIn::Set_SystemDialogValues() {
     Select_Quietly(Comb_Channel, DeviceInfo.ChannelIndex);
     Select_Quietly(Comb_Range, DeviceInfo.RangeIndex);
 }
-
-bool FileCommandsStandIn::Load_WaveFile(const QString& path) {
-    qWarning("Ondrel: opening a wave file at start is not available yet: %s", qPrintable(path));
-    return false;
-}

@@ -1,10 +1,7 @@
-// Stand-ins for the windows that the main window reaches but that are not
-// built yet: the system setup dialog (kept loaded and hidden for the whole
-// run; the start fills its lists) and the file command that reads a wave
-// file named on the command line. Each keeps
-// the names and the behaviour the program relies on and nothing more; the
-// program and the tests put them into the window seams until the real
-// windows replace them there.
+// The stand-in for the system setup dialog until the real one replaces it in
+// the window seams: kept loaded and hidden for the whole run, the start
+// fills its lists. It keeps the names and the behaviour the program relies
+// on and nothing more.
 #pragma once
 
 #include <QDialog>
@@ -40,13 +37,4 @@ public:
     // dialog, which also restores them at start; until then nothing of
     // them is written, so no saved choice is overwritten.
     void Form_Unload() override;
-};
-
-// Loading a wave file named on the command line. The file commands that
-// read wave files are not built yet: the file is not opened (nothing is
-// created), the file names stay "Untitled", a line on the error output says
-// so, and the result is false.
-class FileCommandsStandIn : public FileCommandsSeam {
-public:
-    bool Load_WaveFile(const QString& path) override;
 };

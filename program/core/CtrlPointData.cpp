@@ -1,5 +1,7 @@
 #include "CtrlPointData.h"
 
+#include <algorithm>
+
 #include "brontal.h"
 #include "state.h"
 
@@ -7,6 +9,6 @@ bool Make_CtrlPointData() {
     int32_t count = DeviceInfo.MemorySize;
     const bool done = ConvCPdata(WaveHandle[CurWave], CtrlPointIndex, CtrlPointValue, &count) == 0;
     DeviceInfo.CtrlPointValid = done ? 1 : 0;
-    DeviceInfo.CtrlPointCount = done ? count : 0;
+    DeviceInfo.CtrlPointCount = done ? std::clamp(count, 0, kCtrlPointCapacity) : 0;
     return done;
 }

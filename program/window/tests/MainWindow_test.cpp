@@ -400,8 +400,7 @@ TEST_F(MainWindowTest, ToolMenuAndToolButtonBehaveAlike) {
 // Commands whose windows are not built say so instead of doing nothing.
 TEST_F(MainWindowTest, UnbuiltCommandsSaySo) {
     EnglishMode = true;
-    for (const char* name : {"Menu_FileSave", "Menu_FileSaveAs", "Menu_FileSaveAs2", "Menu_System",
-                             "Menu_FileOpen"}) {
+    for (const char* name : {"Menu_System"}) {
         const size_t before = boxes_.shown().size();
         control<QAction>(name)->trigger();
         ASSERT_EQ(boxes_.shown().size(), before + 1) << name;
