@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 
 #include "brontal.h"
-#include "core/Captions.h"
 #include "core/DeviceInfo.h"
 #include "core/DeviceService.h"
 #include "core/EditorState.h"
@@ -49,15 +48,6 @@ void BM_OpenSystemSetup(benchmark::State& state) {
         Init_System(nullptr);
         const intptr_t wave = WaveHandle[CurWave];
         W_MakeSin(wave, 0, kWaveBufferPoints, 0, 60000, 5, 0);
-        SystemDialogHooks hooks;
-        hooks.makeCtrlPointData = [&] {
-            int32_t count = DeviceInfo.MemorySize;
-            const bool reduced = ConvCPdata(wave, CtrlPointIndex, CtrlPointValue, &count) == 0;
-            DeviceInfo.CtrlPointValid = reduced ? 1 : 0;
-            DeviceInfo.CtrlPointCount = reduced ? count : 0;
-            Set_TransferFormatText(&dialog, MemorySizeName, reduced);
-        };
-        dialog.setHooks(hooks);
         for (auto _ : state) {
             dialog.Show_SystemSetup();
             QApplication::processEvents();

@@ -86,3 +86,16 @@ function(ondrel_add_benchmark name)
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
+
+# ondrel_autogen_follows_sources(target sources...)
+# A folder's globbed source list changes when files arrive with a pull; the
+# build tree then re-globs, but Qt's automatic moc step runs again only when
+# a file it already knew changed, so a new Q_OBJECT header would go without
+# its moc code until a clean build. A small file that holds the source list
+# (rewritten only when the list changes) makes that step depend on the list.
+function(ondrel_autogen_follows_sources target)
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt)
+  string(REPLACE ";" "\n" content "${ARGN}")
+  file(CONFIGURE OUTPUT ${list_file} CONTENT "${content}\n")
+  set_property(TARGET ${target} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${list_file})
+endfunction()

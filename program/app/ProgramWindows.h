@@ -13,10 +13,12 @@ class SystemDialog;
 namespace create {
 class SplineDialog;
 }
-class FileCommandsStandIn;
+class FileCommands;
 class CreateTool;
 class PwfTool;
 class ProgramPrint;
+class CalcTool;
+class ElasticTool;
 
 class ProgramWindows {
 public:
@@ -31,15 +33,19 @@ public:
     SystemDialog* systemDialog() const { return system_; }
     create::SplineDialog* splineDialog() const { return spline_; }
     CreateTool* createTool() const { return create_.get(); }
+    CalcTool* calcTool() const { return calc_.get(); }
+    ElasticTool* elasticTool() const { return elastic_.get(); }
 
 private:
     MainWindow* main_ = nullptr;
     SystemDialog* system_ = nullptr;
     create::SplineDialog* spline_ = nullptr;
-    std::unique_ptr<FileCommandsStandIn> files_;
+    std::unique_ptr<FileCommands> files_;
     std::unique_ptr<CreateTool> create_;
     std::unique_ptr<PwfTool> pwf_;
     std::unique_ptr<ProgramPrint> print_;
+    std::unique_ptr<CalcTool> calc_;
+    std::unique_ptr<ElasticTool> elastic_;
 };
 
 // The start procedure: runs the main window's load and shows it. The load

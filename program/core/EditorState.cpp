@@ -25,7 +25,7 @@ EditRange EditRanges[3];
 int16_t ActiveWindowId;
 bool CreateForMain;
 bool ControlsUpdating;
-QString WaveFileName, SystemFileName, TextFileName, ExprFileName;
+QString WaveFileName, SystemFileName, TextFileName, ExprFileName, PwfFileName;
 QString UIFontName;
 QString SymbolFontName;
 QString SerialNum;
@@ -44,7 +44,7 @@ void resetEditorGlobals() {
     ActiveWindowId = kWindowMainOnly;
     CreateForMain = false;
     ControlsUpdating = false;
-    WaveFileName = SystemFileName = TextFileName = ExprFileName = QStringLiteral("Untitled");
+    WaveFileName = SystemFileName = TextFileName = ExprFileName = PwfFileName = QStringLiteral("Untitled");
     UIFontName.clear();
     SymbolFontName.clear();
     SerialNum.clear();

@@ -1,8 +1,10 @@
 #include "SystemFileRecord.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
+#include "DeviceInfo.h"
 #include "TextEncoding.h"
 #include "dravik.h"
 #include "state.h"
@@ -240,8 +242,22 @@ SystemRecordFault Load_SystemRecord(const uint8_t* image, size_t length, const Q
         return SystemRecordFault::RangeIndex;
     if (loaded.CtrlPointCount < 0 || loaded.CtrlPointCount > kCtrlPointCapacity)
         return SystemRecordFault::CtrlPointCount;
+    for (double value : {loaded.Frequency, loaded.FrequencyMin, loaded.FrequencyMax, loaded.FrequencyReso,
+                         loaded.Period,    loaded.PeriodMax,    loaded.PeriodMin,    loaded.PeriodReso,
+                         loaded.Amplitude, loaded.AmplitudeMin, loaded.AmplitudeMax, loaded.AmplitudeReso,
+                         loaded.Offset,    loaded.OffsetMin,    loaded.OffsetMax,    loaded.OffsetReso,
+                         loaded.XUserMin,  loaded.XUserMax,     loaded.YUserMin,     loaded.YUserMax})
+        if (!std::isfinite(value)) return SystemRecordFault::NotFinite;
+    if (loaded.XUnit < 0 || loaded.XUnit > 2 || loaded.YUnit < 0 || loaded.YUnit > 2)
+        return SystemRecordFault::UnitMode;
+    // Equal ends would make every user-unit conversion divide by zero. An
+    // axis in another unit keeps whatever range it carries: the model
+    // defaults leave both ends 0 until the user sets a range.
+    if ((loaded.XUnit == kUnitUser && loaded.XUserMin == loaded.XUserMax) ||
+        (loaded.YUnit == kUnitUser && loaded.YUserMin == loaded.YUserMax))
+        return SystemRecordFault::UserRange;
 
     record = loaded;
-    intfcType = intfc;
+    if (intfc >= 0 && intfc <= 4) intfcType = intfc;
     return SystemRecordFault::None;
 }

@@ -55,10 +55,14 @@ enum class SystemRecordFault {
     ChannelIndex,     // outside the model's channel list
     RangeIndex,       // outside the channel's range list
     CtrlPointCount,   // not 0..10000
+    NotFinite,        // a frequency, period, amplitude, offset or user-range value is NaN or infinite
+    UnitMode,         // XUnit or YUnit outside 0..2
+    UserRange,        // an axis in the user unit whose range has two equal ends
 };
 
 // Unpacks and checks a record read from a file before anything is applied:
 // on None the record (with DeviceIndex settled by the model name) and the
-// back-end are stored; on any fault neither is touched.
+// back-end are stored; on any fault neither is touched. A back-end outside
+// 0..4 is not taken: the current one stays.
 SystemRecordFault Load_SystemRecord(const uint8_t* image, size_t length, const QList<QByteArray>& deviceNames,
                                     const ModelListCounts& counts, DeviceRecord& record, int16_t& intfcType);

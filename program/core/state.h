@@ -59,6 +59,7 @@ extern bool CreateForMain;      // the create dialog works for the main window (
 extern bool ControlsUpdating;   // the program fills controls itself: handlers return at once
 
 extern QString WaveFileName, SystemFileName, TextFileName, ExprFileName;  // "Untitled" when none
+extern QString PwfFileName;  // the PWF parameter file; "Untitled" when none
 extern QString UIFontName, SymbolFontName;  // the controls' and the operator list's fonts (Set_FontNames)
 extern QString SerialNum;
 extern int16_t RC_IntfcType;  // interface back-end: 0 NI GPIB .. 4 simulated instrument

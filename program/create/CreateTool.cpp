@@ -1,5 +1,7 @@
 #include "CreateTool.h"
 
+#include "core/FileKind.h"
+
 #include "core/CreatePages.h"
 #include "core/EditorState.h"
 #include "core/state.h"
@@ -21,6 +23,14 @@ CreateHost mainWindowCreateHost() {
     };
     host.restoreMainWindow = [] {
         if (MainWindowSeam* main = windowSeams().main) main->Restore_MainWindow();
+    };
+    // File > Open and Save: the expression list through the file commands,
+    // which show the page read through Change_Parameter.
+    host.fileOpen = [] {
+        if (FileCommandsSeam* files = windowSeams().files) files->File_Open(kFileExprList);
+    };
+    host.fileSave = [] {
+        if (FileCommandsSeam* files = windowSeams().files) files->File_Save(kFileExprList, 0);
     };
     return host;
 }

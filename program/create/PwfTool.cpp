@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/CreatePages.h"
+#include "core/FileKind.h"
 #include "core/EditorState.h"
 #include "core/state.h"
 
@@ -20,6 +21,12 @@ PwfDialogHost pwfHostFromSeams() {
     };
     host.refreshMainWindow = [] {
         if (MainWindowSeam* main = windowSeams().main) main->Refresh_MainWindow();
+    };
+    host.fileOpen = [] {
+        if (FileCommandsSeam* files = windowSeams().files) files->File_Open(kFilePwfParams);
+    };
+    host.fileSave = [] {
+        if (FileCommandsSeam* files = windowSeams().files) files->File_Save(kFilePwfParams, 0);
     };
     host.currentPage = [] {
         int page = 1;

@@ -53,6 +53,12 @@ SplineDialogHooks programSplineDialogHooks() {
             main->Refresh_MainWindow();
         }
     };
+    hooks.fileOpen = [](int16_t kind) {
+        if (FileCommandsSeam* files = windowSeams().files) files->File_Open(kind);
+    };
+    hooks.fileSave = [](int16_t kind, int16_t format) {
+        if (FileCommandsSeam* files = windowSeams().files) files->File_Save(kind, format);
+    };
     return hooks;
 }
 

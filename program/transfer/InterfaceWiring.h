@@ -7,3 +7,8 @@
 // on the release calls the library's Local. The call is withdrawn before the
 // library itself goes at program end, on every way out.
 void Wire_InterfaceLibrary();
+
+// The transfers' own links: the block length the interface library asks for
+// comes from the transfer selection, and the frame closes the busy window.
+// Part of Wire_InterfaceLibrary; tests call it after resetting the services.
+void Wire_TransferWindows();

@@ -19,10 +19,16 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "ReadBack.h"
 #include "SystemSetupRules.h"
+#include "SystemTransfer.h"
 #include "TransferConnection.h"
+#include "TransferSelection.h"
 #include "TransferState.h"
+#include "WaveBlock.h"
+#include "WaveTransfer.h"
 #include "core/Captions.h"
+#include "core/CtrlPointData.h"
 #include "core/DeviceInfo.h"
 #include "core/DeviceService.h"
 #include "core/EditorState.h"
@@ -95,6 +101,20 @@ SystemDialog::~SystemDialog() {
     TransferSeams& seams = transferState().seams;
     seams.setupDialogEnabled = nullptr;
 }
+
+SystemDialogHooks::SystemDialogHooks()
+    : transSystem([] {
+          Trans_System();
+          return int16_t(0);
+      }),
+      transWave([] { return Trans_Wave() ? int16_t(0) : int16_t(-1); }),
+      recvWave([] { return Recv_Wave(); }),
+      loopTest([] {
+          Loop_Test();
+          return int16_t(0);
+      }),
+      // Control-point positions of the reply come in steps of 4096.
+      readRecvData([] { Read_RecvData(4096); }) {}
 
 void SystemDialog::setHooks(SystemDialogHooks hooks) { hooks_ = std::move(hooks); }
 
@@ -273,8 +293,15 @@ QWidget* SystemDialog::buildWaveformTab() {
     grid->addWidget(Comb_Trns, 3, 1);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(4, 1);
-    connect(Comb_MSize, &QComboBox::currentIndexChanged, this, [this] { Comb_MSize_Click(); });
-    connect(Comb_Trns, &QComboBox::currentIndexChanged, this, [this] { Comb_Trns_Click(); });
+    connect(Comb_MSize, &QComboBox::currentIndexChanged, this, [this] {
+        Comb_MSize_Click();
+        syncTransferSelection();
+    });
+    connect(Comb_Trns, &QComboBox::currentIndexChanged, this, [this] {
+        Comb_Trns_Click();
+        syncTransferSelection();
+    });
+    connect(Txt_GPIB[1], &QLineEdit::textChanged, this, [this] { syncTransferSelection(); });
     connect(UD_GPIB[1], &UpDownControl::upClicked, this, [this] { UD_GPIB_UpClick(1); });
     connect(UD_GPIB[1], &UpDownControl::downClicked, this, [this] { UD_GPIB_DownClick(1); });
     auto* layout = new QVBoxLayout(page);
@@ -400,7 +427,8 @@ void SystemDialog::Show_SystemSetup() {
     if (hooks_.makeCtrlPointData)
         hooks_.makeCtrlPointData();
     else
-        Set_TransferFormatText(this, MemorySizeName, false);
+        Set_TransferFormatText(this, MemorySizeName, Make_CtrlPointData());
+    syncTransferSelection();
     setEnabled(true);
     // Kept above the main window by the window manager, as a child window
     // would be; it is no Qt child, so that the locked main window does not
@@ -637,6 +665,7 @@ void SystemDialog::Set_SystemDialogValues() {
     Txt_MName->setEnabled(DeviceInfo.MemoryNameEditable != 0);
     // 20: the user-unit texts in the formats the user sees.
     unitNamesAndModes(kXUserShownFormat, kYUserShownFormat);
+    syncTransferSelection();
     Label3->setText(isSingleSided(DeviceInfo.AmplitudeMode) ? QStringLiteral("Vpk") : QStringLiteral("Vp-p"));
 }
 
@@ -1029,7 +1058,18 @@ bool SystemDialog::prepareUsbTransfer() {
 
 void SystemDialog::updateTransferButtons() {
     const bool offered = Comb_Intfc->count() > 0;
-    for (QPushButton* b : Btn_Trans) b->setEnabled(offered && !transferRunning_);
+    // A running loop test is ended by pressing its button again.
+    const bool loop = Loop_TestRunning();
+    for (int i = 0; i < 3; ++i)
+        Btn_Trans[size_t(i)]->setEnabled(offered && (!transferRunning_ || (loop && i != 0)));
+}
+
+void SystemDialog::syncTransferSelection() {
+    TransferSelection& selection = transferSelection();
+    selection.Format = int16_t(Comb_Trns->currentIndex() < 0 ? 0 : Comb_Trns->currentIndex());
+    selection.MemorySizePoints =
+        Comb_MSize->currentIndex() < 0 ? 0 : memorySizePoints(Comb_MSize->currentText());
+    selection.MemoryNumberText = Txt_GPIB[1]->text().toLatin1();
 }
 
 void SystemDialog::setTransferRunning(bool running) {
@@ -1042,7 +1082,13 @@ void SystemDialog::setTransferRunning(bool running) {
 }
 
 void SystemDialog::Btn_Trans_Click(int index) {
-    if (index < 0 || index > 2 || transferRunning_) return;
+    if (index < 0 || index > 2) return;
+    // The press that ends a running loop test.
+    if (Loop_TestRunning() && index != 0) {
+        if (hooks_.loopTest) hooks_.loopTest();
+        return;
+    }
+    if (transferRunning_) return;
     if (RC_IntfcType == kUsbtmcKind && !prepareUsbTransfer()) return;
     const bool loop = Registry() != nullptr && Registry()->LoopTest();
     const auto run = [this](const std::function<int16_t()>& transfer) -> int16_t {
@@ -1060,7 +1106,7 @@ void SystemDialog::Btn_Trans_Click(int index) {
             run(hooks_.transSystem);
             return;
         case 1: {
-            if (!memoryNameSendable(Txt_MName->text())) {
+            if (!Check_WaveName(Txt_MName->text())) {
                 MessageBoxRequest box;
                 box.title = QCoreApplication::applicationName();
                 box.text = QStringLiteral("Invalid Memory Name.(2-byte Character)");

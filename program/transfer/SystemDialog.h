@@ -6,16 +6,16 @@
 // whole run (SystemDialogSeam); Show_SystemSetup opens it from the main
 // window's Setup command.
 //
-// The transfers and the main window's read-outs are reached through
-// SystemDialogHooks, which the program fills:
+// The main window's read-outs are reached through SystemDialogHooks, which
+// the program fills; the transfers are called directly unless a hook
+// replaces them (tests):
 //
 //   SystemDialogHooks hooks;
 //   hooks.showAxisValues = [=] { main->Show_XAxisValues(); main->Show_YAxisValues(); };
-//   hooks.makeCtrlPointData = [=] { Make_CtrlPointData(); };
-//   hooks.transSystem = Trans_System;  hooks.transWave = Trans_Wave;
-//   hooks.recvWave = Recv_Wave;        hooks.loopTest = Loop_Test;
-//   hooks.readRecvData = [] { Read_RecvData(4096); };
 //   dialog->setHooks(std::move(hooks));
+//
+// The dialog keeps transferSelection() (TransferSelection.h) in step with
+// Comb_Trns, Comb_MSize and Txt_GPIB(1).
 #pragma once
 
 #include <QDialog>
@@ -38,13 +38,15 @@ class QAction;
 class UpDownControl;
 
 struct SystemDialogHooks {
+    // The transfers by default; each returns 0 when it succeeded.
+    SystemDialogHooks();
+
     // The main window's X and Y read-outs from DeviceInfo.
     std::function<void()> showAxisValues;
-    // The current wave reduced to control points; refills the transfer
-    // formats and memory sizes (Set_TransferFormatText). Unset: the formats
-    // without control points.
+    // The current wave reduced to control points, then the transfer formats
+    // and memory sizes refilled (Set_TransferFormatText); unset: the real
+    // reduction of the current wave.
     std::function<void()> makeCtrlPointData;
-    // The transfers; each returns 0 when it succeeded.
     std::function<int16_t()> transSystem;
     std::function<int16_t()> transWave;
     std::function<int16_t()> recvWave;
@@ -142,6 +144,7 @@ private:
     void writeUnitTexts(const char* xFormat, const char* yFormat);
     void takeAcceptedTexts();
     void showModelCaptions();
+    void syncTransferSelection();
     void updateTransferButtons();
     void giveMainWindowBack();
     void moveFocusTo(QWidget* target);

@@ -116,14 +116,6 @@ int16_t memorySizeRatio(int32_t memorySize, const QString& entry) {
     return roundHalfEven16(double(memorySize) / double(points));
 }
 
-bool memoryNameSendable(const QString& name) {
-    for (const QChar c : name) {
-        const char16_t u = c.unicode();
-        if (u < 32 || u > 126 || u == u'"') return false;
-    }
-    return true;
-}
-
 int usbSelection(const QStringList& serials, const QString& saved) {
     int chosen = 0;
     for (int i = 0; i < serials.size(); ++i)

@@ -78,9 +78,6 @@ int32_t memorySizePoints(const QString& entry);
 // name equals `model` exactly; empty when none.
 QString Find_UsbtmcName(const QString& model);
 
-// A memory name the instruments take: codes 32..126 without the double quote.
-bool memoryNameSendable(const QString& name);
-
 // The entry of a refreshed USB instrument list to select: the last whose
 // text equals the saved serial number, else 0.
 int usbSelection(const QStringList& serials, const QString& saved);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "clsGpibCommand.h"
 #include "device_record.h"
@@ -19,6 +20,13 @@ struct TransferSeams {
     // False while a transfer runs: the setup dialog's controls that must not
     // be used then (transfer, OK, Cancel, model, interface) are disabled.
     std::function<void(bool enabled)> setupDialogEnabled;
+    // Runs pending events while a transfer converts or sends (the busy
+    // window's button); unset, the Qt event loop's pending events.
+    std::function<void()> pumpEvents;
+    // The read-back's control points (sample positions, codes, the closing
+    // point included) for the interpolation point table; unset, the table
+    // is not told.
+    std::function<void(const std::vector<double>& x, const std::vector<double>& y)> storeSplinePoints;
 };
 
 struct TransferState {

@@ -34,6 +34,8 @@
 #include "core/Captions.h"
 #include "core/DeviceService.h"
 #include "core/EditorState.h"
+#include "core/FileKind.h"
+#include "Grid.h"
 #include "core/Language.h"
 #include "core/MessageService.h"
 #include "core/Messages.h"
@@ -600,22 +602,46 @@ void Show_NotAvailable() {
 }
 }  // namespace
 
-// The file commands come with the file dialogs; the view is reset as after a
-// cancelled open.
-void MainWindow::Menu_FileOpen_Click() {
-    Show_NotAvailable();
+// Open and Import load into the current wave; whether or not a file was
+// read, the view shows the whole memory again.
+void MainWindow::openInto(int16_t kind) {
+    if (FileCommandsSeam* files = windowSeams().files)
+        files->File_Open(kind);
+    else
+        Show_NotAvailable();
     resetViewWindow();
     Show_XAxisValues();
     Show_YAxisValues();
     waveView_->resetZoom();  // all three zoom lists at 1:1, then drawn
 }
 
-void MainWindow::Menu_FileImport_Click() { Menu_FileOpen_Click(); }
-// Saving, printing and the system setup come with the file dialogs, the print
-// dialog and the setup dialog.
-void MainWindow::Menu_FileSave_Click() { Show_NotAvailable(); }
-void MainWindow::Menu_FileSaveAs_Click() { Show_NotAvailable(); }
-void MainWindow::Menu_FileSaveAs2_Click() { Show_NotAvailable(); }
+void MainWindow::Menu_FileOpen_Click() { openInto(kFileWaveData); }
+void MainWindow::Menu_FileImport_Click() { openInto(kFileImport); }
+
+// A named wave is saved under its name; only "Untitled" asks for one.
+void MainWindow::Menu_FileSave_Click() {
+    if (WaveFileName == QStringLiteral("Untitled")) {
+        Menu_FileSaveAs_Click();
+    } else if (FileCommandsSeam* files = windowSeams().files) {
+        files->Save_WaveFile(WaveFileName);
+    } else {
+        Show_NotAvailable();
+    }
+}
+
+void MainWindow::Menu_FileSaveAs_Click() {
+    if (FileCommandsSeam* files = windowSeams().files)
+        files->File_Save(kFileWaveData, kSaveWdb);
+    else
+        Show_NotAvailable();
+}
+
+void MainWindow::Menu_FileSaveAs2_Click() {
+    if (FileCommandsSeam* files = windowSeams().files)
+        files->File_Save(kFileWaveData, kSaveTxt);
+    else
+        Show_NotAvailable();
+}
 void MainWindow::Menu_Print_Click() {
     if (PrintCommandsSeam* print = windowSeams().print)
         print->Show_PrintDialog(this);

@@ -114,6 +114,8 @@ protected:
 
 private:
     void buildMenus();
+    // File > Open or Import (a file kind), then the view over the whole memory.
+    void openInto(int16_t kind);
     void buildControls();
     void commitData(QSessionManager& manager);
     // Frees what the open tool locked (toolLock), nothing else.

@@ -98,7 +98,8 @@ __attribute__((visibility("default"))) int ibcmd(int ud, const void* commands, l
 __attribute__((visibility("default"))) int ibwrt(int ud, const void* buffer, long count) {
     model().call("ibwrt(" + std::to_string(count) + ")");
     if (!validBoard(ud)) return done(kIbstaErr, kIberrEneb);
-    if (!board.instrumentListens) return done(kIbstaErr | kIbstaTimo, kIberrEabo);
+    if (!board.instrumentListens || ++model().writeCount == model().failingWrite)
+        return done(kIbstaErr | kIbstaTimo, kIberrEabo);
     model().receive(std::string(static_cast<const char*>(buffer), static_cast<std::size_t>(count)),
                     board.eot);
     return done(kIbstaCmpl | (board.eot ? kIbstaEnd : 0), 0, count);

@@ -66,6 +66,14 @@ PARDUNE_API int32_t ReadSystemFile(const char* path, uint8_t* record);
  * little-endian. 0 or 7. */
 PARDUNE_API int32_t SaveONDRFile(const char* path, const uint8_t* record, intptr_t wave);
 
+/* The binary wave file with the control-point tail behind the samples, all
+ * in one file written as one save: pointCount entries of 6 bytes, each the
+ * 32-bit sample index (from pointIndex, 32-bit elements) and the 16-bit code
+ * (from pointValue), little-endian. The count is bounded by both blocks; 0
+ * or less writes no tail. 0 or 7. */
+PARDUNE_API int32_t SaveONDRFileTail(const char* path, const uint8_t* record, intptr_t wave,
+                                     intptr_t pointIndex, intptr_t pointValue, int32_t pointCount);
+
 /* Reads the record and up to the whole memory block; a file that ends early
  * fills the memory as far as it goes (whole samples) and leaves the rest.
  * 0, or 8: a file shorter than the record changes neither buffer. */

@@ -98,6 +98,9 @@ bool AtomicFile::write(const void* data, size_t bytes) {
 bool AtomicFile::commit() {
     if (fd_ < 0) return false;
     bool ok = !failed_;
+    // The data reach the disk before the name does, so a crash right after
+    // the rename never leaves an empty file under the user's name.
+    if (ok && ::fsync(fd_) != 0) ok = false;
     if (::close(fd_) != 0) ok = false;
     fd_ = -1;
     if (ok && ::rename(temp_.c_str(), target_.c_str()) != 0) ok = false;

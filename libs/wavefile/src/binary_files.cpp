@@ -53,6 +53,32 @@ bool writeSamples(pardune::AtomicFile& out, const int16_t* samples, size_t count
     }
 }
 
+// The control-point tail: per point its 32-bit index and its 16-bit code,
+// both little-endian. The count never reaches past either block.
+std::vector<uint8_t> controlPointTail(intptr_t pointIndex, intptr_t pointValue, int32_t pointCount) {
+    std::vector<uint8_t> tail;
+    if (pointCount <= 0) return tail;
+    GMemLock<int32_t> index(pointIndex);
+    GMemLock<int16_t> value(pointValue);
+    if (!index || !value) return tail;
+    size_t count = static_cast<size_t>(pointCount);
+    if (index.count() < count) count = index.count();
+    if (value.count() < count) count = value.count();
+    tail.resize(count * 6);
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t x = static_cast<uint32_t>(index[i]);
+        const uint16_t y = static_cast<uint16_t>(value[i]);
+        uint8_t* p = tail.data() + 6 * i;
+        p[0] = static_cast<uint8_t>(x);
+        p[1] = static_cast<uint8_t>(x >> 8);
+        p[2] = static_cast<uint8_t>(x >> 16);
+        p[3] = static_cast<uint8_t>(x >> 24);
+        p[4] = static_cast<uint8_t>(y);
+        p[5] = static_cast<uint8_t>(y >> 8);
+    }
+    return tail;
+}
+
 }  // namespace
 
 extern "C" int32_t SaveSystemFile(const char* path, const uint8_t* record) {
@@ -77,13 +103,20 @@ extern "C" int32_t ReadSystemFile(const char* path, uint8_t* record) {
 }
 
 extern "C" int32_t SaveONDRFile(const char* path, const uint8_t* record, intptr_t wave) {
+    return SaveONDRFileTail(path, record, wave, 0, 0, 0);
+}
+
+extern "C" int32_t SaveONDRFileTail(const char* path, const uint8_t* record, intptr_t wave,
+                                    intptr_t pointIndex, intptr_t pointValue, int32_t pointCount) {
     if (!record) return PARDUNE_SYSTEM_WRITE_ERROR;
     GMemLock<int16_t> samples(wave);
     if (!samples) return PARDUNE_SYSTEM_WRITE_ERROR;
+    const std::vector<uint8_t> tail = controlPointTail(pointIndex, pointValue, pointCount);
     pardune::AtomicFile out;
     if (!out.open(path)) return PARDUNE_SYSTEM_WRITE_ERROR;
     if (!out.write(record, kRecordBytes)) return PARDUNE_SYSTEM_WRITE_ERROR;
     if (!writeSamples(out, samples.data(), samples.count())) return PARDUNE_SYSTEM_WRITE_ERROR;
+    if (!tail.empty() && !out.write(tail.data(), tail.size())) return PARDUNE_SYSTEM_WRITE_ERROR;
     return out.commit() ? PARDUNE_OK : PARDUNE_SYSTEM_WRITE_ERROR;
 }
 

@@ -244,3 +244,64 @@ TEST(BinaryWaveFile, SaveOverAFolderFailsAndLeavesNoTemporary) {
 }
 
 }  // namespace
+
+namespace {
+
+// A block of 32-bit control-point indexes, freed at the end of the scope.
+struct IndexBlock {
+    explicit IndexBlock(const std::vector<int32_t>& values) : handle(GMem_Alloc(values.size() * 4)) {
+        GMemLock<int32_t> p(handle);
+        for (size_t i = 0; i < values.size(); ++i) p[i] = values[i];
+    }
+    ~IndexBlock() { GMem_Free(handle); }
+    intptr_t handle;
+};
+
+}  // namespace
+
+TEST(BinaryWaveFile, TailFollowsTheSamplesInTheSameFile) {
+    ScratchDir dir;
+    Wave wave(2);
+    wave.set({5, -2});
+    IndexBlock index({0, 0x01020304, 0x7FFFFFFF});
+    Wave value(3);
+    value.set({-1, 0x1234, 7});
+    const std::string record = recordImage(9);
+    const std::string samples("\x05\x00\xFE\xFF", 4);
+    struct Case {
+        const char* name;
+        int32_t count;
+        std::string tail;
+    } cases[] = {
+        {"no tail", 0, ""},
+        {"negative count", -4, ""},
+        {"two points", 2, std::string("\x00\x00\x00\x00\xFF\xFF\x04\x03\x02\x01\x34\x12", 12)},
+        {"count past the blocks stops at their end", 50,
+         std::string("\x00\x00\x00\x00\xFF\xFF\x04\x03\x02\x01\x34\x12\xFF\xFF\xFF\x7F\x07\x00", 18)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.path("t.wdb");
+        ASSERT_EQ(SaveONDRFileTail(path.c_str(), bytes(record), wave.handle(), index.handle, value.handle(),
+                                   c.count),
+                  0);
+        EXPECT_EQ(readFile(path), record + samples + c.tail);
+    }
+}
+
+TEST(BinaryWaveFile, TailThatCannotBeWrittenKeepsTheOldFile) {
+    ScratchDir dir;
+    const std::string path = dir.path("a.wdb");
+    writeFile(path, "old contents");
+    Wave wave(1000, 5);
+    IndexBlock index(std::vector<int32_t>(10000, 1));
+    Wave value(10000, 2);
+    {
+        // Room for the record and the samples, not for the tail.
+        FileSizeLimit limit(PARDUNE_RECORD_BYTES + 2000 + 100);
+        EXPECT_EQ(SaveONDRFileTail(path.c_str(), bytes(recordImage(1)), wave.handle(), index.handle,
+                                   value.handle(), 10000),
+                  PARDUNE_SYSTEM_WRITE_ERROR);
+    }
+    EXPECT_EQ(readFile(path), "old contents");
+}

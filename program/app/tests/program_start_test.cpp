@@ -82,8 +82,10 @@ TEST(ProgramStart, CommandLineFileIsNotCreated) {
     ASSERT_TRUE(result.finished);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_FALSE(QFile::exists(QDir(run.workDir()).filePath("missing.wdb")));
-    EXPECT_EQ(result.boxes.size(), 1);
-    EXPECT_TRUE(result.standardError.contains("missing.wdb"));
+    // The read error, then the confirmation of the exit.
+    ASSERT_EQ(result.boxes.size(), 2);
+    EXPECT_EQ(result.boxes[0].title, "Error Message");
+    EXPECT_EQ(result.boxes[0].text, "File Read error.\r");
 }
 
 // ---- starts that cannot go on ----

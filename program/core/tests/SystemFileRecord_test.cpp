@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -287,6 +288,35 @@ TEST(SystemFileRecord, LoadRefusesShortOrInconsistentRecords) {
          SystemRecordFault::CtrlPointCount},
         {"control_points_at_capacity", [](DeviceRecord& r) { r.CtrlPointCount = 10000; }, kSystemRecordBytes,
          SystemRecordFault::None},
+        {"frequency_nan", [](DeviceRecord& r) { r.Frequency = std::nan(""); }, kSystemRecordBytes,
+         SystemRecordFault::NotFinite},
+        {"offset_max_infinite", [](DeviceRecord& r) { r.OffsetMax = HUGE_VAL; }, kSystemRecordBytes,
+         SystemRecordFault::NotFinite},
+        {"y_user_min_minus_infinity", [](DeviceRecord& r) { r.YUserMin = -HUGE_VAL; }, kSystemRecordBytes,
+         SystemRecordFault::NotFinite},
+        {"x_unit_past_user_unit", [](DeviceRecord& r) { r.XUnit = 3; }, kSystemRecordBytes,
+         SystemRecordFault::UnitMode},
+        {"y_unit_negative", [](DeviceRecord& r) { r.YUnit = -1; }, kSystemRecordBytes,
+         SystemRecordFault::UnitMode},
+        {"x_user_range_ends_equal_in_user_unit",
+         [](DeviceRecord& r) {
+             r.XUnit = 2;
+             r.XUserMax = r.XUserMin;
+         },
+         kSystemRecordBytes, SystemRecordFault::UserRange},
+        {"y_user_range_ends_equal_in_user_unit",
+         [](DeviceRecord& r) {
+             r.YUnit = 2;
+             r.YUserMin = r.YUserMax;
+         },
+         kSystemRecordBytes, SystemRecordFault::UserRange},
+        {"user_ranges_both_zero_outside_user_unit_as_the_model_defaults",
+         [](DeviceRecord& r) {
+             r.XUnit = 1;
+             r.YUnit = 0;
+             r.XUserMin = r.XUserMax = r.YUserMin = r.YUserMax = 0;
+         },
+         kSystemRecordBytes, SystemRecordFault::None},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -308,6 +338,24 @@ TEST(SystemFileRecord, LoadRefusesShortOrInconsistentRecords) {
             EXPECT_EQ(target.MemorySize, 777) << "a refused record must not be applied";
             EXPECT_EQ(intfc, 0);
         }
+    }
+}
+
+TEST(SystemFileRecord, LoadKeepsTheBackEndWhenTheFileGivesNoneOfTheFive) {
+    struct Case {
+        const char* name;
+        int16_t stored;
+        int16_t expected;
+    } cases[] = {{"usbtmc", 3, 3}, {"simulated", 4, 4}, {"past_simulated", 5, 2}, {"ni_gpib", 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image image{};
+        Pack_SystemRecord(knownRecord(), c.stored, image.data());
+        DeviceRecord target;
+        int16_t intfc = 2;
+        EXPECT_EQ(Load_SystemRecord(image.data(), image.size(), catalogue(), countsOf(), target, intfc),
+                  SystemRecordFault::None);
+        EXPECT_EQ(intfc, c.expected);
     }
 }
 

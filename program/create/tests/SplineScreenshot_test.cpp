@@ -35,7 +35,7 @@ TEST_P(SplineScreenshot, DialogBesideTheMainWindow) {
     const QString language = QString::fromLatin1(GetParam());
 
     // The program's start, in the chosen language.
-    ASSERT_NO_FATAL_FAILURE(startWindow({760, 560}, language == "ja" ? "ja_JP.UTF-8" : "C.UTF-8"));
+    ASSERT_NO_FATAL_FAILURE(startWindow({760, 560}, QString(), language == "ja" ? "ja_JP.UTF-8" : "C.UTF-8"));
     MainWindow* window = window_;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     ASSERT_EQ(EnglishMode, language == "en");

@@ -12,6 +12,8 @@
 #include "interface/IntfcServices.h"
 #include "interface/IntfcTypes.h"
 #include "interface/RCMain.h"
+#include "transfer/TransferSelection.h"
+#include "transfer/TransferState.h"
 
 namespace {
 
@@ -131,6 +133,46 @@ TEST_F(Wiring, EndingWithTheBusHeldReturnsTheInstrumentToLocalOnce) {
     // The lock was given back.
     Init_Registry();
     EXPECT_FALSE(Registry()->GpibBusy());
+}
+
+}  // namespace
+
+namespace {
+
+// The interface library sizes a definite-length block from the transfer
+// selection, as the waveform transfer builds it.
+TEST_F(Wiring, BlockLengthFollowsTheSelection) {
+    struct Case {
+        const char* name;
+        int16_t model;
+        int16_t format;
+        int32_t chosen;
+        int16_t pointsValid;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"OwnArrayWholeMemory", 0, 0, 0, 0, 4096 * 2 + 8},
+        {"OwnArrayThinned", 0, 0, 1024, 0, 1024 * 2 + 8},
+        {"OwnControlPoints", 1, 1, 0, 1, 37 * 6 + 8},
+        {"ControlPointsChosenWithoutValidPoints", 1, 1, 0, 0, 4096 * 2 + 8},
+        {"OtherModelNeverThinnedNoHeader", 2, 0, 1024, 0, 4096 * 2},
+    };
+    ASSERT_TRUE(intfcServices().scpiBlockByteCount);
+    for (const Case& c : cases) {
+        DeviceInfo.DeviceIndex = c.model;
+        DeviceInfo.MemorySize = 4096;
+        DeviceInfo.CtrlPointValid = c.pointsValid;
+        DeviceInfo.CtrlPointCount = 37;
+        transferSelection() = TransferSelection{c.format, c.chosen, {}};
+        EXPECT_EQ(intfcServices().scpiBlockByteCount(), c.expected) << c.name;
+    }
+    // During a transfer, from the record it started with.
+    transferState().Running = true;
+    transferState().TransferDeviceInfo = DeviceInfo;
+    DeviceInfo.MemorySize = 16;
+    EXPECT_EQ(intfcServices().scpiBlockByteCount(), 4096 * 2);
+    transferState().Running = false;
+    transferSelection() = TransferSelection{};
 }
 
 }  // namespace

@@ -43,6 +43,8 @@
 #include "interface/RCMain.h"
 #include "interface/USBTMC_MDL.h"
 #include "print/PrintGather.h"
+#include "transfer/SystemSetupRules.h"
+#include "transfer/TransferSelection.h"
 #include "window/StartUp.h"
 
 namespace {
@@ -429,6 +431,21 @@ TEST_F(SystemDialogTest, ControlPointFormatLocksTheMemorySize) {
     format->setCurrentIndex(0);
     EXPECT_TRUE(enabledItself<QComboBox>("Comb_MSize"));
     EXPECT_TRUE(enabledItself<QLabel>("Label_MSize"));
+}
+
+TEST_F(SystemDialogTest, TransferSelectionFollowsFormatSizeAndMemoryNumber) {
+    start();
+    openDialog();  // the formats without control points for the empty wave
+    const TransferSelection& selection = transferSelection();
+    control<QComboBox>("Comb_MSize")->setCurrentIndex(4);
+    EXPECT_EQ(selection.MemorySizePoints, 65536);
+    EXPECT_EQ(selection.Format, control<QComboBox>("Comb_Trns")->currentIndex());
+    enter("Txt_GPIB(1)", "3");
+    EXPECT_EQ(selection.MemoryNumberText, QByteArray("3"));
+    Set_TransferFormatText(dialog_, MemorySizeName, true);
+    EXPECT_EQ(selection.Format, 1);
+    selectModel(kSG4100);
+    EXPECT_EQ(selection.MemorySizePoints, memorySizePoints(control<QComboBox>("Comb_MSize")->currentText()));
 }
 
 TEST_F(SystemDialogTest, AmplitudeModeHalvesAndDoublesTheAmplitude) {

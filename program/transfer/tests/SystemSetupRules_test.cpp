@@ -102,10 +102,6 @@ TEST(SystemSetupRules, MemorySizeRatioAndNames) {
     EXPECT_EQ(memorySizeRatio(524288, "65536"), 8);
     EXPECT_EQ(memorySizeRatio(49152, "32768"), 2);  // 1.5 to even
     EXPECT_EQ(memorySizeRatio(524288, "none"), 0);
-    EXPECT_TRUE(memoryNameSendable("WAVE_1 ~"));
-    EXPECT_FALSE(memoryNameSendable("A\"B"));
-    EXPECT_FALSE(memoryNameSendable(QString::fromUtf8("ﾃﾞｰﾀ")));
-    EXPECT_FALSE(memoryNameSendable(QStringLiteral("\x7f")));
     EXPECT_EQ(usbSelection({"A", "B", "B"}, "B"), 2);
     EXPECT_EQ(usbSelection({"A", "B"}, "Z"), 0);
 }

@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <stdexcept>
 
+#include "OtherCopy.h"
 #include "ScriptTable.h"
 #include "SimulatedInstrument.h"
 #include "core/DeviceService.h"
@@ -23,9 +22,6 @@ class Frame : public SimulatedInstrument {
 protected:
     void SetUp() override {
         ASSERT_TRUE(config_.isValid());
-        hadConfig_ = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
-        oldConfig_ = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
         Init_Registry();
         SimulatedInstrument::SetUp();
         GpibScripts[0] = scriptTable({{"preset", "\"*CLS\""},
@@ -43,10 +39,6 @@ protected:
         SimulatedInstrument::TearDown();
         for (GpibScript& table : GpibScripts) table = GpibScript{};
         Release_Registry();
-        if (hadConfig_)
-            qputenv("XDG_CONFIG_HOME", oldConfig_);
-        else
-            qunsetenv("XDG_CONFIG_HOME");
     }
 
     // Everything a frame holds is given back.
@@ -68,9 +60,7 @@ protected:
     std::vector<bool> dialogStates;
 
 private:
-    QTemporaryDir config_;
-    QByteArray oldConfig_;
-    bool hadConfig_ = false;
+    ScopedConfigHome config_;
 };
 
 TEST_F(Frame, NormalEnd) {
@@ -182,17 +172,9 @@ TEST_F(Frame, SecondTransferInTheSameCopyIsRefused) {
 }
 
 TEST_F(Frame, LockHeldByAnotherRunningCopy) {
-    QProcess other;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_CONFIG_HOME", configHome());
-    other.setProcessEnvironment(env);
-    other.start(QStringLiteral(SETTINGS_COPY_HELPER), {});
-    ASSERT_TRUE(other.waitForStarted());
-    ASSERT_TRUE(other.waitForReadyRead(10000));
-    ASSERT_TRUE(other.readLine().startsWith("ready"));
-    other.write("take 3\n");
-    ASSERT_TRUE(other.waitForReadyRead(10000));
-    ASSERT_EQ(other.readLine().trimmed(), "take 1");
+    OtherCopy other(configHome());
+    ASSERT_TRUE(other.started());
+    ASSERT_TRUE(other.take(3));
 
     {
         TransferFrame frame(kInitCommand);
@@ -208,9 +190,7 @@ TEST_F(Frame, LockHeldByAnotherRunningCopy) {
     EXPECT_EQ(Registry()->GpibAddress(), 3);
     EXPECT_TRUE(dialogStates.empty());
 
-    other.write("give\nquit\n");
-    other.closeWriteChannel();
-    ASSERT_TRUE(other.waitForFinished(10000));
+    ASSERT_TRUE(other.quit());
     EXPECT_FALSE(Registry()->GpibBusy());
     TransferFrame frame(kInitCommand);
     EXPECT_TRUE(frame.ok());

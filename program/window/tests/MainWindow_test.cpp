@@ -19,6 +19,7 @@
 #include <QSettings>
 #include <QTest>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 #include "core/Captions.h"
@@ -378,16 +379,23 @@ TEST_F(MainWindowTest, GridItemInvertsItsMark) {
     EXPECT_TRUE(grid->isChecked());
 }
 
-// A tool that is not built yet gives the window back at once, as its close
-// would: the button is cleared and the main window works alone again.
+// A modal tool opened from its menu item or its button alike gives the
+// window back when it closes: the button is cleared and the main window
+// works alone again.
 TEST_F(MainWindowTest, ToolMenuAndToolButtonBehaveAlike) {
     for (const char* way : {"menu", "button"}) {
+        int16_t whileOpen = -1;
+        QTimer::singleShot(0, [&] {
+            whileOpen = ActiveWindowId;
+            if (QWidget* tool = QApplication::activeModalWidget()) QMetaObject::invokeMethod(tool, "reject");
+        });
         if (std::string(way) == "menu")
-            control<QAction>("Menu_Compress")->trigger();
+            control<QAction>("Menu_Pwf")->trigger();
         else
-            control<QToolButton>("Opt_DlgSel(1)")->click();
+            control<QToolButton>("Opt_DlgSel(4)")->click();
+        EXPECT_EQ(whileOpen, kWindowPwf) << way;
         EXPECT_EQ(ActiveWindowId, kWindowMainOnly) << way;
-        EXPECT_FALSE(control<QToolButton>("Opt_DlgSel(1)")->isChecked()) << way;
+        EXPECT_FALSE(control<QToolButton>("Opt_DlgSel(4)")->isChecked()) << way;
         EXPECT_TRUE(window_->isEnabled()) << way;
     }
 }
@@ -395,8 +403,7 @@ TEST_F(MainWindowTest, ToolMenuAndToolButtonBehaveAlike) {
 // Commands whose windows are not built say so instead of doing nothing.
 TEST_F(MainWindowTest, UnbuiltCommandsSaySo) {
     EnglishMode = true;
-    for (const char* name : {"Menu_FileSave", "Menu_FileSaveAs", "Menu_FileSaveAs2", "Menu_System",
-                             "Menu_FileOpen", "Menu_Compress"}) {
+    for (const char* name : {"Menu_System"}) {
         const size_t before = boxes_.shown().size();
         control<QAction>(name)->trigger();
         ASSERT_EQ(boxes_.shown().size(), before + 1) << name;

@@ -14,7 +14,6 @@
 #include <memory>
 
 #include "app/ProgramWindows.h"
-#include "app/StandInWindows.h"
 #include "core/EditorState.h"
 #include "core/ScriptedMessageService.h"
 #include "core/WindowSeams.h"
@@ -24,33 +23,44 @@
 
 class StartedMainWindow : public ::testing::Test {
 protected:
-    // `size`, when given, is set before the first showing; `locale` is the
-    // LC_ALL the start reads its language from.
-    void startWindow(QSize size = {}, const char* locale = "C.UTF-8") {
+    // `size`, when given, is set before the first showing; `commandLine` is
+    // what the program was started with; `locale` is the LC_ALL the start
+    // reads its language from. A window started again after stopWindow keeps
+    // the working and config folders.
+    void startWindow(QSize size = {}, const QString& commandLine = QString(), const char* locale = "C.UTF-8") {
         ASSERT_TRUE(work_.isValid());
         ASSERT_TRUE(config_.isValid());
-        const QDir data(QStringLiteral(ONDREL_SOURCE_DIR "/data"));
-        for (const QString& name : data.entryList({"*.SYS", "USBTMC.ID"}, QDir::Files))
-            ASSERT_TRUE(QFile::copy(data.filePath(name), work_.filePath(name)));
-        previousDir_ = QDir::currentPath();
-        QDir::setCurrent(work_.path());
-        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
-        qputenv("LC_ALL", locale);
+        if (previousDir_.isEmpty()) {
+            const QDir data(QStringLiteral(ONDREL_SOURCE_DIR "/data"));
+            for (const QString& name : data.entryList({"*.SYS", "USBTMC.ID"}, QDir::Files))
+                ASSERT_TRUE(QFile::copy(data.filePath(name), work_.filePath(name)));
+            previousDir_ = QDir::currentPath();
+            QDir::setCurrent(work_.path());
+            qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+            qputenv("LC_ALL", locale);
+        }
         use_ = std::make_unique<ScopedMessageService>(&boxes_);
         windows_ = std::make_unique<ProgramWindows>();
         window_ = windows_->main();
-        window_->Form_Load(QString());
+        window_->Form_Load(commandLine);
         if (size.isValid()) window_->resize(size);
         window_->show();
         QApplication::processEvents();
     }
 
-    void TearDown() override {
+    // The end of the run: the windows, the wave memories and the settings
+    // object go.
+    void stopWindow() {
+        if (!windows_) return;
         windows_.reset();
         window_ = nullptr;
         Free_WaveMemory();
         Release_Registry();
         use_.reset();
+    }
+
+    void TearDown() override {
+        stopWindow();
         if (!previousDir_.isEmpty()) QDir::setCurrent(previousDir_);
     }
 

@@ -1,12 +1,14 @@
-// A function generator as the interface back-end tests see it: it takes the
-// bytes a driver delivers (with the END flag of each write), parses command
-// lines and IEEE 488.2 definite-length blocks, answers identification, status,
-// error and setting queries, and records every byte and every driver call.
-// One instance lives in the process; the fake driver libraries and the tests
-// share it.
+// A function generator as the interface back-end and transfer tests see it:
+// it takes the bytes a driver delivers (with the END flag of each write),
+// parses command lines and IEEE 488.2 definite-length blocks, answers
+// identification, status, error and setting queries, keeps the waveform
+// memories it is sent by number and answers the read-back, and records
+// every byte and every driver call. One instance lives in the process; the
+// fake driver libraries and the tests share it.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <string>
@@ -23,6 +25,17 @@ struct ReceivedWrite {
     bool end;
 };
 
+// One waveform memory: its name and what it holds, decoded in the byte order
+// the instrument was set to ("FORM:BORD SWAP": least significant first).
+struct WaveMemory {
+    std::string name;
+    std::vector<int16_t> points;  // sample values
+    // Control points (position on the 2^31 scale, value), when sent so.
+    std::vector<std::pair<uint32_t, int16_t>> controlPoints;
+    // The count of the own models' 8-byte header; -1 without a header.
+    int64_t headerCount = -1;
+};
+
 class ONDREL_MODEL_EXPORT GeneratorModel {
 public:
     static GeneratorModel& instance();
@@ -34,7 +47,7 @@ public:
     // The next bytes of the pending reply, at most `max`; `end` is set on the
     // last byte of a reply. Nothing pending: an empty result (the read times out).
     std::string respond(std::size_t max, bool* end);
-    bool hasReply() const { return !reply_.empty(); }
+    bool hasReply() const;
     void deviceClear();
 
     // --- what the tests look at ------------------------------------------------
@@ -50,13 +63,19 @@ public:
     std::vector<std::string> resources;  // VISA resource names the instrument answers to
     bool boardPresent = true;            // a GPIB board is in the machine
     int gpibAddress = 5;                 // the instrument's primary address on the bus
+    std::map<int, WaveMemory> memories;  // waveform memories by number
+    // Queries answered when nothing was set (header as in `settings`).
+    std::map<std::string, std::string> queryDefaults;
+    // Queries the instrument leaves unanswered (header as in `settings`).
+    std::vector<std::string> silent;
+    int deviceClears = 0;  // selected device clears received
     // Empty: the GPIB board answers ibfind to "gpib0".."gpib3" in any case (the
     // Windows driver). Otherwise only to this exact name, as linux-gpib names
     // boards in gpib.conf, and its index is a valid descriptor without ibfind.
     std::string gpibBoardName;
     int gpibBoardIndex = 0;
     // The n-th write through a fake driver (counted from 1 after every reset)
-    // fails as on a lost connection; 0: none fails.
+    // fails as on a lost connection (a time-out over GPIB); 0: none fails.
     int failingWrite = 0;
     int writeCount = 0;
 
@@ -69,8 +88,17 @@ public:
 
 private:
     void processMessage(const std::string& message, const std::vector<std::string>& messageBlocks);
-    std::string answer(const std::string& header);
+    std::string answer(const std::string& header, const std::string& arguments);
+    bool swapped() const;
+    void storeData(const std::string& arguments, const std::string& data, bool withHeader);
+    std::string memoryInformation(int number);
+    std::string memoryData(int number);
 
     std::string input_;
     std::string reply_;
+    std::size_t replyPos_ = 0;
+    // A data command without a block: the bytes up to END are the points.
+    bool rawPending_ = false;
+    std::string rawArguments_;
+    std::string raw_;
 };
