@@ -33,6 +33,7 @@
 #include "core/DeviceService.h"
 #include "core/EditorState.h"
 #include "core/EngNotation.h"
+#include "core/FileKind.h"
 #include "core/Language.h"
 #include "core/ListFill.h"
 #include "core/MessageService.h"
@@ -550,8 +551,12 @@ void SystemDialog::Save_SystemParameter() {
 }
 
 void SystemDialog::Menu_FileOpen_Click() {
+    // After a read the file commands select the model in Comb_System and
+    // fill the dialog (Set_SystemDialogValues).
     if (hooks_.fileOpen)
         hooks_.fileOpen();
+    else if (FileCommandsSeam* files = windowSeams().files)
+        files->File_Open(kFileSystemSetup);
     else
         showNotAvailable();
 }
@@ -559,6 +564,8 @@ void SystemDialog::Menu_FileOpen_Click() {
 void SystemDialog::Menu_FileSave_Click() {
     if (hooks_.fileSave)
         hooks_.fileSave();
+    else if (FileCommandsSeam* files = windowSeams().files)
+        files->File_Save(kFileSystemSetup, 0);
     else
         showNotAvailable();
 }

@@ -53,8 +53,8 @@ struct SystemDialogHooks {
     std::function<int16_t()> loopTest;
     // Loads the received wave into the current wave.
     std::function<void()> readRecvData;
-    // The file commands of the dialog's File menu (unset: "not available"
-    // until the file dialogs come). Its Print goes through the window seams.
+    // The File menu's open and save; unset: the file commands of the window
+    // seams. Its Print goes through the window seams too.
     std::function<void()> fileOpen;
     std::function<void()> fileSave;
 };

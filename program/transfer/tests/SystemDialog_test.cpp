@@ -813,20 +813,31 @@ TEST_F(SystemDialogTest, PrintoutReadsTheDialogsControls) {
     EXPECT_EQ(p.xUnit, "User Unit");
 }
 
-TEST_F(SystemDialogTest, FileMenuPrintsThroughThePrintSeamAndOpenSaveWaitForTheirDialogs) {
-    struct RecordingPrint : PrintCommandsSeam {
+TEST_F(SystemDialogTest, FileMenuGoesThroughTheFileAndPrintSeams) {
+    struct Recording : PrintCommandsSeam, FileCommandsSeam {
         void Show_PrintDialog(QWidget* opener) override { openers.push_back(opener); }
+        bool Load_WaveFile(const QString&) override { return false; }
+        bool File_Open(int16_t kind) override {
+            calls.push_back("open " + std::to_string(kind));
+            return true;
+        }
+        bool File_Save(int16_t kind, int16_t format) override {
+            calls.push_back("save " + std::to_string(kind) + "," + std::to_string(format));
+            return true;
+        }
+        bool Save_WaveFile(const QString&) override { return false; }
         std::vector<QWidget*> openers;
-    } print;
+        std::vector<std::string> calls;
+    } seams;
     start();
-    windowSeams().print = &print;
+    windowSeams().print = &seams;
+    windowSeams().files = &seams;
     openDialog();
     control<QAction>("Menu_FilePrint")->trigger();
-    EXPECT_EQ(print.openers, std::vector<QWidget*>{dialog_});
-    boxes_.clear();
     control<QAction>("Menu_FileOpen")->trigger();
     control<QAction>("Menu_FileSave")->trigger();
-    EXPECT_EQ(boxes_.shown().size(), 2u);
+    EXPECT_EQ(seams.openers, std::vector<QWidget*>{dialog_});
+    EXPECT_EQ(seams.calls, (std::vector<std::string>{"open 5", "save 5,0"}));
 }
 
 // ---- the entries of the oscillator and unit tabs ----
