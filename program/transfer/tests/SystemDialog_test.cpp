@@ -26,6 +26,7 @@
 #include <QToolButton>
 #include <memory>
 
+#include "brontal.h"
 #include "core/Captions.h"
 #include "core/DeviceInfo.h"
 #include "core/DeviceService.h"
@@ -45,6 +46,9 @@
 #include "print/PrintGather.h"
 #include "transfer/SystemSetupRules.h"
 #include "transfer/TransferSelection.h"
+#include "transfer/TransferState.h"
+#include "transfer/WaveBlock.h"
+#include "transfer/WaveTransfer.h"
 #include "window/StartUp.h"
 
 namespace {
@@ -980,6 +984,35 @@ TEST_F(SystemDialogTest, TransferButtonsRunTheirTransfersAndTheLoopTestSwitch) {
         EXPECT_TRUE(control<QPushButton>("Btn_OK")->isEnabled());
     }
     EXPECT_EQ(main_->refreshed, 1);
+}
+
+// The waveform button to the simulated instrument, chosen and set up by the
+// settings as a user would: the bus trace holds the data command and the
+// block of the whole wave, and the dialog is usable again afterwards.
+TEST_F(SystemDialogTest, WaveButtonSendsTheWaveToTheSimulatedInstrument) {
+    const QString log = config_.filePath(QStringLiteral("bus.log"));
+    Registry()->Setting(QStringLiteral("System"), QStringLiteral("IntfcSetupExtra"),
+                        QStringLiteral("LOG_FILE = ") + log + QStringLiteral(", INI_FILE = ") +
+                            QStringLiteral(TRANSFER_TEST_DATA "/replies.ini"));
+    Registry()->GpibBoard(4);
+    Registry()->Setting(QStringLiteral("Sysinfo"), QStringLiteral("sys_no"), QStringLiteral("0"));
+    Registry()->Setting(QStringLiteral("Sysinfo"), QStringLiteral("Gpib_Address"), QStringLiteral("7"));
+    start();
+    ASSERT_EQ(RC_IntfcType, 4);
+    ASSERT_EQ(DeviceInfo.DeviceAddress, 7);
+    W_MakeSin(WaveHandle[CurWave], 0, DeviceInfo.MemorySize, 0, 60000, 3, 0);
+    enter("Txt_MName", "WAVE1");
+    control<QPushButton>("Btn_Trans(1)")->click();
+    QFile trace(log);
+    ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+    const QByteArray bytes = trace.readAll();
+    const QByteArray header =
+        Own_DataCommand(DeviceInfo) + Block_Header(Block_ByteCount(DeviceInfo, transferSelection()));
+    EXPECT_TRUE(bytes.contains(header)) << header.toStdString();
+    EXPECT_EQ(boxes_.shownTexts(), QStringList{});
+    EXPECT_TRUE(control<QPushButton>("Btn_OK")->isEnabled());
+    EXPECT_TRUE(control<QPushButton>("Btn_Trans(1)")->isEnabled());
+    EXPECT_FALSE(transferState().Running);
 }
 
 TEST_F(SystemDialogTest, MemoryNameWithAQuoteOrWideCharacterIsNotSent) {

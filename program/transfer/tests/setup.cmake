@@ -4,7 +4,8 @@
 ondrel_add_gtest(system_dialog_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/SystemDialog_test.cpp
   LIBS ondrel_transfer ondrel_window ondrel_print ondrel_generator_model GUI)
-target_compile_definitions(system_dialog_test PRIVATE ONDREL_FAKE_VISA="$<TARGET_FILE:ondrel_fake_visa>")
+target_compile_definitions(system_dialog_test PRIVATE ONDREL_FAKE_VISA="$<TARGET_FILE:ondrel_fake_visa>"
+  TRANSFER_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/data")
 add_dependencies(system_dialog_test ondrel_fake_visa)
 
 ondrel_add_gtest(system_setup_rules_test
