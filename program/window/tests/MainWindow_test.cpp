@@ -232,19 +232,16 @@ TEST_F(MainWindowTest, SmallestWindowKeepsEveryControlUsable) {
         Set_MainMenuText(window_);
         Set_MainLabelText(window_);
         Set_FormFont(window_, english ? "Arial" : QString::fromUtf8("ＭＳ ゴシック"), kUIFontSize);
-        // The main window's own controls: the dialogs it owns have their own tests.
         for (QLabel* label : window_->findChildren<QLabel*>()) {
-            if (label->text().isEmpty() || label->window() != window_) continue;
+            if (label->text().isEmpty()) continue;
             EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text().remove('&')), label->width())
                 << label->objectName().toStdString() << (english ? " English" : " Japanese");
         }
         for (QRadioButton* option : window_->findChildren<QRadioButton*>()) {
-            if (option->window() != window_) continue;
             EXPECT_LE(option->sizeHint().width(), option->width())
                 << option->objectName().toStdString() << (english ? " English" : " Japanese");
         }
         for (QPushButton* button : window_->findChildren<QPushButton*>()) {
-            if (button->window() != window_) continue;
             EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text().remove('&')) + 8,
                       button->width())
                 << button->objectName().toStdString() << (english ? " English" : " Japanese");
