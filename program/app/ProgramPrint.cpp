@@ -49,7 +49,9 @@ void ProgramPrint::Show_PrintDialog(QWidget* opener) {
     if (opener == nullptr || opener == main_)
         Menu_Print(hooks(), main_);
     else
-        showPrintDialog(hooks(), opener);
+        // No Qt parent: the print dialog disables its opener, and a child
+        // of the opener would be disabled with it.
+        showPrintDialog(hooks(), nullptr);
 }
 
 PwfPrint pwfPrintData(int isWaveIdx) {

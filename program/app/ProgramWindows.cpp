@@ -1,7 +1,6 @@
 #include "ProgramWindows.h"
 
 #include "ProgramPrint.h"
-#include "StandInWindows.h"
 #include "core/WindowSeams.h"
 #include "create/CalcDialog.h"
 #include "create/CreateTool.h"
@@ -13,16 +12,28 @@
 #include "create/SplineText.h"
 #include "files/FileCommands.h"
 #include "files/FileHooks.h"
+#include "transfer/SystemDialog.h"
 #include "window/ClipboardText.h"
 #include "window/MainWindow.h"
 
 ProgramWindows::ProgramWindows() : files_(std::make_unique<FileCommands>()) {
     main_ = new MainWindow();
     main_->setAttribute(Qt::WA_DeleteOnClose, false);
-    system_ = new SystemDialogStandIn(main_);
+    // A window of its own, not a child of the main window: the main window
+    // is disabled while the dialog shows, and a child would be disabled
+    // with it.
+    system_ = new SystemDialog();
+    SystemDialogHooks hooks;
+    MainWindow* main = main_;
+    hooks.showAxisValues = [main] {
+        main->Show_XAxisValues();
+        main->Show_YAxisValues();
+    };
+    system_->setHooks(std::move(hooks));
     spline_ = new create::SplineDialog(main_);
     main_->registerToolWindow(spline_);
-    create_ = std::make_unique<CreateTool>(main_, [this](QWidget* dialog) { main_->registerToolWindow(dialog); });
+    create_ =
+        std::make_unique<CreateTool>(main_, [this](QWidget* dialog) { main_->registerToolWindow(dialog); });
     pwf_ = std::make_unique<PwfTool>(main_);
     print_ = std::make_unique<ProgramPrint>(
         main_, system_, [this]() -> QWidget* { return create_->dialog(); },
@@ -59,6 +70,7 @@ ProgramWindows::ProgramWindows() : files_(std::make_unique<FileCommands>()) {
 
 ProgramWindows::~ProgramWindows() {
     delete main_;
+    delete system_;
     windowSeams() = WindowSeams{};
     installFileHooks(FileHooks{});
 }

@@ -1,15 +1,15 @@
 // The windows of a run and the one place that wires them: the main window,
-// the tools, the interpolation dialog, the dialogs that stand in for the
-// ones not built yet, and the window seams (core/WindowSeams.h) filled with
-// them. The tests that start the main window as the program does use the
-// same wiring.
+// the system setup dialog, the tools, the interpolation dialog, the dialogs
+// that stand in for the ones not built yet, and the window seams
+// (core/WindowSeams.h) filled with them. The tests that start the main
+// window as the program does use the same wiring.
 #pragma once
 
 #include <QString>
 #include <memory>
 
 class MainWindow;
-class SystemDialogStandIn;
+class SystemDialog;
 namespace create {
 class SplineDialog;
 }
@@ -30,7 +30,7 @@ public:
     ProgramWindows& operator=(const ProgramWindows&) = delete;
 
     MainWindow* main() const { return main_; }
-    SystemDialogStandIn* systemDialog() const { return system_; }
+    SystemDialog* systemDialog() const { return system_; }
     create::SplineDialog* splineDialog() const { return spline_; }
     CreateTool* createTool() const { return create_.get(); }
     CalcTool* calcTool() const { return calc_.get(); }
@@ -38,7 +38,7 @@ public:
 
 private:
     MainWindow* main_ = nullptr;
-    SystemDialogStandIn* system_ = nullptr;
+    SystemDialog* system_ = nullptr;
     create::SplineDialog* spline_ = nullptr;
     std::unique_ptr<FileCommands> files_;
     std::unique_ptr<CreateTool> create_;

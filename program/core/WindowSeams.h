@@ -88,6 +88,13 @@ public:
     // Selects a model in Comb_System as the start-up does (the model change
     // runs where the dialog has one).
     virtual void Select_Model(int32_t model) = 0;
+    // Selects a memory-size entry as the start-up does (the memory-size
+    // handler runs where the dialog has one); false when there is no such
+    // entry.
+    virtual bool Select_MemorySize(int32_t /*index*/) { return false; }
+    // The main window's Setup command: shows the dialog modeless with the
+    // main window locked (nothing where the dialog has no such opening).
+    virtual void Show_SystemSetup() {}
     // Every control of the dialog from DeviceInfo.
     virtual void Set_SystemDialogValues() = 0;
     // What the dialog's OK button does (the file commands call it after a

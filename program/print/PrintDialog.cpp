@@ -13,7 +13,7 @@
 #include "PrintCommonDialogs.h"
 #include "PrinterObject.h"
 #include "QtPrinterObject.h"
-#include "UpDownControl.h"
+#include "core/UpDownControl.h"
 #include "core/Captions.h"
 #include "core/Language.h"
 #include "core/Messages.h"

@@ -81,16 +81,19 @@ void Init_System(MainWindow* window) {
     DeviceInfo.XUserMax = 1.0;
     DeviceInfo.YUserMax = 1.0;
 
-    // 13 to 16: the saved model and memory size are applied through the
-    // setup dialog's model change, which is not built yet: the start keeps
-    // the first model's defaults (as a first start with no settings does)
-    // and takes only the saved instrument address.
-    const int32_t model = 0;
+    // 13 to 16: the saved model, address and memory size, applied through
+    // the setup dialog's model change. A stored index outside the lists (a
+    // negative one included) counts as absent.
+    int32_t model = sysinfoNumber("sys_no");
+    if (model < 0 || model >= DeviceName.size()) model = 0;
     Get_InitDeviceInfo(model);
     DeviceInfo.DeviceAddress = sysinfoNumber("Gpib_Address");
     if (dialog != nullptr) dialog->Select_Model(model);
     DeviceInfo.DeviceIndex = int16_t(model);
     setDeviceText(DeviceInfo.ModelName, trimmedBlanks(DeviceName.value(model)));
+    const int32_t size = sysinfoNumber("memory_width_no");
+    if (size >= 0 && dialog != nullptr && dialog->Select_MemorySize(size))
+        DeviceInfo.MemorySizeIndex = int16_t(size);
 
     // 17, 18: the dialog's values, the command tables.
     if (dialog != nullptr) dialog->Set_SystemDialogValues();

@@ -14,11 +14,11 @@
 #include <memory>
 
 #include "app/ProgramWindows.h"
-#include "app/StandInWindows.h"
 #include "core/EditorState.h"
 #include "core/ScriptedMessageService.h"
 #include "core/WindowSeams.h"
 #include "core/clsRegistry.h"
+#include "transfer/SystemDialog.h"
 #include "window/MainWindow.h"
 
 class StartedMainWindow : public ::testing::Test {
@@ -81,8 +81,8 @@ protected:
     ScriptedMessageService boxes_;
     std::unique_ptr<ScopedMessageService> use_;
     // The dialogs as the window seams hold them (null once unloaded).
-    static SystemDialogStandIn* systemDialog() {
-        return dynamic_cast<SystemDialogStandIn*>(windowSeams().system);
+    static SystemDialog* systemDialog() {
+        return dynamic_cast<SystemDialog*>(windowSeams().system);
     }
     static QDialog* splineDialog() { return dynamic_cast<QDialog*>(windowSeams().spline); }
 

@@ -1,0 +1,85 @@
+// The setup dialog in the program's own wiring: the saved model, address and
+// memory size come back at start through the dialog's model change, and the
+// close of the main window writes them again.
+#include <QAction>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QTimer>
+
+#include "core/DeviceInfo.h"
+#include "transfer/SystemDialog.h"
+#include "window/tests/StartedMainWindow.h"
+
+namespace {
+
+class SystemDialogStartTest : public StartedMainWindow {
+protected:
+    QString settingsFile() const { return config_.path() + QStringLiteral("/Ondrel/Ondrel.ini"); }
+    void store(const QString& key, const QString& value) {
+        QSettings s(settingsFile(), QSettings::IniFormat);
+        s.setValue(QStringLiteral("Sysinfo/") + key, value);
+    }
+    QString stored(const QString& key) const {
+        QSettings s(settingsFile(), QSettings::IniFormat);
+        return s.value(QStringLiteral("Sysinfo/") + key).toString();
+    }
+};
+
+// File > Print of the open dialog: the print dialog over it, the setup
+// dialog disabled meanwhile and enabled again afterwards.
+TEST_F(SystemDialogStartTest, PrintFromTheOpenDialog) {
+    startWindow();
+    auto* dialog = dynamic_cast<SystemDialog*>(windowSeams().system);
+    ASSERT_NE(dialog, nullptr);
+    dialog->Show_SystemSetup();
+    bool shown = false;
+    bool setupDisabled = false;
+    bool cancelEnabled = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* print = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (print == nullptr || print->objectName() != "PrintDialog") return;
+        poll.stop();
+        shown = true;
+        setupDisabled = !dialog->isEnabled();
+        auto* cancel = print->findChild<QPushButton*>("Btn_Cancel");
+        cancelEnabled = cancel->isEnabled();
+        print->reject();
+    });
+    poll.start();
+    dialog->findChild<QAction*>("Menu_FilePrint")->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(setupDisabled);
+    EXPECT_TRUE(cancelEnabled) << "the print dialog must not be disabled with its opener";
+    EXPECT_TRUE(dialog->isEnabled());
+    dialog->Btn_Cancel_Click();
+}
+
+TEST_F(SystemDialogStartTest, SavedModelComesBackAndTheCloseWritesItAgain) {
+    store("sys_no", "2");
+    store("Gpib_Address", "7");
+    store("memory_width_no", "3");
+    startWindow();
+    auto* dialog = dynamic_cast<SystemDialog*>(windowSeams().system);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(DeviceInfo.DeviceIndex, 2);
+    EXPECT_EQ(deviceTextTrimmed(DeviceInfo.ModelName), "SG4100");
+    EXPECT_EQ(DeviceInfo.DeviceAddress, 7);
+    EXPECT_EQ(DeviceInfo.MemorySizeIndex, 3);
+    EXPECT_EQ(dialog->Comb_MSize->currentText(), "262144");
+    EXPECT_EQ(dialog->Comb_Intfc->currentText(), "USB(TMC)");
+
+    // Another model chosen and kept with OK; the close writes it.
+    dialog->Comb_System->setCurrentIndex(0);
+    dialog->Btn_OK_Click();
+    boxes_.answer(QMessageBox::Yes);
+    EXPECT_TRUE(window_->close());
+    EXPECT_EQ(stored("sys_no"), "0");
+    EXPECT_EQ(stored("memory_width_no"), "7");
+    EXPECT_EQ(stored("Gpib_Address"), QString::number(DeviceInfo.DeviceAddress));
+}
+
+}  // namespace

@@ -1,0 +1,1043 @@
+// The system setup dialog on its real widgets, found by control name, over
+// the real catalogue: the shipped models plus models of ours (one without
+// any interface, copies that bring a power source to catalogue position 10,
+// and an own model with only four memory sizes). The program's start-up
+// fills and selects it, as at every start.
+#include "transfer/SystemDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <memory>
+
+#include "brontal.h"
+#include "core/Captions.h"
+#include "core/DeviceInfo.h"
+#include "core/DeviceService.h"
+#include "core/EditorState.h"
+#include "core/EngNotation.h"
+#include "core/Language.h"
+#include "core/Messages.h"
+#include "core/ScriptedMessageService.h"
+#include "core/UpDownControl.h"
+#include "core/UsbtmcIdTable.h"
+#include "core/WindowSeams.h"
+#include "core/clsRegistry.h"
+#include "core/state.h"
+#include "generator_model.h"
+#include "interface/RCMain.h"
+#include "interface/USBTMC_MDL.h"
+#include "print/PrintGather.h"
+#include "transfer/SystemSetupRules.h"
+#include "transfer/TransferSelection.h"
+#include "transfer/TransferState.h"
+#include "transfer/WaveBlock.h"
+#include "transfer/WaveTransfer.h"
+#include "window/StartUp.h"
+
+namespace {
+
+constexpr int kQM5510 = 0;
+constexpr int kQM5520 = 1;  // four memory sizes in this catalogue
+constexpr int kSG4100 = 2;
+constexpr int kNoInterface = 3;
+constexpr int kPowerSource = 10;
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// The model files of the test catalogue, written once.
+class CatalogueFolder : public ::testing::Environment {
+public:
+    static QString path() { return folder_->path(); }
+    void SetUp() override {
+        folder_ = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(folder_->isValid());
+        const QDir data(QStringLiteral(ONDREL_SOURCE_DIR "/data"));
+        const QByteArray qm5510 = readFile(data.filePath("QM5510.SYS"));
+        QByteArray qm5520 = readFile(data.filePath("QM5520.SYS"));
+        const QByteArray sg = readFile(data.filePath("SG4100.SYS"));
+        writeFile(folder_->filePath("QM5510.SYS"), qm5510);
+        // An own model with only four memory sizes.
+        for (const char* size : {"128k", "256k", "512k", "64k"})
+            qm5520.replace(QByteArray("        reference memorysize ") + size + "\n", "");
+        writeFile(folder_->filePath("QM5520.SYS"), qm5520);
+        writeFile(folder_->filePath("SG4100.SYS"), sg);
+        // T01: no interface at all; T02..T08 plain copies, T08 landing on
+        // catalogue position 10.
+        for (int i = 1; i <= 8; ++i) {
+            QByteArray text = sg;
+            const QByteArray name = QByteArray("T0") + QByteArray::number(i);
+            text.replace("sname_s  = \"SG4100\"", "sname_s  = \"" + name + "\"");
+            if (i == 1) {
+                const qsizetype from = text.indexOf("    begin gpib_address");
+                const qsizetype to = text.indexOf("    begin wavememory");
+                text.remove(from, to - from);
+            }
+            writeFile(folder_->filePath(QString::fromLatin1(name) + ".SYS"), text);
+        }
+        // Two lines for SG4100: the first one counts.
+        writeFile(folder_->filePath("USBTMC.ID"),
+                  "QM5510,USB0::0x1A5B::0x0210::\nQM5520,USB0::0x1A5B::0x0220::\n"
+                  "SG4100,USB0::0x2F3C::0x4100::\nSG4100,USB0::0x9999::0x9999::\n");
+    }
+    void TearDown() override { folder_.reset(); }
+
+private:
+    static inline std::unique_ptr<QTemporaryDir> folder_;
+};
+
+const auto* const kFolder = ::testing::AddGlobalTestEnvironment(new CatalogueFolder);
+
+// The main window as the dialog reaches it: the seam calls recorded, and the
+// read-outs and zoom lists it resets by name.
+class FakeMain : public QWidget, public MainWindowSeam {
+public:
+    FakeMain() {
+        for (const char* name : {"Txt_Cur_X(0)", "Txt_Cur_X(1)", "Txt_Cur_Y(0)"}) {
+            auto* e = new QLineEdit(QStringLiteral("12"), this);
+            e->setObjectName(QString::fromLatin1(name));
+        }
+        for (const char* name : {"Comb_XZoom(0)", "Comb_XZoom(1)", "Comb_YZoom"}) {
+            auto* c = new QComboBox(this);
+            c->setObjectName(QString::fromLatin1(name));
+            c->addItems({"x1", "x2", "x4"});
+            c->setCurrentIndex(2);
+            connect(c, &QComboBox::currentIndexChanged, this, [this] { ++zoomHandlers; });
+        }
+    }
+    void Draw_Wave() override {}
+    void SetText_MarkA() override {}
+    void SetText_MarkB() override {}
+    void Refresh_MainWindow() override { ++refreshed; }
+    void Enter_Tool(int16_t tool) override {
+        ActiveWindowId = tool;
+        setEnabled(false);
+        entered.push_back(tool);
+    }
+    void Leave_Tool() override {
+        ActiveWindowId = kWindowMainOnly;
+        setEnabled(true);
+        ++left;
+    }
+    void Restore_MainWindow() override {}
+    void Show_UndoState() override { ++undoShown; }
+
+    std::vector<int16_t> entered;
+    int left = 0;
+    int refreshed = 0;
+    int undoShown = 0;
+    int zoomHandlers = 0;
+};
+
+class SystemDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(config_.isValid());
+        previousDir_ = QDir::currentPath();
+        QDir::setCurrent(CatalogueFolder::path());
+        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+        EnglishMode = true;
+        use_ = std::make_unique<ScopedMessageService>(&boxes_);
+        Init_Registry();
+        GeneratorModel::instance().reset();
+        Registry()->Setting(QStringLiteral("System"), QStringLiteral("VisaLibrary"),
+                            QStringLiteral(ONDREL_FAKE_VISA));
+    }
+
+    // The program's start: the dialog loaded hidden, the identifier table,
+    // units 2, then the start-up initialisation selecting the saved model.
+    void start() {
+        main_ = std::make_unique<FakeMain>();
+        dialog_ = new SystemDialog();
+        windowSeams() = WindowSeams{};
+        windowSeams().main = main_.get();
+        windowSeams().system = dialog_;
+        RC_IntfcType = Registry()->GpibBoard();
+        SerialNum = Registry()->SerialNum();
+        DeviceInfo_Clear(DeviceInfo);
+        dialog_->Form_Load();
+        ASSERT_FALSE(Read_UsbtmcIdFile());
+        DeviceInfo.XUnit = 2;
+        DeviceInfo.YUnit = 2;
+        Init_System(nullptr);
+        ViewWindow = {0, 0, DeviceInfo.MemorySize, kViewCodeBottom};
+    }
+
+    void TearDown() override {
+        windowSeams() = WindowSeams{};
+        delete dialog_;
+        dialog_ = nullptr;
+        delete dialog_;
+        dialog_ = nullptr;
+        main_.reset();
+        Free_WaveMemory();
+        Release_Registry();
+        use_.reset();
+        ControlsUpdating = false;
+        EnglishMode = true;
+        QDir::setCurrent(previousDir_);
+    }
+
+    template <class T>
+    T* control(const char* name) {
+        T* found = dialog_->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    // A typed entry confirmed by leaving the field.
+    void enter(const char* field, const QString& text) {
+        auto* e = control<QLineEdit>(field);
+        e->setText(text);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(e, &out);
+    }
+    QString text(const char* field) { return control<QLineEdit>(field)->text(); }
+    // Enabled by the dialog itself, whatever its tab's frame is.
+    template <class T>
+    bool enabledItself(const char* name) {
+        return !control<T>(name)->testAttribute(Qt::WA_ForceDisabled);
+    }
+
+    void selectModel(int model) { control<QComboBox>("Comb_System")->setCurrentIndex(model); }
+
+    void openDialog() {
+        dialog_->Show_SystemSetup();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog_));
+    }
+
+    QTemporaryDir config_;
+    QString previousDir_;
+    ScriptedMessageService boxes_;
+    std::unique_ptr<ScopedMessageService> use_;
+    std::unique_ptr<FakeMain> main_;
+    SystemDialog* dialog_ = nullptr;
+};
+
+// ---- the window ----
+
+TEST_F(SystemDialogTest, EveryCaptionFindsItsControlAndEveryAccessKeyHasATarget) {
+    for (bool english : {true, false}) {
+        EnglishMode = english;
+        start();
+        EXPECT_TRUE(Check_CaptionRows(dialog_, QStringLiteral("SystemDialog")).isEmpty());
+        for (QLabel* label : dialog_->findChildren<QLabel*>()) {
+            if (!label->text().contains(QLatin1Char('&'))) continue;
+            EXPECT_NE(label->buddy(), nullptr) << label->objectName().toStdString();
+        }
+        windowSeams() = WindowSeams{};
+        delete dialog_;
+        dialog_ = nullptr;
+        main_.reset();
+        Free_WaveMemory();
+    }
+}
+
+TEST_F(SystemDialogTest, OpensOnTheSystemTabWithTransferButtonsOkAndCancelOnEveryTab) {
+    start();
+    openDialog();
+    auto* tabs = control<QTabWidget>("SSTab");
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    struct Case {
+        int tab;
+        const char* enabledFrame;
+    };
+    for (const Case& c :
+         {Case{0, "Frame(0)"}, Case{1, "Frame1(0)"}, Case{2, "Frame(1)"}, Case{3, "Frame(3)"}}) {
+        tabs->setCurrentIndex(c.tab);
+        for (const char* frame : {"Frame(0)", "Frame(1)", "Frame(3)", "Frame1(0)", "Frame1(1)"}) {
+            const bool expected =
+                QByteArray(frame) == c.enabledFrame || (c.tab == 1 && QByteArray(frame) == "Frame1(1)");
+            EXPECT_EQ(control<QGroupBox>(frame)->isEnabled(), expected) << "tab " << c.tab << " " << frame;
+        }
+        for (const char* button : {"Btn_Trans(0)", "Btn_Trans(1)", "Btn_Trans(2)", "Btn_OK", "Btn_Cancel"})
+            EXPECT_TRUE(control<QPushButton>(button)->isVisible()) << "tab " << c.tab << " " << button;
+    }
+}
+
+TEST_F(SystemDialogTest, AccessKeysMoveTheFocusToTheLabelledControl) {
+    start();
+    openDialog();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_));
+    QTest::keyClick(dialog_, Qt::Key_M, Qt::AltModifier);  // "&Model"
+    EXPECT_EQ(QApplication::focusWidget(), control<QComboBox>("Comb_System"));
+    QTest::keyClick(dialog_, Qt::Key_I, Qt::AltModifier);  // "&Interface"
+    EXPECT_EQ(QApplication::focusWidget(), control<QComboBox>("Comb_Intfc"));
+    QTest::keyClick(dialog_, Qt::Key_W, Qt::AltModifier);  // the "&Waveform" tab
+    EXPECT_EQ(control<QTabWidget>("SSTab")->currentIndex(), 2);
+    QTest::keyClick(dialog_, Qt::Key_N, Qt::AltModifier);  // "Memory &Name"
+    EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>("Txt_MName"));
+}
+
+// ---- start-up restore and write-back ----
+
+TEST_F(SystemDialogTest, StartRestoresModelAddressAndMemorySizeFromTheSettings) {
+    struct Case {
+        const char* name;
+        const char* sysNo;  // nullptr: absent
+        const char* address;
+        const char* sizeNo;
+        int model;
+        int16_t addressAfter;
+        int16_t sizeIndex;
+        int32_t memorySize;
+    };
+    // The interface is USBTMC (no setting): addresses 0..20, default 0. A
+    // restored size index is a selection: the size itself is the model
+    // change's until a wave file is saved, except for the own models.
+    const Case cases[] = {
+        {"first start", nullptr, nullptr, nullptr, kQM5510, 0, 7, 524288},
+        {"saved SG4100", "2", "5", "1", kSG4100, 5, 1, 4096},
+        {"model index past the list", "11", "5", "1", kQM5510, 5, 7, 524288},
+        {"negative model index", "-1", "3", "2", kQM5510, 3, 7, 524288},
+        {"size index past the model's list", "2", "4", "9", kSG4100, 4, 0, 4096},
+        {"negative size index", "2", "4", "-2", kSG4100, 4, 0, 4096},
+        {"address outside the USB range", "2", "99", "2", kSG4100, 0, 2, 4096},
+        {"own model with four sizes takes its largest", "1", "1", "0", kQM5520, 1, 3, 32768},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto put = [](const char* key, const char* value) {
+            QSettings store(Registry()->fileName(), QSettings::IniFormat);
+            if (value)
+                Registry()->Setting(QStringLiteral("Sysinfo"), QString::fromLatin1(key),
+                                    QString::fromLatin1(value));
+            else
+                store.remove(QStringLiteral("Sysinfo/") + QString::fromLatin1(key));
+        };
+        put("sys_no", c.sysNo);
+        put("Gpib_Address", c.address);
+        put("memory_width_no", c.sizeNo);
+        start();
+        EXPECT_EQ(DeviceInfo.DeviceIndex, c.model);
+        EXPECT_EQ(control<QComboBox>("Comb_System")->currentIndex(), c.model);
+        EXPECT_EQ(deviceTextTrimmed(DeviceInfo.ModelName), trimmedBlanks(DeviceName.value(c.model)));
+        EXPECT_EQ(DeviceInfo.DeviceAddress, c.addressAfter);
+        EXPECT_EQ(DeviceInfo.MemorySizeIndex, c.sizeIndex);
+        EXPECT_EQ(DeviceInfo.MemorySize, c.memorySize);
+        EXPECT_EQ(BlockCount, blockCountFor(c.memorySize));
+        EXPECT_EQ(control<QComboBox>("Comb_MSize")->currentIndex(), c.sizeIndex);
+        windowSeams() = WindowSeams{};
+        delete dialog_;
+        dialog_ = nullptr;
+        main_.reset();
+        Free_WaveMemory();
+    }
+}
+
+TEST_F(SystemDialogTest, UnloadWritesModelAddressAndSizeAndKeepsAMinimisedPosition) {
+    start();
+    selectModel(kSG4100);
+    control<QComboBox>("Comb_MSize")->setCurrentIndex(2);
+    DeviceInfo.MemorySizeIndex = 2;  // applied by a wave-file save; the unload writes the record
+    DeviceInfo.DeviceAddress = 7;
+    Registry()->FormTop(dialog_, 777);
+    openDialog();
+    dialog_->move(140, 120);
+    dialog_->showMinimized();
+    dialog_->Form_Unload();
+    const auto stored = [](const char* key) {
+        return Registry()->Setting(QStringLiteral("Sysinfo"), QString::fromLatin1(key));
+    };
+    EXPECT_EQ(stored("sys_no"), "2");
+    EXPECT_EQ(stored("Gpib_Address"), "7");
+    EXPECT_EQ(stored("memory_width_no"), "2");
+    EXPECT_EQ(Registry()->FormTop(dialog_), 777);  // minimised: the stored position stays
+}
+
+// ---- model change ----
+
+TEST_F(SystemDialogTest, ModelChangeKeepsWhatTheNewModelHasAndClampsTheRest) {
+    start();
+    ASSERT_EQ(DeviceInfo.MemorySizeIndex, 7);
+    DeviceInfo.OutputState = 2;
+    DeviceInfo.OffsetOn = 1;
+    selectModel(kSG4100);  // four sizes: the last; two channels
+    EXPECT_EQ(DeviceInfo.MemorySizeIndex, 3);
+    EXPECT_EQ(DeviceInfo.MemorySize, 262144);
+    // The kept entry's memory-number limits (1..2), not the first entry's.
+    EXPECT_EQ(DeviceInfo.MemoryNumberMax, 2);
+    EXPECT_EQ(control<QComboBox>("Comb_MSize")->currentText(), "262144");
+    EXPECT_EQ(DeviceInfo.OutputState, 2);
+    EXPECT_EQ(DeviceInfo.OffsetOn, 1);
+    EXPECT_TRUE(control<QRadioButton>("Opt_Output(2)")->isChecked());
+    EXPECT_FALSE(control<QWidget>("Panel_Offs")->isHidden());
+    EXPECT_TRUE(control<QRadioButton>("Opt_Offs(0)")->isChecked());
+
+    control<QComboBox>("Comb_Channel")->setCurrentIndex(1);
+    EXPECT_EQ(DeviceInfo.ChannelIndex, 1);
+    selectModel(kQM5510);  // one channel: the last (0); sizes: entry 7 for an own model
+    EXPECT_EQ(DeviceInfo.ChannelIndex, 0);
+    EXPECT_EQ(DeviceInfo.MemorySizeIndex, 7);
+    EXPECT_EQ(DeviceInfo.MemorySize, 524288);
+    EXPECT_TRUE(control<QWidget>("Panel_Offs")->isHidden());  // no offset switch
+    EXPECT_FALSE(enabledItself<QComboBox>("Comb_Channel"));
+    EXPECT_TRUE(enabledItself<QComboBox>("Comb_Range"));  // two ranges
+    EXPECT_EQ(dialog_->acceptedFrequency(), EngVal(text("Txt_Oscil(0)")));
+}
+
+TEST_F(SystemDialogTest, PowerSourceOffersNoNoChangeAndCallsItsChannelsModes) {
+    start();
+    DeviceInfo.OutputState = 2;
+    selectModel(kPowerSource);
+    EXPECT_EQ(control<QLabel>("Label_Channel")->text(), "&Mode");
+    EXPECT_EQ(control<QGroupBox>("Frame(3)")->title(), "[Power Setup]");
+    EXPECT_TRUE(control<QRadioButton>("Opt_Output(2)")->isHidden());
+    EXPECT_EQ(DeviceInfo.OutputState, 1);
+    EXPECT_TRUE(control<QRadioButton>("Opt_Output(1)")->isChecked());
+    EXPECT_TRUE(control<QWidget>("Panel_Offs")->isHidden());
+    selectModel(kSG4100);
+    EXPECT_EQ(control<QLabel>("Label_Channel")->text(), "&Channel");
+    EXPECT_EQ(control<QGroupBox>("Frame(3)")->title(), "[Oscillator Setup]");
+    EXPECT_FALSE(control<QRadioButton>("Opt_Output(2)")->isHidden());
+}
+
+TEST_F(SystemDialogTest, MemorySizeSelectionSetsTheRatioOnly) {
+    start();
+    ASSERT_EQ(DeviceInfo.MemorySize, 524288);
+    control<QComboBox>("Comb_MSize")->setCurrentIndex(4);  // 65536
+    EXPECT_EQ(DeviceInfo.MemorySizeRatio, 8);
+    EXPECT_EQ(DeviceInfo.MemorySize, 524288);
+    EXPECT_EQ(DeviceInfo.MemorySizeIndex, 7);
+}
+
+TEST_F(SystemDialogTest, ControlPointFormatLocksTheMemorySize) {
+    start();
+    Set_TransferFormatText(dialog_, MemorySizeName, true);
+    auto* format = control<QComboBox>("Comb_Trns");
+    EXPECT_EQ(format->currentIndex(), 1);
+    EXPECT_FALSE(enabledItself<QComboBox>("Comb_MSize"));
+    format->setCurrentIndex(0);
+    EXPECT_TRUE(enabledItself<QComboBox>("Comb_MSize"));
+    EXPECT_TRUE(enabledItself<QLabel>("Label_MSize"));
+}
+
+TEST_F(SystemDialogTest, TransferSelectionFollowsFormatSizeAndMemoryNumber) {
+    start();
+    openDialog();  // the formats without control points for the empty wave
+    const TransferSelection& selection = transferSelection();
+    control<QComboBox>("Comb_MSize")->setCurrentIndex(4);
+    EXPECT_EQ(selection.MemorySizePoints, 65536);
+    EXPECT_EQ(selection.Format, control<QComboBox>("Comb_Trns")->currentIndex());
+    enter("Txt_GPIB(1)", "3");
+    EXPECT_EQ(selection.MemoryNumberText, QByteArray("3"));
+    Set_TransferFormatText(dialog_, MemorySizeName, true);
+    EXPECT_EQ(selection.Format, 1);
+    selectModel(kSG4100);
+    EXPECT_EQ(selection.MemorySizePoints, memorySizePoints(control<QComboBox>("Comb_MSize")->currentText()));
+}
+
+TEST_F(SystemDialogTest, AmplitudeModeHalvesAndDoublesTheAmplitude) {
+    start();
+    selectModel(kSG4100);
+    struct Case {
+        double before;
+        int from, to;
+        double after;
+        const char* shown;  // empty: the text is not rewritten
+        const char* unit;
+    };
+    const Case cases[] = {
+        {3.0, 0, 1, 1.5, "1.5", "Vpk"},          {1.5, 0, 2, 0.75, "750m", "Vpk"},
+        {0.75, 1, 0, 1.5, "1.5", "Vp-p"},        {2.0, 1, 4, 2.0, "", "Vpk"},
+        {1.2345, 3, 5, 0.6173, "617.3m", "Vpk"}, {4.0, 0, 3, 4.0, "", "Vp-p"},
+    };
+    auto* modes = control<QComboBox>("Comb_AmplLim");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + "->" + std::to_string(c.to));
+        {
+            const QSignalBlocker blocker(modes);
+            modes->setCurrentIndex(c.from);
+        }
+        DeviceInfo.AmplitudeMode = int16_t(c.from);
+        DeviceInfo.Amplitude = c.before;
+        control<QLineEdit>("Txt_Oscil(2)")->setText(QStringLiteral("unchanged"));
+        modes->setCurrentIndex(c.to);
+        EXPECT_DOUBLE_EQ(DeviceInfo.Amplitude, c.after);
+        EXPECT_EQ(text("Txt_Oscil(2)"),
+                  *c.shown ? QString::fromLatin1(c.shown) : QStringLiteral("unchanged"));
+        EXPECT_EQ(control<QLabel>("Label3")->text(), c.unit);
+        EXPECT_EQ(DeviceInfo.AmplitudeMode, c.to);
+    }
+}
+
+// ---- interface list ----
+
+TEST_F(SystemDialogTest, InterfaceListFollowsTheModelAndTheSimulatedSetting) {
+    struct Case {
+        const char* name;
+        const char* extra;  // IntfcSetupExtra
+        int16_t storedKind;
+        int model;
+        QStringList entries;
+        int16_t kindAfter;
+        bool transfersEnabled;
+    };
+    const Case cases[] = {
+        {"USB488 from the settings replaced", "", 2, kSG4100, {"USB(TMC)", "NI GPIB", "KI GPIB"}, 3, true},
+        {"simulated without the setting replaced",
+         "",
+         4,
+         kSG4100,
+         {"USB(TMC)", "NI GPIB", "KI GPIB"},
+         3,
+         true},
+        {"simulated offered with the setting",
+         "LOG_FILE=sim.log",
+         4,
+         kSG4100,
+         {"USB(TMC)", "NI GPIB", "KI GPIB", "Simulated"},
+         4,
+         true},
+        {"NI kept", "", 0, kSG4100, {"USB(TMC)", "NI GPIB", "KI GPIB"}, 0, true},
+        {"no interface: nothing selected, kind kept", "", 1, kNoInterface, {}, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Registry()->Setting(QStringLiteral("System"), QStringLiteral("IntfcSetupExtra"),
+                            QString::fromLatin1(c.extra));
+        Registry()->GpibBoard(c.storedKind);
+        Registry()->Setting(QStringLiteral("Sysinfo"), QStringLiteral("sys_no"), QString::number(c.model));
+        start();
+        auto* list = control<QComboBox>("Comb_Intfc");
+        QStringList shown;
+        for (int i = 0; i < list->count(); ++i) shown << list->itemText(i);
+        EXPECT_EQ(shown, c.entries);
+        EXPECT_EQ(RC_IntfcType, c.kindAfter);
+        EXPECT_EQ(list->currentIndex(),
+                  c.entries.isEmpty() ? -1 : int(c.entries.indexOf(list->currentText())));
+        for (const char* button : {"Btn_Trans(0)", "Btn_Trans(1)", "Btn_Trans(2)"})
+            EXPECT_EQ(control<QPushButton>(button)->isEnabled(), c.transfersEnabled) << button;
+        // The simulated entry survives a model change.
+        if (c.kindAfter == 4) {
+            selectModel(kQM5510);
+            EXPECT_EQ(RC_IntfcType, 4);
+            EXPECT_EQ(list->currentText(), "Simulated");
+        }
+        windowSeams() = WindowSeams{};
+        delete dialog_;
+        dialog_ = nullptr;
+        main_.reset();
+        Free_WaveMemory();
+    }
+}
+
+TEST_F(SystemDialogTest, SimulatedEntryInJapanese) {
+    EnglishMode = false;
+    Registry()->Setting(QStringLiteral("System"), QStringLiteral("IntfcSetupExtra"),
+                        QStringLiteral("LOG_FILE=a"));
+    start();
+    auto* list = control<QComboBox>("Comb_Intfc");
+    EXPECT_EQ(list->itemText(list->count() - 1), QString::fromUtf8("ｼﾐｭﾚｰﾀ"));
+}
+
+TEST_F(SystemDialogTest, InterfaceKindShowsAddressOrUsbInstrument) {
+    Registry()->Setting(QStringLiteral("Sysinfo"), QStringLiteral("sys_no"), QStringLiteral("2"));
+    start();
+    auto* list = control<QComboBox>("Comb_Intfc");
+    list->setCurrentIndex(list->findData(0));
+    EXPECT_EQ(RC_IntfcType, 0);
+    EXPECT_FALSE(control<QLineEdit>("Txt_GPIB(0)")->isHidden());
+    EXPECT_TRUE(control<QComboBox>("Comb_SerialNo")->isHidden());
+    EXPECT_EQ(DeviceInfo.DeviceAddressMax, 30);
+    list->setCurrentIndex(list->findData(3));
+    EXPECT_TRUE(control<QLineEdit>("Txt_GPIB(0)")->isHidden());
+    EXPECT_FALSE(control<QComboBox>("Comb_SerialNo")->isHidden());
+    EXPECT_TRUE(control<QLineEdit>("txtSerialNo")->isHidden());
+    EXPECT_EQ(DeviceInfo.DeviceAddressMax, 20);
+}
+
+// ---- address and memory number ----
+
+TEST_F(SystemDialogTest, AddressArrowsWrapAndStepOverTheController) {
+    Registry()->Setting(QStringLiteral("Sysinfo"), QStringLiteral("sys_no"), QStringLiteral("2"));
+    Registry()->GpibBoard(4);
+    Registry()->Setting(QStringLiteral("System"), QStringLiteral("IntfcSetupExtra"),
+                        QStringLiteral("LOG_FILE=a"));
+    start();
+    ASSERT_EQ(RC_IntfcType, 4);
+    // The simulated instrument: controller 0, unless a copy holds the bus
+    // and recorded its own address.
+    DeviceInfo.DeviceAddressMin = 1;
+    DeviceInfo.DeviceAddressMax = 30;
+    auto* arrows = control<UpDownControl>("UD_GPIB(0)");
+    struct Case {
+        const char* name;
+        int16_t controller;  // -1: no lock taken
+        int16_t from;
+        bool up;
+        int16_t to;
+    };
+    const Case cases[] = {
+        {"down wraps", -1, 1, false, 30},           {"up wraps", -1, 30, true, 1},
+        {"up skips the controller", 5, 4, true, 6}, {"down skips the controller", 5, 6, false, 4},
+        {"skip and wrap", 30, 29, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.controller >= 0) {
+            ASSERT_TRUE(Registry()->TakeGpibBus(c.controller));
+        }
+        DeviceInfo.DeviceAddress = c.from;
+        QTest::mouseClick(c.up ? arrows->upButton() : arrows->downButton(), Qt::LeftButton);
+        EXPECT_EQ(DeviceInfo.DeviceAddress, c.to);
+        EXPECT_EQ(text("Txt_GPIB(0)"), QString::number(c.to));
+        if (c.controller >= 0) Registry()->GpibBusy(false);
+    }
+}
+
+TEST_F(SystemDialogTest, TypedAddressAndMemoryNumberEntries) {
+    Registry()->Setting(QStringLiteral("Sysinfo"), QStringLiteral("sys_no"), QStringLiteral("2"));
+    Registry()->GpibBoard(0);
+    start();
+    ASSERT_TRUE(Registry()->TakeGpibBus(5));
+    DeviceInfo.DeviceAddress = 9;
+    struct Case {
+        const char* name;
+        const char* field;
+        const char* typed;
+        QString shown;
+        int boxes;
+    };
+    const Case cases[] = {
+        {"address taken", "Txt_GPIB(0)", "12", "12", 0},
+        {"address above the range", "Txt_GPIB(0)", "31", "12", 0},
+        {"controller's address refused", "Txt_GPIB(0)", "5", "12", 1},
+        {"pasted word", "Txt_GPIB(0)", "abc", "12", 0},
+        {"empty is 0, inside 0..30", "Txt_GPIB(0)", "", "0", 0},
+        {"memory number taken", "Txt_GPIB(1)", "3", "3", 0},
+        {"memory number above its maximum", "Txt_GPIB(1)", "9", "3", 0},
+        {"memory number fraction dropped", "Txt_GPIB(1)", "2.9", "2", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes_.clear();
+        enter(c.field, QString::fromLatin1(c.typed));
+        EXPECT_EQ(text(c.field), c.shown);
+        EXPECT_EQ(int(boxes_.shown().size()), c.boxes);
+        if (c.boxes > 0) {
+            EXPECT_TRUE(boxes_.shownTexts().front().startsWith("This Address is Controller Address."));
+        }
+    }
+    EXPECT_EQ(DeviceInfo.DeviceAddress, 0);
+    EXPECT_EQ(DeviceInfo.MemoryNumber, 2);
+    // Letters cannot be typed; the arrows stop at the memory-number limits.
+    openDialog();
+    control<QTabWidget>("SSTab")->setCurrentIndex(0);
+    auto* address = control<QLineEdit>("Txt_GPIB(0)");
+    address->clear();
+    address->setFocus();
+    QTest::keyClicks(address, "1a2 ");
+    EXPECT_EQ(address->text(), "12");
+    DeviceInfo.MemoryNumber = DeviceInfo.MemoryNumberMax;
+    dialog_->UD_GPIB_UpClick(1);
+    EXPECT_EQ(DeviceInfo.MemoryNumber, DeviceInfo.MemoryNumberMax);
+    DeviceInfo.MemoryNumber = DeviceInfo.MemoryNumberMin;
+    dialog_->UD_GPIB_DownClick(1);
+    EXPECT_EQ(DeviceInfo.MemoryNumber, DeviceInfo.MemoryNumberMin);
+    Registry()->GpibBusy(false);
+}
+
+// ---- USB instruments ----
+
+TEST_F(SystemDialogTest, UsbInstrumentListUsesTheFirstIdentifierAndReselectsTheSavedSerial) {
+    Registry()->Setting(QStringLiteral("Sysinfo"), QStringLiteral("sys_no"), QStringLiteral("2"));
+    GeneratorModel::instance().resources = {"USB0::0x2F3C::0x4100::AA01::INSTR",
+                                            "USB0::0x2F3C::0x4100::BB02::INSTR",
+                                            "USB0::0x9999::0x9999::CC03::INSTR"};
+    Registry()->SerialNum(QStringLiteral("BB02"));
+    start();
+    ASSERT_EQ(RC_IntfcType, 3);
+    auto* serials = control<QComboBox>("Comb_SerialNo");
+    ASSERT_EQ(serials->count(), 2);
+    EXPECT_EQ(serials->itemText(0), "AA01");
+    EXPECT_EQ(serials->currentText(), "BB02");
+    bool searched = false;
+    for (const std::string& call : GeneratorModel::instance().calls)
+        searched |= call.find("USB0::0x2F3C::0x4100::?*INSTR") != std::string::npos;
+    EXPECT_TRUE(searched);
+
+    SerialNum = QStringLiteral("ZZ99");  // not connected: the first one
+    dialog_->Set_USBDeviceList();
+    EXPECT_EQ(serials->currentText(), "AA01");
+
+    // A transfer prepares resource entry 0 for address 0.
+    serials->setCurrentIndex(1);
+    DeviceInfo.DeviceAddress = 7;
+    dialog_->Btn_Trans_Click(0);
+    EXPECT_EQ(DeviceInfo.DeviceAddress, 0);
+    EXPECT_EQ(Usbtmc_Backend()->UsbtmcResourceNames[0], QByteArray("USB0::0x2F3C::0x4100::BB02"));
+
+    // No instrument: "None", and a transfer refused with message 202.
+    GeneratorModel::instance().resources.clear();
+    dialog_->Set_USBDeviceList();
+    EXPECT_EQ(serials->count(), 1);
+    EXPECT_EQ(serials->currentText(), "None");
+    boxes_.clear();
+    int sent = 0;
+    SystemDialogHooks hooks;
+    hooks.transSystem = [&] {
+        ++sent;
+        return int16_t(0);
+    };
+    dialog_->setHooks(hooks);
+    dialog_->Btn_Trans_Click(0);
+    EXPECT_EQ(sent, 0);
+    EXPECT_EQ(boxes_.shownTexts(), QStringList{Get_ErrMessage(202)});
+}
+
+// ---- OK, Cancel, close box, focus keeper ----
+
+TEST_F(SystemDialogTest, OkKeepsTheChangesResetsTheViewAndTheUndo) {
+    start();
+    Registry()->GpibBoard(3);
+    ViewWindow = {100, 2000, 300, 40000};
+    Save_Undo();
+    openDialog();
+    EXPECT_EQ(main_->entered, std::vector<int16_t>{kWindowSystemSetup});
+    EXPECT_FALSE(main_->isEnabled());
+    EXPECT_TRUE(dialog_->findChild<QTimer*>("timSetFocus")->isActive());
+    auto* list = control<QComboBox>("Comb_Intfc");
+    list->setCurrentIndex(list->findData(0));
+    control<QComboBox>("Comb_MSize")->setCurrentIndex(2);
+    enter("Txt_MName", "  WAVE1 ");
+    const int undoShownBefore = main_->undoShown;
+    control<QPushButton>("Btn_OK")->click();
+    EXPECT_FALSE(dialog_->isVisible());
+    EXPECT_TRUE(main_->isEnabled());
+    EXPECT_EQ(ActiveWindowId, kWindowMainOnly);
+    EXPECT_FALSE(dialog_->findChild<QTimer*>("timSetFocus")->isActive());
+    EXPECT_EQ(Registry()->GpibBoard(), 0);
+    EXPECT_EQ(deviceTextTrimmed(DeviceInfo.MemoryName), "WAVE1");
+    EXPECT_EQ(DeviceInfo.MemorySize, 524288);
+    EXPECT_EQ(ViewWindow.XStart, 0);
+    EXPECT_EQ(ViewWindow.XEnd, 524288);
+    EXPECT_EQ(ViewWindow.YStart, 2000);
+    EXPECT_EQ(ViewWindow.YEnd, kViewCodeBottom);
+    EXPECT_TRUE(UndoEmpty);
+    EXPECT_EQ(main_->undoShown, undoShownBefore + 1);
+    EXPECT_EQ(main_->findChild<QLineEdit*>("Txt_Cur_X(0)")->text(), "");
+    EXPECT_EQ(main_->findChild<QComboBox*>("Comb_YZoom")->currentIndex(), 0);
+    EXPECT_EQ(main_->zoomHandlers, 3);
+}
+
+TEST_F(SystemDialogTest, CancelEscapeAndCloseBoxRestoreRecordInterfaceAndView) {
+    for (const char* way : {"Btn_Cancel", "Escape", "close box"}) {
+        SCOPED_TRACE(way);
+        Registry()->GpibBoard(0);
+        start();
+        const DeviceRecord before = DeviceInfo;
+        ViewWindow = {10, 20, 30, 40};
+        Save_Undo();
+        openDialog();
+        selectModel(kSG4100);
+        control<QComboBox>("Comb_MSize")->setCurrentIndex(1);
+        auto* list = control<QComboBox>("Comb_Intfc");
+        list->setCurrentIndex(list->findData(1));
+        ViewWindow = {0, 0, 5, 5};
+        if (QByteArray(way) == "Btn_Cancel")
+            control<QPushButton>("Btn_Cancel")->click();
+        else if (QByteArray(way) == "Escape")
+            QTest::keyClick(dialog_, Qt::Key_Escape);
+        else
+            dialog_->close();
+        EXPECT_FALSE(dialog_->isVisible());
+        EXPECT_TRUE(main_->isEnabled());
+        EXPECT_EQ(ActiveWindowId, kWindowMainOnly);
+        EXPECT_EQ(DeviceInfo.DeviceIndex, before.DeviceIndex);
+        EXPECT_EQ(DeviceInfo.MemorySizeIndex, before.MemorySizeIndex);
+        EXPECT_EQ(DeviceInfo.MemorySize, before.MemorySize);
+        EXPECT_EQ(DeviceInfo.Frequency, before.Frequency);
+        EXPECT_EQ(control<QComboBox>("Comb_System")->currentIndex(), before.DeviceIndex);
+        EXPECT_EQ(RC_IntfcType, 0);
+        EXPECT_EQ(ViewWindow.XStart, 10);
+        EXPECT_EQ(ViewWindow.YEnd, 40);
+        EXPECT_FALSE(UndoEmpty);  // Cancel keeps the undo copy
+        windowSeams() = WindowSeams{};
+        delete dialog_;
+        dialog_ = nullptr;
+        main_.reset();
+        Free_WaveMemory();
+    }
+}
+
+TEST_F(SystemDialogTest, FocusKeeperBringsTheDialogBackFromTheMainWindow) {
+    start();
+    main_->show();
+    openDialog();
+    main_->setEnabled(true);
+    main_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main_.get()));
+    QTest::qWait(400);
+    EXPECT_EQ(QApplication::activeWindow(), dialog_);
+}
+
+// The system-setup printout takes its texts from this dialog's controls.
+TEST_F(SystemDialogTest, PrintoutReadsTheDialogsControls) {
+    Registry()->Setting(QStringLiteral("Sysinfo"), QStringLiteral("sys_no"), QStringLiteral("2"));
+    Registry()->GpibBoard(0);
+    start();
+    control<QTabWidget>("SSTab")->setCurrentIndex(3);
+    control<QComboBox>("Comb_Channel")->setCurrentIndex(1);
+    control<QComboBox>("Comb_AmplLim")->setCurrentIndex(1);
+    control<QRadioButton>("Opt_Offs(0)")->click();
+    const SystemSetupPrint p = gatherSystemSetupPrint(dialog_);
+    EXPECT_EQ(p.model, "SG4100");
+    EXPECT_EQ(p.interfaceName, "NI GPIB");
+    EXPECT_EQ(p.channel, "CH2");
+    EXPECT_EQ(p.range, "10Vp-p");
+    EXPECT_EQ(p.amplitudeUnit, "Vpk");
+    EXPECT_TRUE(p.offsetOn);
+    EXPECT_EQ(p.memorySize, "4096");
+    EXPECT_EQ(p.xUnit, "User Unit");
+}
+
+TEST_F(SystemDialogTest, FileMenuGoesThroughTheFileAndPrintSeams) {
+    struct Recording : PrintCommandsSeam, FileCommandsSeam {
+        void Show_PrintDialog(QWidget* opener) override { openers.push_back(opener); }
+        bool Load_WaveFile(const QString&) override { return false; }
+        bool File_Open(int16_t kind) override {
+            calls.push_back("open " + std::to_string(kind));
+            return true;
+        }
+        bool File_Save(int16_t kind, int16_t format) override {
+            calls.push_back("save " + std::to_string(kind) + "," + std::to_string(format));
+            return true;
+        }
+        bool Save_WaveFile(const QString&) override { return false; }
+        std::vector<QWidget*> openers;
+        std::vector<std::string> calls;
+    } seams;
+    start();
+    windowSeams().print = &seams;
+    windowSeams().files = &seams;
+    openDialog();
+    control<QAction>("Menu_FilePrint")->trigger();
+    control<QAction>("Menu_FileOpen")->trigger();
+    control<QAction>("Menu_FileSave")->trigger();
+    EXPECT_EQ(seams.openers, std::vector<QWidget*>{dialog_});
+    EXPECT_EQ(seams.calls, (std::vector<std::string>{"open 5", "save 5,0"}));
+}
+
+// ---- the entries of the oscillator and unit tabs ----
+
+TEST_F(SystemDialogTest, OscillatorAndUnitEntries) {
+    Registry()->Setting(QStringLiteral("Sysinfo"), QStringLiteral("sys_no"), QStringLiteral("2"));
+    start();  // SG4100: 1 uHz..20 MHz, amplitude 1 mV..10 V, offset -5..5 V
+    struct Case {
+        const char* name;
+        int mode;                  // amplitude mode selected, -1 none
+        double amplitude, offset;  // the record before
+        const char* field;
+        const char* typed;
+        const char* shown;
+        double stored;  // in the record's member for the field
+        int boxes;
+    };
+    const Case cases[] = {
+        {"1k is 1000", 0, 1, 0, "Txt_Oscil(0)", "1k", "1k", 1000, 0},
+        {"1m is 0.001", 0, 1, 0, "Txt_Oscil(0)", "1m", "1m", 0.001, 0},
+        {"1M is 10^6", 0, 1, 0, "Txt_Oscil(0)", "1M", "1M", 1e6, 0},
+        {"empty is 0, below the minimum", 0, 1, 0, "Txt_Oscil(0)", "", "1M", 1e6, 0},
+        {"same again asks nothing", 0, 1, 0, "Txt_Oscil(0)", "1M", "1M", 1e6, 0},
+        {"warned frequency declined", 0, 1, 0, "Txt_Oscil(0)", "15M", "1M", 1e6, 1},
+        {"period 1 ms", 0, 1, 0, "Txt_Oscil(1)", "0.001", "1m", 0.001, 0},
+        {"amplitude to 3 decimals", 0, 1, 0, "Txt_Oscil(2)", "1.23456", "1.235", 1.235, 0},
+        {"small amplitude to 4 decimals", 0, 1, 0, "Txt_Oscil(2)", "0.123456", "123.5m", 0.1235, 0},
+        {"single-sided above half the maximum", 1, 1, 0, "Txt_Oscil(2)", "6", "1", 1, 0},
+        {"offset inside the double-sided window", 0, 2, 0, "Txt_Oscil(3)", "4", "4", 4, 0},
+        {"offset outside the single-sided window", 1, 2, 0, "Txt_Oscil(3)", "4", "0.0000", 0, 0},
+        {"word in the offset is 0 V", 0, 2, 1, "Txt_Oscil(3)", "volts", "0.0000", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            const QSignalBlocker blocker(control<QComboBox>("Comb_AmplLim"));
+            control<QComboBox>("Comb_AmplLim")->setCurrentIndex(c.mode);
+        }
+        DeviceInfo.Amplitude = c.amplitude;
+        DeviceInfo.Offset = c.offset;
+        boxes_.clear();
+        boxes_.answer(QMessageBox::No);
+        enter(c.field, QString::fromLatin1(c.typed));
+        EXPECT_EQ(text(c.field), c.shown);
+        const QByteArray field(c.field);
+        const double stored = field == "Txt_Oscil(0)"   ? DeviceInfo.Frequency
+                              : field == "Txt_Oscil(1)" ? DeviceInfo.Period
+                              : field == "Txt_Oscil(2)" ? DeviceInfo.Amplitude
+                                                        : DeviceInfo.Offset;
+        EXPECT_DOUBLE_EQ(stored, c.stored);
+        EXPECT_EQ(int(boxes_.shown().size()), c.boxes);
+        if (field == "Txt_Oscil(1)") {
+            EXPECT_DOUBLE_EQ(DeviceInfo.Frequency, 1000);
+            EXPECT_EQ(text("Txt_Oscil(0)"), "1k");
+        }
+    }
+
+    // User ranges: a minimum not below the maximum keeps the range; the
+    // stored values are the shown ones.
+    enter("Txt_Unit(0)", "0.25");
+    EXPECT_DOUBLE_EQ(DeviceInfo.XUserMin, 0.25);
+    EXPECT_EQ(text("Txt_Unit(0)"), "250.000000m");
+    control<QLineEdit>("Txt_Unit(0)")->setText("1");
+    enter("Txt_Unit(1)", "0");
+    EXPECT_DOUBLE_EQ(DeviceInfo.XUserMin, 0.25);
+    EXPECT_DOUBLE_EQ(DeviceInfo.XUserMax, 1.0);
+    enter("Txt_Unit(3)", "2.34567");
+    EXPECT_DOUBLE_EQ(DeviceInfo.YUserMax, 2.346);
+    // Unit names are cut to eight characters.
+    enter("Txt_Unit_Name(0)", " Millivolts ");
+    EXPECT_EQ(deviceText(DeviceInfo.XUnitName), "Millivol");
+    // The unit modes enable the user fields.
+    auto* xUnit = control<QComboBox>("Comb_Unit(0)");
+    xUnit->setCurrentIndex(1);
+    EXPECT_EQ(DeviceInfo.XUnit, 1);
+    EXPECT_FALSE(enabledItself<QLineEdit>("Txt_Unit(0)"));
+    xUnit->setCurrentIndex(2);
+    EXPECT_TRUE(enabledItself<QLineEdit>("Txt_Unit_Name(0)"));
+    EXPECT_EQ(text("Txt_Unit_Name(0)"), "Millivol");
+}
+
+TEST_F(SystemDialogTest, EnterMovesThroughTheOscillatorFields) {
+    start();
+    openDialog();
+    control<QTabWidget>("SSTab")->setCurrentIndex(3);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_));
+    auto* frequency = control<QLineEdit>("Txt_Oscil(0)");
+    frequency->setFocus();
+    QTest::keyClick(frequency, Qt::Key_Space);
+    QTest::keyClick(frequency, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>("Txt_Oscil(1)"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>("Txt_Oscil(3)"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    EXPECT_EQ(QApplication::focusWidget(), control<QPushButton>("Btn_OK"));
+    EXPECT_TRUE(dialog_->isVisible());  // Enter in a field never pressed OK
+}
+
+// ---- transfers ----
+
+TEST_F(SystemDialogTest, TransferButtonsRunTheirTransfersAndTheLoopTestSwitch) {
+    Registry()->GpibBoard(0);
+    start();
+    std::vector<std::string> ran;
+    bool lockedMeanwhile = false;
+    SystemDialogHooks hooks;
+    const auto transfer = [&](const char* name) {
+        return [&, name] {
+            ran.push_back(name);
+            lockedMeanwhile = !control<QPushButton>("Btn_OK")->isEnabled() &&
+                              !control<QComboBox>("Comb_System")->isEnabled() &&
+                              !control<QPushButton>("Btn_Trans(1)")->isEnabled();
+            return int16_t(0);
+        };
+    };
+    hooks.transSystem = transfer("system");
+    hooks.transWave = transfer("wave");
+    hooks.recvWave = transfer("receive");
+    hooks.loopTest = transfer("loop");
+    hooks.readRecvData = [&] { ran.push_back("read"); };
+    dialog_->setHooks(hooks);
+    struct Case {
+        bool loop;
+        int button;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {false, 0, {"system"}}, {false, 1, {"wave"}}, {false, 2, {"receive", "read"}},
+        {true, 1, {"loop"}},    {true, 2, {"loop"}},  {true, 0, {"system"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.button) + (c.loop ? " loop" : ""));
+        Registry()->LoopTest(c.loop);
+        ran.clear();
+        lockedMeanwhile = false;
+        control<QPushButton>(qPrintable(QStringLiteral("Btn_Trans(%1)").arg(c.button)))->click();
+        EXPECT_EQ(ran, c.expected);
+        EXPECT_TRUE(lockedMeanwhile);
+        EXPECT_TRUE(control<QPushButton>("Btn_OK")->isEnabled());
+    }
+    EXPECT_EQ(main_->refreshed, 1);
+}
+
+// The waveform button to the simulated instrument, chosen and set up by the
+// settings as a user would: the bus trace holds the data command and the
+// block of the whole wave, and the dialog is usable again afterwards.
+TEST_F(SystemDialogTest, WaveButtonSendsTheWaveToTheSimulatedInstrument) {
+    const QString log = config_.filePath(QStringLiteral("bus.log"));
+    Registry()->Setting(QStringLiteral("System"), QStringLiteral("IntfcSetupExtra"),
+                        QStringLiteral("LOG_FILE = ") + log + QStringLiteral(", INI_FILE = ") +
+                            QStringLiteral(TRANSFER_TEST_DATA "/replies.ini"));
+    Registry()->GpibBoard(4);
+    Registry()->Setting(QStringLiteral("Sysinfo"), QStringLiteral("sys_no"), QStringLiteral("0"));
+    Registry()->Setting(QStringLiteral("Sysinfo"), QStringLiteral("Gpib_Address"), QStringLiteral("7"));
+    start();
+    ASSERT_EQ(RC_IntfcType, 4);
+    ASSERT_EQ(DeviceInfo.DeviceAddress, 7);
+    W_MakeSin(WaveHandle[CurWave], 0, DeviceInfo.MemorySize, 0, 60000, 3, 0);
+    enter("Txt_MName", "WAVE1");
+    control<QPushButton>("Btn_Trans(1)")->click();
+    QFile trace(log);
+    ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+    const QByteArray bytes = trace.readAll();
+    const QByteArray header =
+        Own_DataCommand(DeviceInfo) + Block_Header(Block_ByteCount(DeviceInfo, transferSelection()));
+    EXPECT_TRUE(bytes.contains(header)) << header.toStdString();
+    EXPECT_EQ(boxes_.shownTexts(), QStringList{});
+    EXPECT_TRUE(control<QPushButton>("Btn_OK")->isEnabled());
+    EXPECT_TRUE(control<QPushButton>("Btn_Trans(1)")->isEnabled());
+    EXPECT_FALSE(transferState().Running);
+}
+
+TEST_F(SystemDialogTest, MemoryNameWithAQuoteOrWideCharacterIsNotSent) {
+    Registry()->GpibBoard(0);
+    start();
+    int sent = 0;
+    SystemDialogHooks hooks;
+    hooks.transWave = [&] {
+        ++sent;
+        return int16_t(0);
+    };
+    dialog_->setHooks(hooks);
+    for (const QString& name :
+         {QStringLiteral("A\"B"), QString::fromUtf8("波形"), QStringLiteral("TAB\tX")}) {
+        boxes_.clear();
+        control<QLineEdit>("Txt_MName")->setText(name);
+        dialog_->Btn_Trans_Click(1);
+        EXPECT_EQ(boxes_.shownTexts(), QStringList{"Invalid Memory Name.(2-byte Character)"})
+            << name.toStdString();
+        EXPECT_EQ(boxes_.shown().front().request.icon, QMessageBox::Critical);
+    }
+    EXPECT_EQ(sent, 0);
+    control<QLineEdit>("Txt_MName")->setText(QStringLiteral("WAVE_1 ~"));
+    dialog_->Btn_Trans_Click(1);
+    EXPECT_EQ(sent, 1);
+}
+
+}  // namespace
