@@ -54,6 +54,11 @@ void Show_ErrorText(const QString& text) {
     messageService().showMessage({kErrorTitle, text, QMessageBox::NoIcon, QMessageBox::Ok, QMessageBox::Ok});
 }
 
+void Show_NotAvailable() {
+    Show_ErrorText(EnglishMode ? QStringLiteral("This command is not available in this version of Ondrel.")
+                               : QStringLiteral("このバージョンの Ondrel ではこのコマンドは使用できません。"));
+}
+
 QMessageBox::StandardButton Show_WarningText(const QString& text) {
     return askYesNo(kWarningTitle, text, QMessageBox::Critical);
 }

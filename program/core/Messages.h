@@ -30,6 +30,9 @@ QString Get_ErrMessage(int code);
 void Show_ErrMessage(int code);
 // "Error Message", the given text, OK, no icon.
 void Show_ErrorText(const QString& text);
+// A command whose window this build lacks says so instead of doing nothing
+// (a silent Save would look like a saved file).
+void Show_NotAvailable();
 // "Warning Message", the given text, Yes and No, the stop icon; Yes or No.
 QMessageBox::StandardButton Show_WarningText(const QString& text);
 // "Caution Message", the code's text, Yes and No, the question icon; Yes or No.

@@ -101,18 +101,11 @@ QString displayLineBreaks(QString text) {
         .replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
-// Commands whose windows this build does not have yet say so.
-void showNotAvailable() {
-    Show_ErrorText(EnglishMode
-                       ? QStringLiteral("This command is not available in this version of Ondrel.")
-                       : QStringLiteral("このバージョンの Ondrel ではこのコマンドは使用できません。"));
-}
-
 void runOrNotAvailable(const std::function<void()>& hook) {
     if (hook)
         hook();
     else
-        showNotAvailable();
+        Show_NotAvailable();
 }
 
 }  // namespace
@@ -622,7 +615,7 @@ void CreateDialog::Menu_AllClear_Click() { session_->AllClear(); }
 
 void CreateDialog::Menu_FileOpen_Click() {
     if (!host_.fileOpen) {
-        showNotAvailable();
+        Show_NotAvailable();
         return;
     }
     host_.fileOpen();

@@ -49,13 +49,6 @@ constexpr int kButtonHeight = 23;
 
 int twipsToPixels(int twips, int dpi) { return static_cast<int>(std::lround(double(twips) * dpi / 1440.0)); }
 
-// The texts of commands that wait for windows not built yet.
-void Show_NotAvailable() {
-    Show_ErrorText(EnglishMode
-                       ? QStringLiteral("This command is not available in this version of Ondrel.")
-                       : QStringLiteral("このバージョンの Ondrel ではこのコマンドは使用できません。"));
-}
-
 // "OK", the program's title, no icon.
 void showNotice(int code) {
     MessageBoxRequest box;

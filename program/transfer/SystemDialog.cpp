@@ -83,13 +83,6 @@ QWidget* mainWidget() { return dynamic_cast<QWidget*>(windowSeams().main); }
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab; }
 
-// The file commands whose windows this build does not have yet say so.
-void showNotAvailable() {
-    Show_ErrorText(EnglishMode
-                       ? QStringLiteral("This command is not available in this version of Ondrel.")
-                       : QStringLiteral("このバージョンの Ondrel ではこのコマンドは使用できません。"));
-}
-
 }  // namespace
 
 SystemDialog::SystemDialog(QWidget* parent) : QDialog(parent) {
@@ -558,7 +551,7 @@ void SystemDialog::Menu_FileOpen_Click() {
     else if (FileCommandsSeam* files = windowSeams().files)
         files->File_Open(kFileSystemSetup);
     else
-        showNotAvailable();
+        Show_NotAvailable();
 }
 
 void SystemDialog::Menu_FileSave_Click() {
@@ -567,7 +560,7 @@ void SystemDialog::Menu_FileSave_Click() {
     else if (FileCommandsSeam* files = windowSeams().files)
         files->File_Save(kFileSystemSetup, 0);
     else
-        showNotAvailable();
+        Show_NotAvailable();
 }
 
 void SystemDialog::Menu_FilePrint_Click() {
@@ -575,7 +568,7 @@ void SystemDialog::Menu_FilePrint_Click() {
     if (PrintCommandsSeam* print = windowSeams().print)
         print->Show_PrintDialog(this);
     else
-        showNotAvailable();
+        Show_NotAvailable();
 }
 
 // ---- the values ----
@@ -1100,7 +1093,7 @@ void SystemDialog::Btn_Trans_Click(int index) {
     const bool loop = Registry() != nullptr && Registry()->LoopTest();
     const auto run = [this](const std::function<int16_t()>& transfer) -> int16_t {
         if (!transfer) {
-            showNotAvailable();
+            Show_NotAvailable();
             return -1;
         }
         setTransferRunning(true);

@@ -592,16 +592,6 @@ void MainWindow::Menu_FileNew_Click() {
     }
 }
 
-namespace {
-// Commands whose windows this build does not have yet say so, rather than
-// doing nothing: a silent Save would look like a saved file.
-void Show_NotAvailable() {
-    Show_ErrorText(EnglishMode
-                       ? QStringLiteral("This command is not available in this version of Ondrel.")
-                       : QStringLiteral("このバージョンの Ondrel ではこのコマンドは使用できません。"));
-}
-}  // namespace
-
 // Open and Import load into the current wave; whether or not a file was
 // read, the view shows the whole memory again.
 void MainWindow::openInto(int16_t kind) {
@@ -649,7 +639,12 @@ void MainWindow::Menu_Print_Click() {
         Show_NotAvailable();
 }
 void MainWindow::Menu_Exit_Click() { close(); }
-void MainWindow::Menu_System_Click() { Show_NotAvailable(); }
+void MainWindow::Menu_System_Click() {
+    if (SystemDialogSeam* system = windowSeams().system)
+        system->Show_SystemSetup();
+    else
+        Show_NotAvailable();
+}
 void MainWindow::Menu_Version_Click() {
     // The about box (VersionDialog.h) gives the window back itself.
     VersionDialog dialog(this);

@@ -397,15 +397,23 @@ TEST_F(MainWindowTest, ToolMenuAndToolButtonBehaveAlike) {
     }
 }
 
-// Commands whose windows are not built say so instead of doing nothing.
-TEST_F(MainWindowTest, UnbuiltCommandsSaySo) {
+// Setup > Setup shows the system setup dialog modeless over the locked main
+// window; its Cancel gives the window back.
+TEST_F(MainWindowTest, SetupShowsTheSystemDialogAndCancelGivesTheWindowBack) {
     EnglishMode = true;
-    for (const char* name : {"Menu_System"}) {
-        const size_t before = boxes_.shown().size();
-        control<QAction>(name)->trigger();
-        ASSERT_EQ(boxes_.shown().size(), before + 1) << name;
-        EXPECT_EQ(boxes_.shownTexts().back(), "This command is not available in this version of Ondrel.") << name;
-    }
+    control<QAction>("Menu_System")->trigger();
+    auto* dialog = qobject_cast<QDialog*>(systemDialog());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(ActiveWindowId, kWindowSystemSetup);
+    EXPECT_FALSE(window_->isEnabled()) << "the main window waits while the dialog shows";
+    auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("Btn_Cancel"));
+    ASSERT_NE(cancel, nullptr);
+    cancel->click();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(ActiveWindowId, kWindowMainOnly);
+    EXPECT_TRUE(window_->isEnabled());
+    EXPECT_TRUE(boxes_.shownTexts().filter(QStringLiteral("not available")).isEmpty());
 }
 
 TEST_F(MainWindowTest, TrackOptionLocksTheSpan) {
