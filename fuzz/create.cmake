@@ -14,7 +14,7 @@ if(TARGET Qt6::Core AND TARGET Pardune AND TARGET Brontal AND TARGET Dravik)
             ${create_core_dir}/EditorState.cpp ${create_core_dir}/DeviceInfo.cpp
             ${create_core_dir}/EngNotation.cpp ${create_core_dir}/Rounding.cpp
             ${create_core_dir}/TextEncoding.cpp ${create_core_dir}/WindowSeams.cpp
-    LIBS Qt6::Core Pardune Brontal Dravik ondrel_platform)
+    LIBS Qt6::Core Pardune Brontal Dravik ondrel_platform ondrel_regularfile)
   foreach(target create_exprfile create_exprfile_replay)
     if(TARGET ${target})
       target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/program ${PROJECT_SOURCE_DIR}/fuzz/wavefile)

@@ -13,6 +13,7 @@
 #include "core/state.h"
 #include "create/ExprFile.h"
 #include "pardune.h"
+#include "regularfile.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ QString storedText(const char* bytes, qsizetype width) {
 class FileDescriptor {
 public:
     explicit FileDescriptor(const QString& path)
-        : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY)) {}
+        : fd_(ondrel::regularfile::openForReading(QFile::encodeName(path).constData())) {}
     ~FileDescriptor() {
         if (fd_ >= 0) ::close(fd_);
     }

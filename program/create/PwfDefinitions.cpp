@@ -9,6 +9,7 @@
 #include "core/NumberText.h"
 #include "core/Rounding.h"
 #include "core/TextEncoding.h"
+#include "regularfile.h"
 
 PwfDefinitionTable PwfDefinitions;
 
@@ -140,7 +141,8 @@ PwfFileStatus parsePwfDefinitions(const QByteArray& bytes, PwfDefinitionTable& t
 
 PwfFileStatus loadPwfDefinitionsFile(const QString& path, PwfDefinitionTable& table) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Regular files only: a FIFO or a folder under the name must not hang or feed the read.
+    if (!ondrel::regularfile::isRegular(QFile::encodeName(path).constData()) || !file.open(QIODevice::ReadOnly)) {
         return PwfFileStatus::Unreadable;
     }
     const QByteArray bytes = file.readAll();

@@ -6,6 +6,7 @@
 #include "core/NumberText.h"
 #include "core/Rounding.h"
 #include "core/TextEncoding.h"
+#include "regularfile.h"
 
 namespace {
 
@@ -106,7 +107,8 @@ int16_t readPwfText(const QByteArray& bytes, PwfDefinitionTable& table, PwfDefin
 
 int16_t Load_PwfFile(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Regular files only: a FIFO or a folder under the name must not hang or feed the read.
+    if (!ondrel::regularfile::isRegular(QFile::encodeName(path).constData()) || !file.open(QIODevice::ReadOnly)) {
         return -1;
     }
     const QByteArray bytes = file.readAll();

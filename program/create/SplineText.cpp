@@ -11,6 +11,7 @@
 #include "core/UnitConv.h"
 #include "core/state.h"
 #include "create/SplineTable.h"
+#include "regularfile.h"
 
 namespace {
 
@@ -73,7 +74,8 @@ bool Parse_TextNumber(double& value, QStringView& text) {
 
 int32_t Load_SplineText(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Regular files only: a FIFO or a folder under the name must not hang or feed the read.
+    if (!ondrel::regularfile::isRegular(QFile::encodeName(path).constData()) || !file.open(QIODevice::ReadOnly)) {
         Show_ErrMessage(71);
         return 71;
     }

@@ -11,6 +11,7 @@
 #include "core/TextEncoding.h"
 #include "core/state.h"
 #include "pardune.h"
+#include "regularfile.h"
 
 QList<QByteArray> deviceNameSlots() {
     QList<QByteArray> names;
@@ -40,7 +41,7 @@ int32_t Save_SetupFile(const QString& path, const DeviceRecord& record) {
 
 bool Is_KnownModelFile(const QString& path) {
     // Read-only: a missing file is an error, never a new empty file.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ondrel::regularfile::openForReading(QFile::encodeName(path).constData());
     if (fd < 0) return false;
     constexpr off_t kNameAt = 2;
     uint8_t field[16];

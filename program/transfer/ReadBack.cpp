@@ -23,6 +23,7 @@
 #include "interface/GPIBLib.h"
 #include "interface/IntfcServices.h"
 #include "quenor.h"
+#include "regularfile.h"
 
 namespace {
 
@@ -102,7 +103,10 @@ void Expand_CtrlPoint(const int32_t* positions, const int16_t* values, int32_t n
 
 int16_t Read_RecvData(int32_t divisor) {
     QFile file(Recv_FilePath());
-    if (!file.open(QIODevice::ReadOnly)) return -1;
+    // Regular files only: a FIFO or a folder under the name must not hang or feed the read.
+    if (!ondrel::regularfile::isRegular(QFile::encodeName(file.fileName()).constData()) ||
+        !file.open(QIODevice::ReadOnly))
+        return -1;
     const QByteArray head = file.read(kHeadBytes);
     const qsizetype p = head.indexOf(",#");
     if (p < 0 || p + 2 >= head.size()) return -1;
