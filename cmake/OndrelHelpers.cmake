@@ -46,9 +46,10 @@ function(ondrel_add_gtest name)
   # of variables does not survive gtest_discover_tests' property passing.
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "env;${env}")
   set(props TIMEOUT 300)
-  if(T_XVFB)
-    # One X display serves the whole run: tests that show real windows there
-    # take turns, so none loses the focus or a popup to another.
+  if(T_XVFB OR "xvfb" IN_LIST T_LABELS)
+    # Tests that show real windows on an X display take turns, so none loses
+    # the focus or a popup to another, and private displays started by a
+    # test never race for the same number.
     list(APPEND props RESOURCE_LOCK x_display)
   endif()
   if(labels)
