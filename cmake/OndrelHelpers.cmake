@@ -16,13 +16,13 @@ function(ondrel_add_existing_subdirectories)
   endforeach()
 endfunction()
 
-# ondrel_add_gtest(name SOURCES a.cpp ... LIBS x y ... [GUI] [XVFB] [LABELS l ...])
+# ondrel_add_gtest(name SOURCES a.cpp ... LIBS x y ... [GUI] [XVFB] [SERIAL] [LABELS l ...])
 # One GoogleTest program; every test case becomes a ctest entry.
 # GUI and XVFB tests get a main that creates the QApplication first.
 # GUI tests run on the offscreen platform; XVFB tests (screenshots, X11) need
 # the display that test.sh provides.
 function(ondrel_add_gtest name)
-  cmake_parse_arguments(T "GUI;XVFB" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "GUI;XVFB;SERIAL" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   if(T_GUI OR T_XVFB)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
@@ -51,6 +51,10 @@ function(ondrel_add_gtest name)
     # the focus or a popup to another, and private displays started by a
     # test never race for the same number.
     list(APPEND props RESOURCE_LOCK x_display)
+  endif()
+  if(T_SERIAL)
+    # Runs alone: a real program started under the full parallel load.
+    list(APPEND props RUN_SERIAL TRUE)
   endif()
   if(labels)
     list(APPEND props LABELS "${labels}")

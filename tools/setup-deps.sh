@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgsl-dev libmuparser-dev
   xvfb xauth fonts-noto-cjk poppler-utils locales

@@ -1,5 +1,10 @@
 #include "Language.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 #include <QAction>
 #include <QFont>
 #include <QWidget>
@@ -54,7 +59,16 @@ bool Is_NotJapanese() {
     return !isJapaneseLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
 }
 
-void Set_Language() { EnglishMode = Is_NotJapanese(); }
+void Set_Language() {
+    EnglishMode = Is_NotJapanese();
+    // Qt's own dialogs (file, print, font) speak the program's language too,
+    // when Qt's translations are installed.
+    static QTranslator qtTexts;
+    if (!EnglishMode && QCoreApplication::instance() != nullptr && qtTexts.isEmpty() &&
+        qtTexts.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
+}
 
 void Set_FontNames() {
     UIFontName = captionValue(QStringLiteral("UIFontName"));

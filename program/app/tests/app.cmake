@@ -7,7 +7,7 @@ add_dependencies(program_start_test Ondrel ondrel_data)
 # On an X display (test.sh provides one with xvfb-run); skipped without one.
 ondrel_add_gtest(program_desktop_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/program_desktop_test.cpp ${CMAKE_CURRENT_LIST_DIR}/ProgramRun.h
-  LIBS Qt6::Core ondrel_x11windows ondrel_x11windows_testing LABELS xvfb)
+  LIBS Qt6::Core ondrel_x11windows ondrel_x11windows_testing LABELS xvfb SERIAL)
 add_dependencies(program_desktop_test Ondrel ondrel_data)
 
 # The print commands in the program's wiring, with the real main window.

@@ -92,7 +92,14 @@ TEST_F(ProgramDesktop, MainWindowAppearsWithItsTitle) {
         seen = titleShown("Trevan Ondrel for QM5510/20 <Untitled>");
         if (!seen) QThread::msleep(50);
     }
-    EXPECT_TRUE(seen);
+    EXPECT_TRUE(seen) << "state " << int(program.state()) << ", errors: "
+                      << program.readAllStandardError().toStdString() << ", titles on the display: " << [] {
+                             std::vector<std::string> titles;
+                             ondrel::x11windows::visibleWindowTitles(titles);
+                             std::string all;
+                             for (const std::string& t : titles) all += "[" + t + "]";
+                             return all;
+                         }();
     EXPECT_EQ(run_.winCount(), 1);
     program.terminate();
     program.waitForFinished();
