@@ -162,8 +162,17 @@ void Coordinator::leave() {
     copyFd_ = -1;
 }
 
+// The holder's id: the content of the bus file, or the text of the link that
+// stands in its place (see markBus).
+static std::string readHolder(const std::string& path) {
+    char buf[128];
+    const ssize_t n = ::readlink(path.c_str(), buf, sizeof buf);
+    if (n > 0 && static_cast<size_t>(n) < sizeof buf) return std::string(buf, static_cast<size_t>(n));
+    return readSmallFile(path);
+}
+
 BusHolder Coordinator::busHolder(int board) {
-    std::string id = readSmallFile(busFile(board));
+    std::string id = readHolder(busFile(board));
     if (id.empty()) return BusHolder::None;
     if (id == copyId_) return joined() ? BusHolder::This : BusHolder::Dead;
     return copyAlive(id) ? BusHolder::OtherLive : BusHolder::Dead;
@@ -177,6 +186,12 @@ bool Coordinator::markBus(int board) {
     std::string text = copyId_ + "\n";
     bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     ok = (::close(fd) == 0) && ok;
+    if (!ok) {
+        // On a full disk no data can be written, but a short symbolic link
+        // keeps its text in its inode: the id goes there instead.
+        ::unlink(temp.c_str());
+        ok = ::symlink(copyId_.c_str(), temp.c_str()) == 0;
+    }
     if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) ::unlink(temp.c_str());
     return ok;

@@ -3,6 +3,7 @@
 #include "StandInWindows.h"
 #include "core/WindowSeams.h"
 #include "create/CreateTool.h"
+#include "create/PwfTool.h"
 #include "window/MainWindow.h"
 
 ProgramWindows::ProgramWindows() : files_(std::make_unique<FileCommandsStandIn>()) {
@@ -12,6 +13,7 @@ ProgramWindows::ProgramWindows() : files_(std::make_unique<FileCommandsStandIn>(
     spline_ = new SplineDialogStandIn(main_);
     main_->registerToolWindow(spline_);
     create_ = std::make_unique<CreateTool>(main_, [this](QWidget* dialog) { main_->registerToolWindow(dialog); });
+    pwf_ = std::make_unique<PwfTool>(main_);
 
     WindowSeams& seams = windowSeams();
     seams = WindowSeams{};
@@ -20,6 +22,7 @@ ProgramWindows::ProgramWindows() : files_(std::make_unique<FileCommandsStandIn>(
     seams.create = create_.get();
     seams.system = system_;
     seams.files = files_.get();
+    seams.pwf = pwf_.get();
 }
 
 ProgramWindows::~ProgramWindows() {

@@ -12,6 +12,7 @@ class SystemDialogStandIn;
 class SplineDialogStandIn;
 class FileCommandsStandIn;
 class CreateTool;
+class PwfTool;
 
 class ProgramWindows {
 public:
@@ -33,6 +34,7 @@ private:
     SplineDialogStandIn* spline_ = nullptr;
     std::unique_ptr<FileCommandsStandIn> files_;
     std::unique_ptr<CreateTool> create_;
+    std::unique_ptr<PwfTool> pwf_;
 };
 
 // The start procedure: runs the main window's load and shows it. The load

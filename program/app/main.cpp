@@ -9,6 +9,7 @@
 #include "core/EditorState.h"
 #include "core/ProgramEnd.h"
 #include "core/clsRegistry.h"
+#include "transfer/InterfaceWiring.h"
 #include "window/MainWindow.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Ondrel"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ONDREL_VERSION));
     installTestHooks();
+    Wire_InterfaceLibrary();
 
     // The whole command line after the program's name is one path, as given.
     QStringList arguments;

@@ -76,6 +76,6 @@ PageSamples pageSamples(const CreatePage& page) {
 int countPagesInEffect() {
     int n = 0;
     for (int p = kFirstUserPage; p <= kLastUserPage; ++p)
-        if (PageList[size_t(p)].Effect) ++n;
+        if (pageInEffect(PageList[size_t(p)])) ++n;
     return n;
 }

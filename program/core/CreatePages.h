@@ -74,5 +74,9 @@ struct PageSamples {
 };
 PageSamples pageSamples(const CreatePage& page);
 
+// A page is in effect when its flag is set at all: the count, the All Page
+// OK run and the printout all ask this one question.
+inline bool pageInEffect(const CreatePage& page) { return page.Effect != 0; }
+
 // Number of pages 1..200 in effect.
 int countPagesInEffect();

@@ -184,6 +184,17 @@ bool isSkippedSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n'; 
 
 }  // namespace
 
+DecimalDigits decimalDigits15(double magnitude) {
+    const Decimal d = magnitude == 0.0 ? Decimal{} : decimal15(std::fabs(magnitude));
+    return DecimalDigits{d.digits, d.exp};
+}
+
+void keepSignificantDigits(DecimalDigits& d, int keep) {
+    Decimal rounded{d.digits, d.exponent};
+    roundToDigits(rounded, keep);
+    d = DecimalDigits{rounded.digits, rounded.exp};
+}
+
 std::string formatWithPattern(double value, std::string_view pattern) {
     if (!std::isfinite(value)) return nonFiniteText(value);
     const Decimal d = value == 0.0 ? Decimal{} : decimal15(std::fabs(value));

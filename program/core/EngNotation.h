@@ -24,6 +24,20 @@ inline constexpr char kPlainNumberPattern[] = "0.##################0";
 // ".000" writes 0.5 as ".500", "0.##" writes 1.5 as "1.5".
 std::string formatWithPattern(double value, std::string_view pattern);
 
+// The decimal digits of a magnitude, d0.d1d2... x 10^exponent, no trailing
+// zeros, none at all for zero: the digits the patterns above write, for
+// writers of other number forms (the instrument commands' exponent pictures).
+struct DecimalDigits {
+    std::string digits;
+    int exponent = 0;
+};
+// A non-negative finite value taken to 15 significant digits, as every
+// pattern takes it.
+DecimalDigits decimalDigits15(double magnitude);
+// Keeps `keep` significant digits, halves away from zero; a carry out of the
+// first digit raises the exponent; keep < 0 gives zero.
+void keepSignificantDigits(DecimalDigits& d, int keep);
+
 // The "Scientific" form: one integer digit, two decimals, "E", the exponent's
 // sign and at least two digits ("1.50E+13", "-2.00E-20").
 std::string formatScientific(double value);
@@ -31,7 +45,9 @@ std::string formatScientific(double value);
 // Mantissa written with the caller's pattern, then the prefix letter; values
 // outside 1e-18 < |v| < 1e12 in the scientific form. No outer blanks.
 QString EngStr(double value, QStringView pattern);
-inline QString EngStr(double value, const char* pattern) { return EngStr(value, QString::fromLatin1(pattern)); }
+inline QString EngStr(double value, const char* pattern) {
+    return EngStr(value, QString::fromLatin1(pattern));
+}
 
 // Mantissa cut to fit n + 1 characters together with its prefix letter
 // (n = 7: 123456.789 -> "123.456k", 0.0015 -> "1.50000m").

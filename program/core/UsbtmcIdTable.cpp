@@ -3,8 +3,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <string>
 
 #include "TextEncoding.h"
+#include "regularfile.h"
 
 QVector<UsbtmcIdEntry> UsbtmcIdTable;
 
@@ -48,8 +50,9 @@ bool Read_UsbtmcIdFile() {
     UsbtmcIdTable.clear();
     const QString path = findUsbtmcIdFile();
     if (path.isEmpty()) return true;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return true;
-    UsbtmcIdTable = parseUsbtmcIdFile(file.readAll());
+    // Regular files only, checked without blocking on a FIFO or a device.
+    std::string bytes;
+    if (!ondrel::regularfile::readAll(QFile::encodeName(path).constData(), bytes)) return true;
+    UsbtmcIdTable = parseUsbtmcIdFile(QByteArray::fromStdString(bytes));
     return UsbtmcIdTable.isEmpty();
 }

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QWidget>
@@ -14,6 +13,9 @@
 #include <cstdlib>
 #include <limits>
 
+#include "Language.h"
+#include "Messages.h"
+#include "ScreenPlacement.h"
 #include "instancelock.h"
 
 namespace {
@@ -45,12 +47,6 @@ bool isTrueText(const QString& text) { return text.toLower() == QLatin1String("t
 QString boolText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
 
 QString decimal(int64_t value) { return QString::number(value); }
-
-// A value that the INI reader split at its commas comes back joined.
-QString asText(const QVariant& value) {
-    if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(QLatin1Char(','));
-    return value.toString();
-}
 
 QString defaultFolder() {
     QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
@@ -134,56 +130,99 @@ bool clsRegistry::storedNumber(const QString& text, int16_t& value) {
 
 // ---------------------------------------------------------------- store access
 
-// Every access runs under the copies' store lock, on a freshly read file, and
-// a change is flushed (with a time stamp that every other copy notices)
-// before the lock is let go.
+// Every access runs under the copies' store lock, on a freshly read file
+// with this run's unsaved changes laid over it, and a change is written
+// (with a time stamp that every other copy notices) before the lock is let
+// go. A file that cannot be written is left as it was: the changes live on in
+// memory for the run, and the user is told once, after the lock is let go.
 template <class F>
 bool clsRegistry::withStore(F&& work) {
-    ondrel::instancelock::StoreLock lock = copies_->lockStore();
-    if (!lock) return false;
-    const std::string path = QFile::encodeName(settings_->fileName()).toStdString();
-    int64_t before = ondrel::instancelock::modifiedMs(path);
-    settings_->sync();
-    changed_ = false;
-    work();
-    if (changed_) {
-        settings_->sync();
-        ondrel::instancelock::stampLaterThan(path, before);
-        changed_ = false;
+    bool ok = false;
+    {
+        ondrel::instancelock::StoreLock lock = copies_->lockStore();
+        if (lock) {
+            ok = loadStore();
+            changed_ = false;
+            work();
+            if (changed_) ok = saveStore() && ok;
+        } else {
+            noteStoreFailure(Is_NotJapanese() ? QStringLiteral("The settings folder cannot be used.")
+                                              : QStringLiteral("設定のフォルダを使用できません。"));
+        }
     }
-    // A file with lines the reader skipped (FormatError) still works.
-    return settings_->status() != QSettings::AccessError;
+    reportStoreFailure();
+    return ok;
+}
+
+bool clsRegistry::loadStore() {
+    QString reason;
+    fileReadable_ = ini_.load(path_, &reason);
+    if (!fileReadable_) noteStoreFailure(reason);
+    for (const auto& [where, value] : unsaved_) ini_.setValue(where.first, where.second, value);
+    return fileReadable_;
+}
+
+// Writes the store now; the caller holds the store lock.
+bool clsRegistry::saveStore() {
+    changed_ = false;
+    if (unsaved_.empty()) return true;
+    if (!fileReadable_) return false;  // a file we could not read is not replaced
+    const std::string native = QFile::encodeName(path_).toStdString();
+    const int64_t before = ondrel::instancelock::modifiedMs(native);
+    QString reason;
+    if (!SettingsIni::save(path_, ini_.text(), &reason)) {
+        noteStoreFailure(reason);
+        return false;
+    }
+    unsaved_.clear();
+    ondrel::instancelock::stampLaterThan(native, before);
+    return true;
+}
+
+void clsRegistry::noteStoreFailure(const QString& reason) {
+    if (failureReason_.isEmpty()) failureReason_ = reason.isEmpty() ? QStringLiteral("?") : reason;
+}
+
+void clsRegistry::reportStoreFailure() {
+    if (failureReason_.isEmpty() || failureReported_) return;
+    failureReported_ = true;
+    // The store is made before the language is chosen: the box asks the
+    // environment itself.
+    const QString text =
+        Is_NotJapanese()
+            ? QStringLiteral(
+                  "The settings could not be saved.\r%1\r%2\rThe settings file is left as it was; "
+                  "changes made now are kept only until the program ends.\r")
+            : QStringLiteral(
+                  "設定を保存できませんでした。\r%1\r%2\r設定ファイルは元のままです。"
+                  "今回の変更はプログラムの終了まで有効です。\r");
+    Show_ErrorText(text.arg(QDir::toNativeSeparators(path_), failureReason_));
 }
 
 QString clsRegistry::readText(const QString& section, const QString& key, bool& present) {
     present = false;
     if (key.isEmpty()) return {};
-    settings_->beginGroup(section);
-    QVariant value = settings_->value(key);
-    settings_->endGroup();
-    present = value.isValid();
-    return present ? asText(value) : QString();
+    const std::optional<QString> value = ini_.value(section, key);
+    present = value.has_value();
+    return present ? *value : QString();
 }
 
 void clsRegistry::writeText(const QString& section, const QString& key, const QString& value) {
     if (key.isEmpty()) return;
-    settings_->beginGroup(section);
-    settings_->setValue(key, value);
-    settings_->endGroup();
+    ini_.setValue(section, key, value);
+    unsaved_[{section, key}] = value;
     changed_ = true;
 }
 
 QString clsRegistry::boardSection() const { return QStringLiteral("GPIB") + decimal(gpibId_); }
 
-QString clsRegistry::fileName() const { return settings_->fileName(); }
+QString clsRegistry::fileName() const { return path_; }
 
 // ---------------------------------------------------------------- lifecycle
 
 clsRegistry::clsRegistry(const QString& folder) : folder_(folder.isEmpty() ? defaultFolder() : folder) {
     QDir().mkpath(folder_);
-    settings_ = std::make_unique<QSettings>(
-        folder_ + QLatin1Char('/') + QLatin1String(kApplication) + QStringLiteral(".ini"),
-        QSettings::IniFormat);
+    path_ = folder_ + QLatin1Char('/') + QLatin1String(kApplication) + QStringLiteral(".ini");
     copies_ = std::make_unique<ondrel::instancelock::Coordinator>(QFile::encodeName(folder_).toStdString(),
                                                                   kApplication);
     gpibId_ = 0;
@@ -275,17 +314,21 @@ bool clsRegistry::GpibBusy() {
     bool locked = withStore([&] {
         bool present = false;
         busy = isTrueText(readText(section, QStringLiteral("Busy"), present));
-        if (copies_->busHolder(gpibId_) == ondrel::instancelock::BusHolder::Dead) {
+        const ondrel::instancelock::BusHolder holder = copies_->busHolder(gpibId_);
+        // A running holder counts even when its "Busy" never reached the file
+        // (a full disk keeps it in that copy's memory).
+        if (holder == ondrel::instancelock::BusHolder::OtherLive) busy = true;
+        if (holder == ondrel::instancelock::BusHolder::Dead) {
             // Taken by a copy that has died: nobody will give it back.
             writeText(section, QStringLiteral("Busy"), boolText(false));
-            settings_->sync();
+            saveStore();
             copies_->clearBus(gpibId_);
             busy = false;
         }
     });
     if (!locked && !busy) {
         // Without the lock the store is still the answer.
-        settings_->sync();
+        loadStore();
         bool present = false;
         busy = isTrueText(readText(section, QStringLiteral("Busy"), present));
     }
@@ -301,13 +344,16 @@ bool clsRegistry::takeBus(bool recordAddress, int16_t address) {
         BusHolder holder = copies_->busHolder(gpibId_);
         bool present = false;
         bool busy = isTrueText(readText(section, QStringLiteral("Busy"), present));
-        if (holder == BusHolder::This && gpibHost_) {
+        if (gpibHost_ && (holder == BusHolder::This || holder == BusHolder::None)) {
             // Taking it again changes nothing but the address.
         } else if (holder == BusHolder::OtherLive || (busy && holder != BusHolder::Dead)) {
             return;
         }
         if (!copies_->joined() && !copies_->join()) return;
-        if (!copies_->markBus(gpibId_)) return;
+        // On a full disk the holder's record cannot be written; "Busy" in the
+        // store (kept in memory for the run when the file cannot be written)
+        // still guards the bus.
+        copies_->markBus(gpibId_);
         if (recordAddress) writeText(section, QStringLiteral("Address"), decimal(address));
         writeText(section, QStringLiteral("Busy"), boolText(true));
         taken = true;
@@ -324,7 +370,7 @@ void clsRegistry::giveBusBack() {
     withStore([&] {
         if (copies_->busHolder(gpibId_) == BusHolder::OtherLive) return;  // not ours to free
         writeText(section, QStringLiteral("Busy"), boolText(false));
-        settings_->sync();
+        saveStore();
         copies_->clearBus(gpibId_);
     });
     gpibHost_ = false;
@@ -398,12 +444,12 @@ QString clsRegistry::IntfcSetupExtra() {
 }
 
 int16_t clsRegistry::GpibPad(int16_t board) {
-    QSettings cec(folder_ + QLatin1Char('/') + QLatin1String(kCecApplication) + QStringLiteral(".ini"),
-                  QSettings::IniFormat);
-    cec.sync();
-    QVariant value = cec.value(QStringLiteral("GPIB") + decimal(board) + QStringLiteral("/pad"));
+    SettingsIni cec;
+    cec.load(folder_ + QLatin1Char('/') + QLatin1String(kCecApplication) + QStringLiteral(".ini"), nullptr);
+    const std::optional<QString> value =
+        cec.value(QStringLiteral("GPIB") + decimal(board), QStringLiteral("pad"));
     int16_t pad = 0;
-    if (!value.isValid() || !storedNumber(asText(value), pad)) pad = 0;
+    if (!value || !storedNumber(*value, pad)) pad = 0;
     return pad;
 }
 
@@ -485,7 +531,17 @@ void clsRegistry::placeWindow(QWidget* window) {
     int32_t top = FormTop(window);
     int32_t left = FormLeft(window);
     int dpi = window->logicalDpiX();
-    window->move(twipsToPixels(left, dpi), twipsToPixels(top, dpi));
+    QPoint position(twipsToPixels(left, dpi), twipsToPixels(top, dpi));
+    // A position saved on a monitor that is gone would open the window where
+    // nobody sees it (and save it there again).
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        QList<QRect> areas;
+        for (const QScreen* screen : QGuiApplication::screens()) areas << screen->availableGeometry();
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        position = visibleWindowPosition(QRect(position, window->frameGeometry().size()), areas,
+                                         primary ? primary->availableGeometry() : QRect());
+    }
+    window->move(position);
 }
 
 void clsRegistry::keepWindowPosition(const QWidget* window) {
@@ -499,12 +555,12 @@ void clsRegistry::keepWindowPosition(const QWidget* window) {
 // "Top,Left,Extra2,Extra1"; a field whose comma is missing takes the number
 // of the whole value.
 void clsRegistry::loadForms() {
-    settings_->beginGroup(QStringLiteral("FormProperty"));
-    const QStringList keys = settings_->childKeys();
+    const QString section = QStringLiteral("FormProperty");
+    const QStringList keys = ini_.childKeys(section);
     int slot = 0;
     for (const QString& key : keys) {
         if (slot >= kFormSlots) break;
-        QString value = asText(settings_->value(key));
+        QString value = ini_.value(section, key).value_or(QString());
         FormEntry entry;
         entry.Name = key;
         double whole = leadingNumber(value);
@@ -524,23 +580,20 @@ void clsRegistry::loadForms() {
         }
         forms_[slot++] = entry;
     }
-    settings_->endGroup();
 }
 
 void clsRegistry::saveForms() {
     withStore([&] {
-        settings_->beginGroup(QStringLiteral("FormProperty"));
         for (int slot = 0; slot < kFormSlots - 1; ++slot) {
             const FormEntry& entry = forms_[slot];
             if (entry.Name.isEmpty()) break;
-            changed_ = true;
-            settings_->setValue(entry.Name, QStringLiteral("%1,%2,%3,%4")
-                                                .arg(entry.Top)
-                                                .arg(entry.Left)
-                                                .arg(entry.Extra2)
-                                                .arg(entry.Extra1));
+            writeText(QStringLiteral("FormProperty"), entry.Name,
+                      QStringLiteral("%1,%2,%3,%4")
+                          .arg(entry.Top)
+                          .arg(entry.Left)
+                          .arg(entry.Extra2)
+                          .arg(entry.Extra1));
         }
-        settings_->endGroup();
     });
 }
 

@@ -8,6 +8,11 @@
 // copies that died from copies that run, so a count or a bus left behind by a
 // crashed copy is recovered instead of staying stuck.
 //
+// The store writes its file itself (clsRegistryFile.h): a write that fails
+// (a full disk) leaves the old file as it was; the run goes on with its
+// changes in memory, counted copies and the bus lock included, and the user
+// is told once that the settings could not be saved.
+//
 // One object lives for the whole run (Init_Registry / Registry /
 // Release_Registry); tests create their own over a folder of their own.
 #pragma once
@@ -16,9 +21,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <utility>
 
-class QSettings;
+#include "clsRegistryFile.h"
+
 class QWidget;
 
 namespace ondrel::instancelock {
@@ -142,6 +150,10 @@ public:
 private:
     template <class F>
     bool withStore(F&& work);
+    bool loadStore();
+    bool saveStore();
+    void noteStoreFailure(const QString& reason);
+    void reportStoreFailure();
     QString readText(const QString& section, const QString& key, bool& present);
     void writeText(const QString& section, const QString& key, const QString& value);
     // One value read or written in one access of its own.
@@ -158,7 +170,14 @@ private:
     int64_t screenTwips(bool height) const;
 
     QString folder_;
-    std::unique_ptr<QSettings> settings_;
+    QString path_;
+    SettingsIni ini_;  // the file as last read, with this run's changes
+    // Changes of this run the file does not hold yet (a failed write): laid
+    // over the file at every access, so the run goes on with them.
+    std::map<std::pair<QString, QString>, QString> unsaved_;
+    bool fileReadable_ = true;
+    QString failureReason_;  // the first failure of the store in this run
+    bool failureReported_ = false;
     std::unique_ptr<ondrel::instancelock::Coordinator> copies_;
     std::array<FormEntry, kFormSlots> forms_{};
     bool gpibHost_ = false;

@@ -6,6 +6,7 @@
 
 #include "NI_GPIB_Mdl.h"
 #include "core/MessageService.h"
+#include "core/clsRegistry.h"
 #include "core/state.h"
 #include "usbtmc_port.h"
 
@@ -33,6 +34,18 @@ std::optional<QString> defaultInputBox(const QString& prompt) {
     return messageService().askText(request);
 }
 
+// The driver library a setting names for a kind (section "System"); "" when
+// none is stored (the settings read "False" for an absent key).
+QString storedDriverLibrary(int16_t kind) {
+    const char* key = kind == 0   ? "NiGpibLibrary"
+                      : kind == 1 ? "CecGpibLibrary"
+                      : kind == 3 ? "VisaLibrary"
+                                  : nullptr;
+    if (key == nullptr || Registry() == nullptr) return QString();
+    const QString name = Registry()->Setting(QStringLiteral("System"), QLatin1String(key)).trimmed();
+    return name == QLatin1String("False") ? QString() : name;
+}
+
 QString defaultProgramFolder() {
     return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
 }
@@ -43,10 +56,13 @@ IntfcServices defaults() {
     s.inputBox = defaultInputBox;
     s.terminateProgram = [] { std::_Exit(0); };
     s.programFolder = defaultProgramFolder;
-    s.setupExtra = [] { return QString(); };
+    // Read at every set-up, so a changed setting counts at the next transfer.
+    s.setupExtra = [] { return Registry() != nullptr ? Registry()->IntfcSetupExtra() : QString(); };
     s.deviceAddress = [] { return DeviceInfo.DeviceAddress; };
     s.boardAddress = [](int16_t address) { return NiGpibBackend::BoardAddress(address); };
     s.driverLibrary = [](int16_t kind) {
+        const QString stored = storedDriverLibrary(kind);
+        if (!stored.isEmpty()) return stored;
         switch (kind) {
             case 0:
                 return QStringLiteral("libgpib.so.0");

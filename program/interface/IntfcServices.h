@@ -31,7 +31,8 @@ struct IntfcServices {
     std::function<void()> terminateProgram;
     // The folder of the program (reply files are looked up there).
     std::function<QString()> programFolder;
-    // Further set-up items (settings section "System", key "IntfcSetupExtra").
+    // Further set-up items (settings section "System", key "IntfcSetupExtra",
+    // read at every set-up).
     std::function<QString()> setupExtra;
     // The GPIB address of the current model record.
     std::function<int16_t()> deviceAddress;
@@ -43,16 +44,17 @@ struct IntfcServices {
     // when the driver cannot be used.
     std::function<std::optional<BoardAddressResult>(int16_t address)> boardAddress;
     // The driver library of a back-end kind (0 NI-488.2, 1 CEC, 3 VISA), as a
-    // path or a name the loader searches.
+    // path or a name the loader searches; settings section "System", keys
+    // "NiGpibLibrary", "CecGpibLibrary", "VisaLibrary" name another one.
     std::function<QString(int16_t kind)> driverLibrary;
     // The port to USB488 devices (the kernel usbtmc driver's nodes in /dev).
     std::function<std::shared_ptr<UsbtmcPort>()> usbtmcPort;
 };
 
 // The program-wide services; every member has a working default: boxes through
-// the program's message service, the model address of DeviceInfo, the driver
-// libraries by their usual names, the kernel usbtmc nodes. The set-up extra
-// items are empty until the program hands in its settings store.
+// the program's message service, the model address of DeviceInfo, the set-up
+// extra items and driver libraries of the program's settings object (empty
+// and the usual names while there is none), the kernel usbtmc nodes.
 IntfcServices& intfcServices();
 // Puts every member back to its default.
 void resetIntfcServices();

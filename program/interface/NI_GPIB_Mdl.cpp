@@ -147,11 +147,23 @@ int16_t NiGpibBackend::GP_Init(const QString& setup) {
     settings_.ViewErrDialog = Has_SetupItem(setup, QStringLiteral("VIEW_ERR_DIALOG"));
     settings_.MyAdrs = Get_SetupNumber(setup, QStringLiteral("MYADRS"), 0);
     settings_.RecvSize = 256;
-    board_ = api_->ibfind(boardName.toLatin1().constData());
-    boardNumber_ = boardNumberOf(boardName, boardNumber_);
+    constexpr int16_t kNoIndex = -1;
+    const int16_t index = boardNumberOf(boardName, kNoIndex);
+    if (index != kNoIndex) boardNumber_ = index;
+    // linux-gpib compares board names letter for letter with the names the
+    // user gave in gpib.conf ("gpib0" by default), while the set-up names
+    // the board "GPIB0": the name as given, then in lower case, then the
+    // board's index (from a name "gpib0".."gpib3" only, so that another name
+    // never reaches another board), which linux-gpib takes as the board's
+    // descriptor.
+    bool found = findBoard(boardName) || (boardName.toLower() != boardName && findBoard(boardName.toLower()));
+    if (!found && index != kNoIndex) {
+        board_ = boardNumber_;
+        api_->ibconfig(board_, kIbcAutoPoll, 0);  // the descriptor answers when the board is there
+    }
     int16_t status = Conv_Ibsta();
     if (Check_GpStatus(QStringLiteral("GP_INIT"), status, settings_.ViewErrDialog)) {
-        api_->ibconfig(board_, kIbcAutoPoll, 0);
+        if (found) api_->ibconfig(board_, kIbcAutoPoll, 0);
         status = GP_IFC();
         status |= GP_REN(true);
         status |= GP_MTerm(1);
@@ -160,6 +172,11 @@ int16_t NiGpibBackend::GP_Init(const QString& setup) {
     }
     log("GP_INIT", status);
     return status;
+}
+
+bool NiGpibBackend::findBoard(const QString& name) {
+    board_ = api_->ibfind(name.toLatin1().constData());
+    return board_ >= 0 && (api_->ibsta() & kIbstaErr) == 0;
 }
 
 int16_t NiGpibBackend::GP_End() {

@@ -43,6 +43,8 @@ public:
 
 private:
     int16_t Conv_Ibsta() const;
+    // ibfind of one board name; false when the driver has no board of that name.
+    bool findBoard(const QString& name);
     int16_t addressBus(int16_t talker, int16_t listener, const char* checkName);
     int16_t command(std::initializer_list<unsigned char> bytes);
     int16_t finish(const char* checkName, int16_t status, const QByteArray& line);

@@ -39,7 +39,9 @@ void Usb488Backend::closeDevice() {
 int16_t Usb488Backend::checkAddress(int16_t first, int16_t second) {
     if (!library_) return kStatusAbsent;
     const int16_t number = first == settings_.MyAdrs ? second : first;
-    if (number == UsbOpenAddress) return kStatusOk;
+    // Number 0 is a device as well (/dev/usbtmc0): whether one is open is
+    // the handle's business, not the number's.
+    if (UsbDeviceHandle != -1 && number == UsbOpenAddress) return kStatusOk;
     closeDevice();
     const int32_t handle = library_->UsbOpenDevice(number);
     if ((static_cast<uint16_t>(library_->UsbGetStatus()) & 0x8000u) == 0) {

@@ -31,7 +31,6 @@ int16_t Conv_ViStatus(ViStatus status) {
     return status == kViErrorTmo ? kStatusTimeout : kStatusError;
 }
 
-constexpr int kSessionsCoveredByAll = 20;  // entries 0..19 for the bus-wide operations
 constexpr uint32_t kReplyBuffer = 256;
 
 }  // namespace
@@ -121,7 +120,7 @@ int16_t UsbtmcBackend::getSession(int16_t address) {
 
 int16_t UsbtmcBackend::forEachSession(const std::function<ViStatus(ViSession)>& call) {
     if (!api_) return kStatusAbsent;
-    for (int i = 0; i < kSessionsCoveredByAll; ++i) {
+    for (int i = 0; i < kUsbtmcEntries; ++i) {
         const ViSession s = sessions_[static_cast<std::size_t>(i)];
         if (s == 0) continue;
         const int16_t status = Conv_ViStatus(call(s));
@@ -131,7 +130,7 @@ int16_t UsbtmcBackend::forEachSession(const std::function<ViStatus(ViSession)>& 
 }
 
 int16_t UsbtmcBackend::GP_Init(const QString& setup) {
-    for (int i = 0; i < kSessionsCoveredByAll; ++i) sessions_[static_cast<std::size_t>(i)] = 0;
+    for (int i = 0; i < kUsbtmcEntries; ++i) sessions_[static_cast<std::size_t>(i)] = 0;
     QString error;
     if (!load(&error)) throw IntfcRuntimeError(error);
     const int16_t opened = Conv_ViStatus(api_->viOpenDefaultRM(&rm_));
@@ -295,11 +294,15 @@ int16_t UsbtmcBackend::GP_Send_AsciiBinary_Data(const QByteArray& header, QByteA
         GP_EOI(false);
         const QByteArray head = header.trimmed();
         uint32_t written = 0;
-        api_->viWrite(s, reinterpret_cast<const unsigned char*>(head.constData()),
-                      static_cast<uint32_t>(head.size()), &written);
+        status = Conv_ViStatus(api_->viWrite(s, reinterpret_cast<const unsigned char*>(head.constData()),
+                                             static_cast<uint32_t>(head.size()), &written));
+        if (status == 0 && written != static_cast<uint32_t>(head.size())) status = kStatusError;
         GP_EOI(true);
-        status = Conv_ViStatus(api_->viWrite(s, reinterpret_cast<const unsigned char*>(bytes.constData()),
-                                             static_cast<uint32_t>(byteCount), &written));
+        // Data without their header would be taken as commands: after a
+        // failed header nothing more goes out.
+        if (status == 0)
+            status = Conv_ViStatus(api_->viWrite(s, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                                                 static_cast<uint32_t>(byteCount), &written));
     }
     return finish("GP_Send_AsciiBinary_Data", status,
                   GpLog_DeviceQuoted(who(address), '<', " GP_Send_AsciiBinary_Data ", values));

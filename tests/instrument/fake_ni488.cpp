@@ -47,7 +47,21 @@ std::string hex(const void* data, long count) {
     return text;
 }
 
-bool validBoard(int ud) { return model().boardPresent && ud == board.ud && ud >= 0; }
+// A linux-gpib board is also reached by its index, with or without ibfind.
+bool validBoard(int ud) {
+    if (!model().boardPresent) return false;
+    if (!model().gpibBoardName.empty() && ud == model().gpibBoardIndex) return true;
+    return ud == board.ud && ud >= 0;
+}
+
+// The driver's answer to ibfind: the Windows driver takes "gpib0".."gpib3" in
+// any case, linux-gpib only the name gpib.conf gives, letter for letter.
+bool boardNameFound(const std::string& name) {
+    if (!model().gpibBoardName.empty()) return name == model().gpibBoardName;
+    std::string lower(name);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower.size() == 5 && lower.compare(0, 4, "gpib") == 0 && lower[4] >= '0' && lower[4] <= '3';
+}
 
 }  // namespace
 
@@ -55,15 +69,13 @@ extern "C" {
 
 __attribute__((visibility("default"))) int ibfind(const char* name) {
     model().call(std::string("ibfind(") + name + ")");
-    std::string lower(name);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (!model().boardPresent || lower.size() != 5 || lower.compare(0, 4, "gpib") != 0 || lower[4] < '0' ||
-        lower[4] > '3') {
+    if (!model().boardPresent || !boardNameFound(name)) {
         done(kIbstaErr, kIberrEneb);
         return -1;
     }
     board = BoardState{};
-    board.ud = static_cast<int>(model().nextHandle++);
+    board.ud =
+        model().gpibBoardName.empty() ? static_cast<int>(model().nextHandle++) : model().gpibBoardIndex;
     done(kIbstaCmpl);
     return board.ud;
 }

@@ -13,6 +13,9 @@
 
 namespace {
 
+// VI_ERROR_IO: the connection to the instrument failed.
+constexpr ViStatus kViErrorIo = static_cast<ViStatus>(0xBFFF003Eu);
+
 struct SessionState {
     std::string resource;
     bool sendEnd = true;
@@ -145,6 +148,10 @@ __attribute__((visibility("default"))) ViStatus viWrite(ViSession s, const unsig
     auto it = sessions.find(s);
     model().call("viWrite(" + std::to_string(s) + "," + std::to_string(count) + ")");
     if (it == sessions.end()) return kViErrorInvObject;
+    if (++model().writeCount == model().failingWrite) {
+        *written = 0;
+        return kViErrorIo;
+    }
     model().receive(std::string(reinterpret_cast<const char*>(buffer), count), it->second.sendEnd);
     *written = count;
     return kViSuccess;

@@ -32,7 +32,8 @@ TEST_F(NiGpib, InitOpensTheBoardWithDefaults) {
 TEST_F(NiGpib, NoBoard) {
     model().boardPresent = false;
     EXPECT_EQ(backend.GP_Init(QStringLiteral("MYADRS = 0")), 4);
-    EXPECT_EQ(takeCalls(), Calls{"ibfind(gpib0)"});  // the rest of the set-up is skipped
+    // Not found by name, nor by the board's index: the rest of the set-up is skipped.
+    EXPECT_EQ(takeCalls(), (Calls{"ibfind(gpib0)", "ibconfig(7,0)"}));
     model().boardPresent = true;
     EXPECT_EQ(backend.GP_Init(QStringLiteral("BOARD_NAME = usb7")), 4);
 }
@@ -229,6 +230,60 @@ TEST_F(NiGpib, ThroughTheInterfaceLibrary) {
     lib.End();
     RC_SetBackend(kIntfcNiGpib, nullptr);
     RC_IntfcType = kIntfcUsbtmc;
+}
+
+// linux-gpib finds a board only by the name gpib.conf gives it, letter for
+// letter, and takes the board's index as its descriptor.
+TEST_F(NiGpib, LinuxBoardNamesAndIndex) {
+    struct Case {
+        const char* name;
+        std::string confName;  // the board's name in gpib.conf
+        int index;
+        const char* setup;
+        int16_t status;
+        Calls findCalls;  // the calls before the set-up proper
+    };
+    const std::vector<Case> cases = {
+        {"upper-case set-up name, default conf name",
+         "gpib0",
+         0,
+         "BOARD_NAME = GPIB0",
+         0,
+         {"ibfind(GPIB0)", "ibfind(gpib0)", "ibconfig(7,0)"}},
+        {"name as given", "Lab", 0, "BOARD_NAME = Lab", 0, {"ibfind(Lab)", "ibconfig(7,0)"}},
+        {"user's own name, found by index",
+         "violet",
+         1,
+         "BOARD_NAME = GPIB1",
+         0,
+         {"ibfind(GPIB1)", "ibfind(gpib1)", "ibconfig(7,0)"}},
+        {"no board of that index",
+         "violet",
+         2,
+         "BOARD_NAME = GPIB1",
+         4,
+         {"ibfind(GPIB1)", "ibfind(gpib1)", "ibconfig(7,0)"}},
+        {"unknown name without an index", "violet", 0, "BOARD_NAME = Lab", 4, {"ibfind(Lab)", "ibfind(lab)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model().reset();
+        model().gpibBoardName = c.confName;
+        model().gpibBoardIndex = c.index;
+        NiGpibBackend fresh;
+        EXPECT_EQ(fresh.GP_Init(QStringLiteral("MYADRS = 0, ") + QLatin1String(c.setup)), c.status);
+        Calls calls = takeCalls();
+        ASSERT_GE(calls.size(), c.findCalls.size());
+        EXPECT_EQ(Calls(calls.begin(), calls.begin() + static_cast<long>(c.findCalls.size())), c.findCalls);
+        if (c.status != 0) {
+            EXPECT_EQ(calls.size(), c.findCalls.size()) << "the rest of the set-up is skipped";
+            continue;
+        }
+        EXPECT_EQ(fresh.boardDescriptor(), c.index);
+        EXPECT_EQ(fresh.GP_Send_Str(5, "*RST"), 0);
+        ASSERT_FALSE(model().writes.empty());
+        EXPECT_EQ(model().writes.back().bytes, "*RST\n");
+    }
 }
 
 }  // namespace

@@ -79,9 +79,27 @@ TEST_F(Usb488, MissingDeviceIsAbsentAndRetried) {
     EXPECT_EQ(backend.UsbDeviceHandle, -1);
     EXPECT_EQ(backend.GP_Send_Str(7, "*RST"), 4);
     EXPECT_EQ(takeCalls(), Calls{"open(7)"});
-    // Device 0 is the "open number" of no device: nothing is opened.
+    // Device 0 is a device like any other: a missing one is looked for too.
     EXPECT_EQ(backend.GP_Send_Str(0, "*RST"), 4);
-    EXPECT_EQ(takeCalls(), Calls{});
+    EXPECT_EQ(takeCalls(), Calls{"open(0)"});
+}
+
+// /dev/usbtmc0, the first instrument, opens like any other device and stays
+// open for the next operation on it.
+TEST_F(Usb488, DeviceZeroIsTheFirstInstrument) {
+    port->present = {0, 1};
+    ASSERT_EQ(backend.GP_Init(QStringLiteral("MYADRS = 0")), 0);
+    EXPECT_EQ(backend.GP_Send_Str(0, "*RST"), 0);
+    EXPECT_EQ(takeCalls(), (Calls{"open(0)", "remote(10)", "setTimeout(10,300)", "write(10,4,END)"}));
+    EXPECT_EQ(backend.UsbDeviceHandle, 10);
+    EXPECT_EQ(backend.UsbOpenAddress, 0);
+    EXPECT_EQ(backend.GP_Send_Str(0, "*CLS"), 0);
+    EXPECT_EQ(takeCalls(), Calls{"write(10,4,END)"}) << "opened once";
+    EXPECT_EQ(backend.GP_Send_Str(1, "*CLS"), 0);
+    EXPECT_EQ(takeCalls(), (Calls{"write(10,4,END)", "clear(10)", "close(10)", "open(1)", "remote(11)", "setTimeout(11,300)",
+                                  "write(11,4,END)"}));
+    EXPECT_EQ(backend.GP_Send_Str(0, "*CLS"), 0);
+    EXPECT_EQ(takeCalls().front(), "write(11,4,END)") << "the open device is cleared first";
 }
 
 // A failed opening of another device leaves no device open: going back to the

@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -282,6 +284,65 @@ TEST_F(UsbtmcOverVisa, ThroughTheInterfaceLibrary) {
     lib.End();
     EXPECT_EQ(lib.IntfcError, 0);
     RC_SetBackend(kIntfcUsbtmc, nullptr);
+}
+
+// A block whose header did not go out must not follow it: the instrument
+// would take the data bytes for commands.
+TEST_F(UsbtmcOverVisa, FailedBlockHeaderSendsNoDataAndReportsTheFailure) {
+    open();
+    model().writeCount = 0;
+    model().failingWrite = 1;  // the header
+    QByteArray data("\x01\x02\x03\x04", 4);
+    EXPECT_EQ(backend.GP_Send_AsciiBinary_Data(":TRAC:DATA #14", data, 0, 4, kElementByte, false, false), 2);
+    EXPECT_TRUE(model().writes.empty()) << "no data without their header";
+    EXPECT_EQ(takeCalls(), (Calls{"viSetAttribute(101,SEND_END_EN,0)", "viWrite(101,14)",
+                                  "viSetAttribute(101,SEND_END_EN,1)"}))
+        << "send-END is switched on again";
+    // The next block goes out whole.
+    EXPECT_EQ(backend.GP_Send_AsciiBinary_Data(":TRAC:DATA #14", data, 0, 4, kElementByte, false, false), 0);
+    ASSERT_EQ(model().blocks.size(), 1u);
+    EXPECT_EQ(model().blocks[0], std::string("\x01\x02\x03\x04", 4));
+}
+
+// Entry 20 is the last of the 21 entries: the operations on every session
+// reach it like any other.
+TEST_F(UsbtmcOverVisa, OperationsOnAllSessionsCoverEntryTwenty) {
+    struct Case {
+        const char* name;
+        std::function<int16_t(UsbtmcBackend&)> run;
+        std::string callOnEntry20;  // "@" stands for entry 20's session
+    };
+    const std::vector<Case> cases = {
+        {"LLO", [](UsbtmcBackend& b) { return b.GP_LLO(); }, "viGpibControlREN(@,5)"},
+        {"REN off", [](UsbtmcBackend& b) { return b.GP_REN(false); }, "viGpibControlREN(@,2)"},
+        {"timeout", [](UsbtmcBackend& b) { return b.GP_Time_Out(13); }, "viSetAttribute(@,TMO_VALUE,10000)"},
+        {"terminator", [](UsbtmcBackend& b) { return b.GP_MTerm(2); }, "viSetAttribute(@,TERMCHAR,13)"},
+        {"END", [](UsbtmcBackend& b) { return b.GP_EOI(false); }, "viSetAttribute(@,SEND_END_EN,0)"},
+        {"end of the connection", [](UsbtmcBackend& b) { return b.GP_End(); }, "viClose(@)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        backend.UsbtmcResourceNames[20] = "B";
+        ASSERT_EQ(backend.GP_Send_Str(20, "*CLS"), 0);
+        const ViSession entry20 = backend.session(20);
+        ASSERT_NE(entry20, 0u);
+        ASSERT_NE(entry20, backend.session(0));
+        takeCalls();
+        EXPECT_EQ(c.run(backend), 0);
+        const Calls calls = takeCalls();
+        std::string expected = c.callOnEntry20;
+        expected.replace(expected.find('@'), 1, std::to_string(entry20));
+        EXPECT_NE(std::find(calls.begin(), calls.end(), expected), calls.end()) << expected;
+        backend.GP_End();
+        EXPECT_EQ(backend.session(20), 0u) << "closed at the end";
+    }
+    // A set-up that names 21 resources opens entry 20 too.
+    std::string names = "USB0::0x1234::0x5520::SN001::INSTR";
+    for (int i = 1; i <= 20; ++i) names += "/B";
+    ASSERT_EQ(backend.GP_Init(QStringLiteral("USBTMC_NAME = ") + QString::fromStdString(names)), 0);
+    EXPECT_NE(backend.session(20), 0u);
+    backend.GP_End();
 }
 
 }  // namespace

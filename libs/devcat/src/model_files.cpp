@@ -3,26 +3,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <new>
 
 #include "model_reader.h"
 #include "numbers.h"
+#include "regularfile.h"
 
 namespace dravik {
 namespace {
-
-bool readWholeFile(const std::string& path, std::string& bytes) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    char buffer[65536];
-    size_t n;
-    bool ok = true;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-    if (std::ferror(f)) ok = false;
-    std::fclose(f);
-    return ok;
-}
 
 std::string baseName(const std::string& path) {
     size_t slash = path.find_last_of('/');
@@ -42,9 +30,11 @@ std::vector<std::string> findModelFiles(const std::string& folder) {
             continue;
         const std::string path = folder.empty() ? name : dir + "/" + name;
         struct stat st;
-        // Folders are no model files; a name that cannot be opened (a broken
-        // link) stays in the list, so that the load reports it.
-        if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+        // Only regular files are model files: a folder, a FIFO or a device
+        // named like one is passed over (reading a FIFO would wait for ever).
+        // A name that cannot be looked at (a broken link) stays in the list,
+        // so that the load reports it.
+        if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) continue;
         names.push_back(name);
     }
     closedir(d);
@@ -71,8 +61,11 @@ LoadReport loadCatalogue(Catalogue& catalogue, const std::vector<std::string>& f
         for (const std::string& path : files) {
             report.lineNumber = 0;
             std::string bytes;
-            int32_t r = readWholeFile(path, bytes) ? readModelText(bytes, catalogue, report.lineNumber)
-                                                   : kLoadOpenFailed;
+            // A file that became something else since the search is refused,
+            // not waited for.
+            int32_t r = ondrel::regularfile::readAll(path.c_str(), bytes)
+                            ? readModelText(bytes, catalogue, report.lineNumber)
+                            : kLoadOpenFailed;
             if (r < 0) {
                 report.result = r;
                 report.errorFileName = cutToField(baseName(path), kErrorFileNameWidth);

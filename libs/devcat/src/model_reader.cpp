@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <new>
+#include <utility>
 
 #include "model_lines.h"
 #include "numbers.h"
@@ -80,27 +82,41 @@ private:
         return false;
     }
 
+    // The global blocks a reference can find: a search from the top of the
+    // file takes the first "beginglobal" line of a name (in any case) and
+    // label (exactly), and stops at the first malformed line. The file is
+    // indexed once, on its first reference, so that every reference costs a
+    // lookup instead of a pass over the file.
+    void indexGlobalBlocks() {
+        indexed_ = true;
+        for (size_t i = 0; i < lines_.size(); ++i) {
+            const std::string_view raw = cutComment(lines_[i]);
+            if (isBlankLine(raw)) continue;
+            const ModelLine l = parseModelLine(raw);
+            if (l.kind == LineKind::Malformed) break;
+            if (l.kind == LineKind::BeginGlobal) globals_.try_emplace({toLowerAscii(l.name), l.label}, i);
+        }
+    }
+
     // Reads the global block that a reference names, in place of the
-    // reference: a second pass over the same file, counting from its top.
+    // reference, as a second pass over the same file would: the line counter
+    // counts from the file's top to the block and goes back to the
+    // reference's line once the block has been read without error.
     template <typename ReadBody>
     int32_t readReference(const ModelLine& ref, ReadBody&& readBody) {
         if (depth_ >= kMaxReferenceDepth) return kLoadOpenFailed;
+        if (!indexed_) indexGlobalBlocks();
+        const auto found = globals_.find({toLowerAscii(ref.name), ref.label});
+        if (found == globals_.end()) return kLoadOpenFailed;
         const int32_t saved = line_;
-        line_ = 0;
         Cursor c;
-        ModelLine l;
-        while (next(c, l)) {
-            if (l.kind == LineKind::Malformed) break;
-            if (l.kind == LineKind::BeginGlobal && equalsNoCase(l.name, ref.name) && l.label == ref.label) {
-                ++depth_;
-                const int32_t r = readBody(c);
-                --depth_;
-                if (r >= 0) line_ = saved;
-                return r;
-            }
-        }
-        line_ = saved;
-        return kLoadOpenFailed;
+        c.next = found->second + 1;
+        line_ = static_cast<int32_t>(c.next);  // every line up to the "beginglobal" line was read
+        ++depth_;
+        const int32_t r = readBody(c);
+        --depth_;
+        if (r >= 0) line_ = saved;
+        return r;
     }
 
     // The loop every block shares: "end" closes it (as does the end of the
@@ -377,6 +393,9 @@ private:
     }
 
     std::vector<std::string> lines_;
+    // (name in lower case, label) -> index of the "beginglobal" line.
+    std::map<std::pair<std::string, std::string>, size_t> globals_;
+    bool indexed_ = false;
     Catalogue& catalogue_;
     int32_t& line_;
     int depth_ = 0;

@@ -1,5 +1,6 @@
 // Finding the model files and loading them in order.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -114,6 +115,26 @@ TEST(ModelFiles, UnreadableFileGivesMinus20) {
     EXPECT_EQ(r.result, -20);
     EXPECT_EQ(r.errorFileName, "locked.sys");
     fs::permissions(dir / "locked.sys", fs::perms::owner_all);
+    fs::remove_all(dir);
+}
+
+// Only regular files are model files: a FIFO (whose reading would wait for a
+// writer for ever), a folder or a device named like one is passed over.
+TEST(ModelFiles, SpecialFilesNamedLikeModelFilesArePassedOver) {
+    fs::path dir = freshFolder("special");
+    ASSERT_EQ(::mkfifo((dir / "A.SYS").c_str(), 0600), 0);
+    fs::create_directory(dir / "B.SYS");
+    fs::create_symlink("/dev/null", dir / "C.SYS");
+    fs::create_symlink(dir / "A.SYS", dir / "D.SYS");
+    writeFile(dir / "e.sys", model("REAL"));
+    EXPECT_EQ(names(dravik::findModelFiles(dir.string())), std::vector<std::string>{"e.sys"});
+    dravik::Catalogue c;
+    dravik::LoadReport r = dravik::loadCatalogue(c, {dir.string()});
+    EXPECT_EQ(r.result, 0);
+    ASSERT_EQ(c.models.size(), 1u);
+    EXPECT_EQ(c.models[0].shortName, "REAL");
+    fs::remove(dir / "e.sys");
+    EXPECT_EQ(dravik::loadCatalogue(c, {dir.string()}).result, -30) << "no model file left";
     fs::remove_all(dir);
 }
 

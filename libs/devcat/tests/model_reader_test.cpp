@@ -294,6 +294,14 @@ const ErrorCase kErrorCases[] = {
      "begin system\nbegin systemparameter\nreference channel C\nend\nend\nbeginglobal channel C\n"
      "reference channel C\nend\n",
      0, 8, 1},
+    {"SearchStopsAtTheFirstMalformedLine",
+     "begin system\nreference usb_id A\nreference gpib_address B\nend\nbeginglobal usb_id A\nend\nbroken\n"
+     "beginglobal gpib_address B\nend\n",
+     -20, 3, 0},
+    {"ErrorInsideAGlobalUsedTwiceReportsItsLineEachTime",
+     "begin system\nreference gpib_address G\nend\nbegin system\nreference gpib_address G\nend\n"
+     "beginglobal gpib_address G\nbegin x\nend\n",
+     -1, 8, 0},
     {"ModelsBeforeErrorStay", "begin system\nend\nbegin system\nend\nbegin system\nbegin x\nend\n", -1, 6, 2},
 };
 
@@ -325,6 +333,24 @@ TEST(Reader, ReferencesReadGlobalBlocksInPlace) {
     EXPECT_EQ(m.channels[0].name, "Chan");
     EXPECT_EQ(m.channels[0].ranges.at(0).name, "Range");
     EXPECT_DOUBLE_EQ(m.channels[0].frequency.at(0).max, 5.0);
+}
+
+// The first global block of a name and label serves every reference to it;
+// the name matches in any case, the label exactly.
+TEST(Reader, ReferencesFindTheFirstGlobalBlockOfTheirNameAndLabel) {
+    auto l = readText(
+        "begin system\nreference USB_ID U\nreference gpib_address u\nend\n"
+        "begin system\nreference usb_id U\nend\n"
+        "BeginGlobal Usb_Id U\ninit_i = 1\nend\n"
+        "beginglobal usb_id U\ninit_i = 2\nend\n"
+        "beginglobal gpib_address U\ninit_i = 3\nend\n"
+        "beginglobal gpib_address u\ninit_i = 4\nend\n");
+    EXPECT_EQ(l.result, 0);
+    EXPECT_EQ(l.line, 19);
+    ASSERT_EQ(l.catalogue.models.size(), 2u);
+    EXPECT_EQ(l.catalogue.models[0].usb.init, 1);
+    EXPECT_EQ(l.catalogue.models[0].gpib.init, 4);
+    EXPECT_EQ(l.catalogue.models[1].usb.init, 1);
 }
 
 TEST(Reader, ReferenceRestoresLineCounterAfterwards) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "atomic_file.h"
+#include "regularfile.h"
 
 namespace {
 
@@ -33,17 +34,9 @@ ssize_t readFully(int fd, void* data, size_t bytes) {
     return static_cast<ssize_t>(got);
 }
 
-int openForReading(const char* path) {
-    if (!path) return -1;
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
+// Regular files only: a FIFO or a device under a wave file's name is refused
+// at once instead of blocking the read.
+using ondrel::regularfile::openForReading;
 
 // Samples are stored little-endian whatever the machine's order.
 bool writeSamples(pardune::AtomicFile& out, const int16_t* samples, size_t count) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "atomic_file.h"
+#include "regularfile.h"
 #include "sample_range.h"
 
 namespace {
@@ -113,13 +114,9 @@ extern "C" int32_t LoadWaveData(const char* path, intptr_t wave, int32_t first, 
     if (!path) return PARDUNE_TEXT_READ_ERROR;
     GMemLock<int16_t> samples(wave);
     if (!samples) return PARDUNE_TEXT_READ_ERROR;
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    // Regular files only, checked without blocking on a FIFO or a device.
+    int fd = ondrel::regularfile::openForReading(path);
     if (fd < 0) return PARDUNE_TEXT_READ_ERROR;
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return PARDUNE_TEXT_READ_ERROR;
-    }
 
     const pardune::SampleRange range = pardune::clampRange(first, largest, samples.count());
     LineSplitter lines(fd);

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "regularfile.h"
+
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
@@ -84,16 +86,13 @@ std::string Ini_GetProfileStringFromText(const std::string& text, const std::str
 
 std::string Ini_GetProfileString(const std::string& path, const std::string& section, const std::string& key,
                                  const std::string& defaultValue, std::size_t bufferSize) {
-    // Anything but a readable regular file (a folder, a device) reads as empty.
+    // Anything but a readable regular file (a folder, a FIFO, a device) reads
+    // as empty, and without waiting.
     std::string text;
-    std::error_code error;
-    if (std::filesystem::is_regular_file(path, error)) {
-        try {
-            std::ifstream in(path, std::ios::binary);
-            if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        } catch (const std::exception&) {
-            text.clear();
-        }
+    try {
+        if (!ondrel::regularfile::readAll(path.c_str(), text)) text.clear();
+    } catch (const std::exception&) {
+        text.clear();
     }
     return Ini_GetProfileStringFromText(text, section, key, defaultValue, bufferSize);
 }

@@ -117,6 +117,20 @@ TEST_F(InstanceLockTest, BusFileWithForeignTextNeverNamesAPath) {
     }
 }
 
+// A holder recorded as a link (what markBus leaves when the disk is full)
+// reads like one recorded in the file.
+TEST_F(InstanceLockTest, HolderRecordedAsALinkIsRecognised) {
+    auto a = copy();
+    auto b = copy();
+    auto lock = a->lockStore();
+    ASSERT_TRUE(a->join());
+    ASSERT_EQ(::symlink(a->copyId().c_str(), (dir_ + "/App.bus1").c_str()), 0);
+    EXPECT_EQ(a->busHolder(1), BusHolder::This);
+    EXPECT_EQ(b->busHolder(1), BusHolder::OtherLive);
+    a->clearBus(1);
+    EXPECT_EQ(b->busHolder(1), BusHolder::None);
+}
+
 TEST_F(InstanceLockTest, StoreLockExcludesOthersUntilReleased) {
     auto a = copy();
     auto b = copy();

@@ -1,5 +1,7 @@
 #include "pluginhost.h"
 
+#include "regularfile.h"
+
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fnmatch.h>
@@ -42,8 +44,8 @@ int16_t PluginHost::OpenPlugin(const std::string& folder, const std::string& pat
             std::string path = folder;
             if (!path.empty() && path.back() != '/') path += '/';
             path += e->d_name;
-            struct stat st {};
-            if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) files.push_back(path);
+            // Regular files only: loading a FIFO named like a plug-in would wait for ever.
+            if (ondrel::regularfile::isRegular(path.c_str())) files.push_back(path);
         }
         closedir(dir);
     }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 #include <pluginhost.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdio>
 #include <iterator>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace {
 
@@ -129,6 +132,21 @@ TEST(PluginHost, BoundsWhatAPluginClaims) {
     EXPECT_EQ(n, 500);
     host.EndPlugin(0, h);
     std::remove(path.c_str());
+}
+
+// A FIFO named like a plug-in is passed over: loading it would wait for ever.
+TEST(PluginHost, FifoNamedLikeAPluginIsPassedOver) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("pluginhost_fifo_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    fs::copy_file(fs::path(FAKE_PLUGIN_DIR) / "fake_good.so", dir / "good.so");
+    ASSERT_EQ(::mkfifo((dir / "aa.so").c_str(), 0600), 0);
+    PluginHost host;
+    int16_t count = -1;
+    EXPECT_EQ(host.OpenPlugin(dir.string(), "*.so", "ONDR", 256, &count), 0);
+    EXPECT_EQ(count, 1);
+    host.ClosePlugin();
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "regularfile.h"
 #include "scope_headers.h"
 
 #define PLUGIN_EXPORT extern "C" __attribute__((visibility("default")))
@@ -60,11 +61,11 @@ PLUGIN_EXPORT int16_t PluginGetType(int16_t* kind, char* ext) {
 PLUGIN_EXPORT int16_t PluginBegin(intptr_t* handle, PluginFileInfo* info) {
     closeCurrent();
     if (!info || !info->FileName) return PLUGIN_CANNOT_READ;
-    int fd = ::open(info->FileName, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return PLUGIN_CANNOT_READ;
+    // Regular files only, checked without blocking on a FIFO or a device.
+    int fd = ondrel::regularfile::openForReading(info->FileName);
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+    if (fd < 0 || fstat(fd, &st) != 0) {
+        if (fd >= 0) ::close(fd);
         return PLUGIN_CANNOT_READ;
     }
     uint8_t head[scopeimport::kHeadBytes];

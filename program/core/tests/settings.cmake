@@ -11,12 +11,15 @@ target_link_libraries(settings_copy_helper PRIVATE ondrel_core)
 ondrel_add_gtest(settings_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/settings_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/settings_copies_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/clsRegistryFile_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ScreenPlacement_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/sibling_check_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/settings_test_support.h
           ${CMAKE_CURRENT_LIST_DIR}/settings_test_main.cpp
   LIBS ondrel_core ondrel_instancelock)
-target_compile_definitions(settings_test PRIVATE SETTINGS_COPY_HELPER="$<TARGET_FILE:settings_copy_helper>")
-add_dependencies(settings_test settings_copy_helper)
+target_compile_definitions(settings_test PRIVATE SETTINGS_COPY_HELPER="$<TARGET_FILE:settings_copy_helper>"
+  ONDREL_ENOSPC_SHIM="$<TARGET_FILE:ondrel_enospc_shim>")
+add_dependencies(settings_test settings_copy_helper ondrel_enospc_shim)
 
 # Needs an X display (test.sh runs every test under xvfb-run) but no
 # QApplication: the windows are another program's, made with Xlib.

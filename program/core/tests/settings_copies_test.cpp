@@ -1,5 +1,6 @@
 // Real running copies: separate processes (the helper program) share one
 // store through the config folder and coordinate through it.
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSettings>
@@ -13,9 +14,11 @@ namespace {
 
 class Copy {
 public:
-    explicit Copy(const QString& configHome, const QStringList& arguments = {}) {
+    explicit Copy(const QString& configHome, const QStringList& arguments = {},
+                  const QList<QPair<QString, QString>>& extraEnv = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", configHome);
+        for (const auto& [name, value] : extraEnv) env.insert(name, value);
         process_.setProcessEnvironment(env);
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start(SETTINGS_COPY_HELPER, arguments);
@@ -83,6 +86,32 @@ TEST_F(CopiesTest, TwoProcessesCountUpAndDown) {
     ASSERT_TRUE(a.quit());
     EXPECT_EQ(stored("System/WinCount"), "0");
     EXPECT_EQ(stored("FormProperty/MainWindow"), "1200,900,0,0") << "the last copy saves its positions";
+}
+
+// On a full disk every save fails: each copy counts and takes the bus from
+// memory, the file stays as it was.
+TEST_F(CopiesTest, FullDiskCopiesCountAndTakeTheBusFromMemory) {
+    writeIniByHand("[System]\nGpibBoard=2\nWinCount=0\nWinHandle=0\n");
+    const QByteArray before = iniText().toUtf8();
+    const QList<QPair<QString, QString>> fullDisk = {
+        {"LD_PRELOAD", ONDREL_ENOSPC_SHIM},
+        {"ONDREL_ENOSPC_DIR", QFileInfo(configHome() + "/Ondrel").canonicalFilePath()},
+        {"ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") + ":verify_asan_link_order=0"}};
+    Copy a(configHome(), {}, fullDisk);
+    EXPECT_EQ(a.ready(), (QStringList{"ready", "1", "1"}));
+    Copy b(configHome(), {}, fullDisk);
+    EXPECT_EQ(b.ready(), (QStringList{"ready", "1", "2"})) << "counted among the running copies";
+    EXPECT_EQ(a.ask("take 5"), "take 1");
+    EXPECT_EQ(a.ask("busy"), "busy 1");
+    EXPECT_EQ(b.ask("take 6"), "take 0") << "the other copy's hold is seen";
+    EXPECT_EQ(b.ask("busy"), "busy 1");
+    EXPECT_EQ(a.ask("count"), "count 1");
+    EXPECT_EQ(a.ask("give"), "give");
+    EXPECT_EQ(a.ask("busy"), "busy 0");
+    EXPECT_EQ(a.ask("form MainWindow 10 20"), "form");
+    ASSERT_TRUE(b.quit());
+    ASSERT_TRUE(a.quit());
+    EXPECT_EQ(iniText().toUtf8(), before);
 }
 
 TEST_F(CopiesTest, CopiesEndingTogetherStillSaveThePositions) {

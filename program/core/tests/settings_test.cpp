@@ -1,5 +1,7 @@
 // The settings object within one process: defaults, round trips, values
 // written by hand, window positions, the bus lock between two objects.
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSettings>
 #include <QWidget>
 #include <functional>
@@ -314,6 +316,20 @@ TEST_F(SettingsTest, WindowPositionsTravelInTwips) {
     reg.keepWindowPosition(&w);
     EXPECT_EQ(reg.FormLeft("PrintDialog"), 720);
     EXPECT_EQ(reg.FormTop("PrintDialog"), 1440 * 3);
+}
+
+// A window saved on a monitor that is gone (here far left of every screen)
+// opens at the top left of the primary screen's available area instead.
+TEST_F(SettingsTest, WindowSavedWhereNoScreenShowsOpensOnThePrimaryScreen) {
+    clsRegistry reg;
+    QWidget w;
+    w.setObjectName("ViewWindow");
+    w.resize(300, 200);
+    reg.FormTop(&w, 1440);
+    reg.FormLeft(&w, -1440 * 100);
+    reg.placeWindow(&w);
+    ASSERT_NE(QGuiApplication::primaryScreen(), nullptr);
+    EXPECT_EQ(w.pos(), QGuiApplication::primaryScreen()->availableGeometry().topLeft());
 }
 
 TEST_F(SettingsTest, BusIsTakenByOneCopyAndGivenBackOnRelease) {

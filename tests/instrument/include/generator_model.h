@@ -50,6 +50,15 @@ public:
     std::vector<std::string> resources;  // VISA resource names the instrument answers to
     bool boardPresent = true;            // a GPIB board is in the machine
     int gpibAddress = 5;                 // the instrument's primary address on the bus
+    // Empty: the GPIB board answers ibfind to "gpib0".."gpib3" in any case (the
+    // Windows driver). Otherwise only to this exact name, as linux-gpib names
+    // boards in gpib.conf, and its index is a valid descriptor without ibfind.
+    std::string gpibBoardName;
+    int gpibBoardIndex = 0;
+    // The n-th write through a fake driver (counted from 1 after every reset)
+    // fails as on a lost connection; 0: none fails.
+    int failingWrite = 0;
+    int writeCount = 0;
 
     // Handles the fake drivers give out, counted from 100 after every reset.
     unsigned nextHandle = 100;

@@ -1,0 +1,53 @@
+// The settings file itself: an INI text in memory, read from a regular file
+// only and written back so that a failure never costs the file on disk.
+//
+// The text is the one Qt's INI settings write (and older versions of the
+// program left behind): "[Section]" lines, keys percent-encoded, values with
+// C-style escapes, between double quotes when they hold ',', ';' or '=' or
+// start or end with a blank, the top-level section named "General". A value
+// written as an unquoted list ("a, b") reads back joined by ",".
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <optional>
+#include <vector>
+
+class SettingsIni {
+public:
+    // Reads the file at `path`. A missing file gives an empty store and true;
+    // anything but a readable regular file (a FIFO, a folder, no permission)
+    // gives an empty store, false and the reason, without waiting on it.
+    bool load(const QString& path, QString* reason);
+    // Reads INI text (lines the format does not know are skipped).
+    void parse(const QByteArray& text);
+    void clear() { sections_.clear(); }
+
+    // The value of `key` in `section` ("" is the top level); nothing when absent.
+    std::optional<QString> value(const QString& section, const QString& key) const;
+    void setValue(const QString& section, const QString& key, const QString& value);
+    // The keys of a section, in the order Qt's settings list them (sorted).
+    QStringList childKeys(const QString& section) const;
+
+    // The whole store as file text: sections in the order they were first
+    // met, keys sorted within a section, LF line ends.
+    QByteArray text() const;
+
+    // Writes `bytes` to `path` through a temporary file in the same folder:
+    // every write checked, flushed to the disk, then renamed over the old
+    // file. On any failure the old file stays as it was, the temporary file
+    // is removed and `reason` says what failed.
+    static bool save(const QString& path, const QByteArray& bytes, QString* reason);
+
+private:
+    struct Section {
+        QString name;
+        std::map<QString, QString> values;
+    };
+    Section* find(const QString& section);
+    const Section* find(const QString& section) const;
+
+    std::vector<Section> sections_;
+};

@@ -1,0 +1,24 @@
+// A pair of arrow buttons that step a value kept elsewhere. The arrows take
+// no focus, so a click leaves the focus (and any text being typed) where it
+// is; the owner decides what a step does.
+#pragma once
+
+#include <QWidget>
+
+class QToolButton;
+
+class UpDownControl : public QWidget {
+    Q_OBJECT
+public:
+    explicit UpDownControl(QWidget* parent = nullptr);
+    QToolButton* upButton() const { return up_; }
+    QToolButton* downButton() const { return down_; }
+
+signals:
+    void upClicked();
+    void downClicked();
+
+private:
+    QToolButton* up_;
+    QToolButton* down_;
+};
