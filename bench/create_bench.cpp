@@ -94,3 +94,31 @@ void BM_DragStep_SinePage(benchmark::State& state) {
 BENCHMARK(BM_DragStep_SinePage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// The two halves of a drag step alone: the preview drawing and the generation.
+void BM_PreviewDraw_WholeMemory(benchmark::State& state) {
+    Memory memory;
+    CreateSession session(nullptr, CreateHost{});
+    session.prepare(true);
+    session.Make_Wave(CurPage);
+    QImage picture(400, 200, QImage::Format_RGB32);
+    for (auto _ : state) {
+        Draw_Wave_Create(picture, CreateTarget, 0, kSamples);
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+}
+BENCHMARK(BM_PreviewDraw_WholeMemory)->Unit(benchmark::kMillisecond);
+
+// The generation alone, with the cycle count a drag step leaves.
+void BM_MakeWave_SinePage(benchmark::State& state) {
+    Memory memory;
+    CreateSession session(nullptr, CreateHost{});
+    session.prepare(true);
+    session.page().Param[kParamCycle] = state.range(0) / 100.0;
+    for (auto _ : state) benchmark::DoNotOptimize(session.Make_Wave(CurPage));
+}
+BENCHMARK(BM_MakeWave_SinePage)->Arg(700)->Arg(698)->Unit(benchmark::kMillisecond);
+
+}  // namespace

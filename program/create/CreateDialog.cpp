@@ -375,7 +375,10 @@ void CreateDialog::Change_Parameter() {
 
 void CreateDialog::showPageAfterRead() {
     txtPage_->setText(QString::number(CurPage));
+    // The function shown is the page's, not a choice of the user: no first touch.
+    ControlsUpdating = true;
     Change_Parameter();
+    ControlsUpdating = false;
     // Texts of an expression page are shown whatever the function, so that
     // no field keeps the text of a page that was reset.
     txtConst_->setPlainText(displayLineBreaks(session_->page().ConstText));
@@ -681,11 +684,4 @@ void CreateDialog::PictWave_MouseMove(QMouseEvent* event) {
         if (changed & (1u << i)) text_[size_t(i)]->setText(CreateSession::parameterText(p, i));
     session_->Make_Wave(CurPage);
     redrawPreview();
-}
-
-void openCreateDialog(QWidget* parent, CreateHost host, intptr_t operandBuffer) {
-    auto* dialog = new CreateDialog(std::move(host), parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->Init_CreateDialog(operandBuffer);
-    dialog->exec();
 }

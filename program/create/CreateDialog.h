@@ -133,7 +133,3 @@ private:
     QPushButton* btnOK_ = nullptr;
     QPushButton* btnCancel_ = nullptr;
 };
-
-// Opens a fresh create dialog modal in the mode CreateForMain says and
-// releases it when it closes.
-void openCreateDialog(QWidget* parent, CreateHost host, intptr_t operandBuffer = 0);

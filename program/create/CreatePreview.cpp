@@ -19,6 +19,17 @@ bool inOuterBand(float y, float h) {
 
 bool shapeKind(int kind) { return kind == kWaveTriangle || kind == kWaveSquare; }
 
+// Qt's raster drawing leaves the upper halves of the AVX registers in use;
+// the sine generator's SSE code then runs about half again as slow until they
+// are cleared, which made a drag step (generation, then drawing) half again
+// as long as its two parts. The program itself never uses them.
+void clearUpperVectorState() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx) asm volatile("vzeroupper");
+#endif
+}
+
 }  // namespace
 
 void Draw_Wave_Create(QImage& picture, intptr_t target, double start, double size) {
@@ -32,6 +43,7 @@ void Draw_Wave_Create(QImage& picture, intptr_t target, double start, double siz
     W_DrawWave2(dc.ctx(), target, start, 0.0, size, 65534.0, picture.width(), picture.height());
     dc.ctx()->SelectObject(dc.ctx()->self, old);
     dc.ctx()->DeleteObject(dc.ctx()->self, pen);
+    clearUpperVectorState();
 }
 
 PreviewDrag::Pointer PreviewDrag::pointerAt(float x, float y, float w, float h, int waveKind) {

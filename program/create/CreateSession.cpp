@@ -275,6 +275,7 @@ void CreateSession::Menu_Clear_Click() {
     resetPageKeepingRange(p);
     {
         FlagScope sync(SyncEffectOption, false);
+        FlagScope updating(ControlsUpdating, true);
         view_->Change_Parameter();
     }
     // The option buttons follow the page, which is no longer in effect.
@@ -286,7 +287,10 @@ void CreateSession::Menu_Clear_Click() {
 void CreateSession::AllClear() {
     clearAllPages();
     {
+        // Showing page 1's function must not count as a first touch of it:
+        // after clearing, every page is out of effect.
         FlagScope sync(SyncEffectOption, false);
+        FlagScope updating(ControlsUpdating, true);
         view_->Change_Parameter();
     }
     view_->showEffectOption(false);

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -561,6 +562,69 @@ TEST_F(CreateDialogTest, FileCommandsWithoutTheirServiceSayNotAvailable) {
     EXPECT_EQ(boxes_.shownTexts().size(), 3);
     EXPECT_EQ(boxes_.shownTexts().value(0),
               QStringLiteral("This command is not available in this version of Ondrel."));
+}
+
+// Page 1 shows Sin after the clears; showing it must not put it in effect
+// the way a function chosen by the user does.
+TEST_F(CreateDialogTest, ClearsAndReadsLeavePageOneOutOfEffect) {
+    QTemporaryDir dir;
+    const QString headerOnly = dir.filePath(QStringLiteral("header.wfn"));
+    {
+        QFile f(headerOnly);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("'XX\t0,4096\r\n'YY\t-32767,32767\r\n");
+    }
+    host_.fileOpen = [this, headerOnly] {
+        Read_ExprFile(headerOnly);
+        dialog_->showPageAfterRead();
+    };
+    for (const char* how : {"Menu_AllClear", "Menu_FileOpen"}) {
+        Reset_CreatePages(0, 201);
+        PageList[2].Effect = PageList[2].Visited = -1;
+        PageList[2].WaveKind = kWaveSquare;
+        open();
+        ASSERT_EQ(CurPage, 2);
+        control<QAction>(QString::fromLatin1(how))->trigger();
+        EXPECT_EQ(CurPage, 1) << how;
+        EXPECT_EQ(control<QComboBox>(QStringLiteral("Comb_Wave"))->currentIndex(), kWaveSin) << how;
+        EXPECT_TRUE(control(QStringLiteral("Frame_Std"))->isVisible()) << how;
+        EXPECT_FALSE(text(5)->isVisible()) << how << ": the fields of a sine";
+        for (int n = 0; n <= 201; ++n) EXPECT_FALSE(PageList[size_t(n)].Effect) << how << " page " << n;
+        dialog_.reset();
+    }
+}
+
+TEST_F(CreateDialogTest, SaveThenOpenGivesTheSamePages) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("trip.wfn"));
+    host_.fileSave = [file] { EXPECT_EQ(Save_ExprFile(file), kExprFileDone); };
+    host_.fileOpen = [this, file] {
+        EXPECT_EQ(Read_ExprFile(file), kExprFileDone);
+        dialog_->showPageAfterRead();
+    };
+    EditRanges[0] = {100, 600};
+    open();
+    chooseFunction(kWaveSquare);
+    type(text(6), QStringLiteral("25"));
+    type(textX(1), QStringLiteral("900"));
+    QTest::mouseClick(control(QStringLiteral("Cmd_Page(2)")), Qt::LeftButton);
+    type(textX(1), QStringLiteral("50"));
+    const auto before = PageList;
+    control<QAction>(QStringLiteral("Menu_FileSave"))->trigger();
+    control<QAction>(QStringLiteral("Menu_AllClear"))->trigger();
+    EXPECT_FALSE(PageList[1].Effect);
+    control<QAction>(QStringLiteral("Menu_FileOpen"))->trigger();
+    for (int n : {1, 2}) {
+        const CreatePage& a = before[size_t(n)];
+        const CreatePage& b = PageList[size_t(n)];
+        EXPECT_EQ(b.WaveKind, a.WaveKind) << n;
+        EXPECT_EQ(b.PageStart, a.PageStart) << n;
+        EXPECT_EQ(b.PageEnd, a.PageEnd) << n;
+        EXPECT_EQ(b.Param, a.Param) << n;
+        EXPECT_TRUE(b.Effect) << n;
+    }
+    EXPECT_EQ(text(6)->text(), QStringLiteral("25")) << "page 1 shown again";
+    EXPECT_EQ(boxes_.shownTexts(), QStringList{});
 }
 
 TEST_F(CreateDialogTest, OpenShowsThePageRead) {
