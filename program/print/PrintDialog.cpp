@@ -30,10 +30,6 @@ constexpr int16_t kMaxMargin = 100;
 constexpr int kNoPrinterMessage = 40;
 constexpr int kIllegalFontSizeMessage = 30;
 
-QString arrayName(const char* name, int i) {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
-}
-
 bool call(const std::function<bool()>& f) { return f && f(); }
 
 }  // namespace

@@ -56,10 +56,6 @@ constexpr int kFocusKeeperMs = 300;
 constexpr int kNoListenersMessage = 202;
 constexpr int kUsbtmcKind = 3;
 
-QString arrayName(const char* name, int i) {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
-}
-
 template <class W>
 W* named(W* w, const QString& name) {
     w->setObjectName(name);
