@@ -1,5 +1,7 @@
 #include "TextBoxHelpers.h"
 
+#include <QFocusEvent>
+
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -96,4 +98,9 @@ void Paste_Text(QWidget* control) {
 void Delete_Text(QWidget* control) {
     if (selectedText(control).isEmpty()) return;
     replaceSelection(control, QString());
+}
+
+bool Is_FieldLeft(const QEvent* focusOut) {
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(focusOut)->reason();
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
 }

@@ -7,12 +7,16 @@
 #include <QString>
 
 class QLineEdit;
+class QEvent;
 class QWidget;
 
 // The buffer of Cut_Text, Copy_Text and Paste_Text; empty at start.
 extern QString TextClipboard;
 
 void Select_AllText(QWidget* control);
+// A field's focus-out event that really leaves the field: a menu or another
+// window takes the focus only for a while, and no entry is checked then.
+bool Is_FieldLeft(const QEvent* focusOut);
 void Select_AllTextBox(QLineEdit* textBox);
 void Cut_Text(QWidget* control);
 void Copy_Text(QWidget* control);

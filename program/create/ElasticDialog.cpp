@@ -257,9 +257,7 @@ bool ElasticDialog::eventFilter(QObject* watched, QEvent* event) {
             if (auto* w = qobject_cast<QWidget*>(watched)) Select_AllText(w);
             break;
         case QEvent::FocusOut: {
-            // Menus and switching windows take the focus only for a while.
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) break;
+            if (!Is_FieldLeft(event)) break;
             leaveField(watched);
             break;
         }

@@ -24,6 +24,7 @@
 #include "PwfPreview.h"
 #include "PwfUtil.h"
 #include "brontal.h"
+#include "core/TextBoxHelpers.h"
 #include "core/Captions.h"
 #include "core/CreatePages.h"
 #include "core/Language.h"
@@ -456,10 +457,7 @@ bool PwfDialog::eventFilter(QObject* watched, QEvent* event) {
                 QTimer::singleShot(0, text_[size_t(i)], &QLineEdit::selectAll);
                 break;
             case QEvent::FocusOut: {
-                const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-                if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-                    Text_Validate(i);
-                }
+                if (Is_FieldLeft(event)) Text_Validate(i);
                 break;
             }
             case QEvent::KeyPress: {

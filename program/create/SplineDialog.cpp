@@ -400,10 +400,7 @@ bool SplineDialog::eventFilter(QObject* watched, QEvent* event) {
             QTimer::singleShot(0, txtVal, [box = txtVal] { Select_AllTextBox(box); });
             break;
         case QEvent::FocusOut: {
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (hidingEditBox_ || !txtVal->isVisible() || reason == Qt::PopupFocusReason ||
-                reason == Qt::ActiveWindowFocusReason)
-                break;
+            if (hidingEditBox_ || !txtVal->isVisible() || !Is_FieldLeft(event)) break;
             if (table_.txtVal_Validate(txtVal->text())) {
                 // A refused value keeps the focus in the box.
                 refusedOnLeave_ = true;

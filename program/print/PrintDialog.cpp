@@ -210,10 +210,7 @@ bool PrintDialog::eventFilter(QObject* watched, QEvent* event) {
                 Text_GotFocus(i);
                 break;
             case QEvent::FocusOut: {
-                const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-                // A menu or another window taking the focus is no confirmation.
-                if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-                    Text_LostFocus(i);
+                if (Is_FieldLeft(event)) Text_LostFocus(i);
                 break;
             }
             default:

@@ -1223,9 +1223,7 @@ bool SystemDialog::eventFilter(QObject* watched, QEvent* event) {
             if (auto* e = qobject_cast<QLineEdit*>(watched)) Select_AllText(e);
             break;
         case QEvent::FocusOut: {
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            // A menu or another window taking the focus is no confirmation.
-            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) focusLeft(watched);
+            if (Is_FieldLeft(event)) focusLeft(watched);
             break;
         }
         default:

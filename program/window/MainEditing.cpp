@@ -351,10 +351,7 @@ bool MainEditing::eventFilter(QObject* watched, QEvent* event) {
             }
             break;
         case QEvent::FocusOut: {
-            // Menus and switching to another window take the focus only for
-            // a moment: no validation then.
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) break;
+            if (!Is_FieldLeft(event)) break;
             // A window that is closing or gone takes no entry.
             if (!window_ || !window_->isVisible()) break;
             // Passing through an entry without typing keeps the stored
