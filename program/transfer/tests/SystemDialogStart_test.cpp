@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "core/DeviceInfo.h"
+#include "core/SiblingCheck.h"
 #include "transfer/SystemDialog.h"
 #include "window/tests/StartedMainWindow.h"
 
@@ -15,6 +16,16 @@ namespace {
 
 class SystemDialogStartTest : public StartedMainWindow {
 protected:
+    // The start-up ends when the sibling program's window shows; on a shared
+    // display another test may just show one. No other program's window here.
+    void SetUp() override {
+        StartedMainWindow::SetUp();
+        setWindowTitleProvider([](QStringList&) { return true; });
+    }
+    void TearDown() override {
+        StartedMainWindow::TearDown();
+        setWindowTitleProvider(nullptr);
+    }
     QString settingsFile() const { return config_.path() + QStringLiteral("/Ondrel/Ondrel.ini"); }
     void store(const QString& key, const QString& value) {
         QSettings s(settingsFile(), QSettings::IniFormat);

@@ -35,6 +35,7 @@
 #include "core/Language.h"
 #include "core/Messages.h"
 #include "core/ScriptedMessageService.h"
+#include "core/SiblingCheck.h"
 #include "core/UpDownControl.h"
 #include "core/UsbtmcIdTable.h"
 #include "core/WindowSeams.h"
@@ -43,7 +44,10 @@
 #include "generator_model.h"
 #include "interface/RCMain.h"
 #include "interface/USBTMC_MDL.h"
+#include "interface/WaitService.h"
 #include "print/PrintGather.h"
+#include "transfer/InterfaceWiring.h"
+#include "transfer/ReadBack.h"
 #include "transfer/SystemSetupRules.h"
 #include "transfer/TransferSelection.h"
 #include "transfer/TransferState.h"
@@ -167,6 +171,16 @@ protected:
         GeneratorModel::instance().reset();
         Registry()->Setting(QStringLiteral("System"), QStringLiteral("VisaLibrary"),
                             QStringLiteral(ONDREL_FAKE_VISA));
+        // The start-up looks for the sibling program among the desktop's
+        // windows: on a shared display another test may just show one, and
+        // the start would end. These tests see no other program's window.
+        setWindowTitleProvider([](QStringList&) { return true; });
+        // Transfers wait on a clock that moves only when they wait, and the
+        // reply file goes to this test's folder, not the shared program folder.
+        WaitService::instance().setClock(clock_.clock());
+        WaitService::instance().setStepMs(100);
+        Set_ReceivedFileFolder(config_.path());
+        Wire_TransferWindows();
     }
 
     // The program's start: the dialog loaded hidden, the identifier table,
@@ -192,12 +206,15 @@ protected:
         windowSeams() = WindowSeams{};
         delete dialog_;
         dialog_ = nullptr;
-        delete dialog_;
-        dialog_ = nullptr;
         main_.reset();
         Free_WaveMemory();
         Release_Registry();
         use_.reset();
+        setWindowTitleProvider(nullptr);
+        WaitService::instance().resetClock();
+        WaitService::instance().setStepMs(20);
+        Set_ReceivedFileFolder(QString());
+        transferState().seams = TransferSeams{};
         ControlsUpdating = false;
         EnglishMode = true;
         QDir::setCurrent(previousDir_);
@@ -232,6 +249,7 @@ protected:
     }
 
     QTemporaryDir config_;
+    ManualWaitClock clock_;
     QString previousDir_;
     ScriptedMessageService boxes_;
     std::unique_ptr<ScopedMessageService> use_;
@@ -793,8 +811,20 @@ TEST_F(SystemDialogTest, FocusKeeperBringsTheDialogBackFromTheMainWindow) {
     main_->setEnabled(true);
     main_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main_.get()));
-    QTest::qWait(400);
+    // The keeper's tick, run when its timer would run it: no wall-clock wait.
+    auto* keeper = dialog_->findChild<QTimer*>("timSetFocus");
+    ASSERT_TRUE(keeper->isActive());
+    EXPECT_EQ(keeper->interval(), 300);
+    dialog_->timSetFocus_Timer();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(dialog_));
     EXPECT_EQ(QApplication::activeWindow(), dialog_);
+    // Hidden, it takes nothing back.
+    dialog_->hide();
+    main_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main_.get()));
+    dialog_->timSetFocus_Timer();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), main_.get());
 }
 
 // The system-setup printout takes its texts from this dialog's controls.
