@@ -24,6 +24,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
+#include <map>
 #include <memory>
 
 #include "brontal.h"
@@ -42,6 +44,7 @@
 #include "core/clsRegistry.h"
 #include "core/state.h"
 #include "generator_model.h"
+#include "globalmem.h"
 #include "interface/RCMain.h"
 #include "interface/USBTMC_MDL.h"
 #include "interface/WaitService.h"
@@ -1042,6 +1045,67 @@ TEST_F(SystemDialogTest, WaveButtonSendsTheWaveToTheSimulatedInstrument) {
     EXPECT_EQ(boxes_.shownTexts(), QStringList{});
     EXPECT_TRUE(control<QPushButton>("Btn_OK")->isEnabled());
     EXPECT_TRUE(control<QPushButton>("Btn_Trans(1)")->isEnabled());
+    EXPECT_FALSE(transferState().Running);
+}
+
+// The settings and read buttons over the fake VISA library, with the USB
+// instrument chosen in the dialog: what the generator received, and the
+// wave it held loaded into the current wave.
+TEST_F(SystemDialogTest, SettingsAndReadButtonsOverTheVisaLibrary) {
+    Registry()->Setting(QStringLiteral("Sysinfo"), QStringLiteral("sys_no"), QStringLiteral("2"));
+    Registry()->GpibBoard(3);
+    GeneratorModel& generator = GeneratorModel::instance();
+    // VISA opens a resource named without its "::INSTR" class as well; the
+    // fake library knows names only as listed, so both forms are listed.
+    generator.resources = {"USB0::0x2F3C::0x4100::AA01::INSTR", "USB0::0x2F3C::0x4100::AA01",
+                           "USB0::0x1A5B::0x0210::SN7::INSTR", "USB0::0x1A5B::0x0210::SN7"};
+    generator.identity = "KESTRON,SG4100,77,2.1";
+    start();
+    openDialog();
+    ASSERT_EQ(RC_IntfcType, 3);
+    ASSERT_EQ(control<QComboBox>("Comb_SerialNo")->currentText(), "AA01");
+    control<QTabWidget>("SSTab")->setCurrentIndex(3);
+    enter("Txt_Oscil(0)", "2.5k");
+    enter("Txt_Oscil(2)", "1.25");
+    enter("Txt_Oscil(3)", "0.5");
+    control<QRadioButton>("Opt_Offs(0)")->click();
+    control<QRadioButton>("Opt_Output(0)")->click();
+    control<QPushButton>("Btn_Trans(0)")->click();
+    EXPECT_EQ(boxes_.shownTexts(), QStringList{});
+    const std::map<std::string, std::string> expected{
+        {"*CLS", ""},           {"INST:NSEL", "1"},       {"FREQ", "2500.000000"}, {"VOLT", "1.250PP"},
+        {"VOLT:OFFS", "0.500"}, {"VOLT:OFFS:STAT", "ON"}, {"OUTP", "ON"},
+    };
+    EXPECT_EQ(generator.settings, expected);
+    const auto opened = [&](const char* resource) {
+        return std::any_of(generator.calls.begin(), generator.calls.end(), [&](const std::string& call) {
+            return call.rfind("viOpen(", 0) == 0 && call.find(std::string(",") + resource + ")") != call.npos;
+        });
+    };
+    EXPECT_TRUE(opened("USB0::0x2F3C::0x4100::AA01"));
+    EXPECT_EQ(DeviceInfo.DeviceAddress, 0);
+
+    // The own model's read-back: memory 3 of the generator into the wave.
+    selectModel(kQM5510);
+    generator.identity = "QUAMORA,QM5510,1234,1.00";
+    ASSERT_EQ(control<QComboBox>("Comb_SerialNo")->currentText(), "SN7");
+    enter("Txt_GPIB(1)", "3");
+    ASSERT_EQ(DeviceInfo.MemoryNumber, 3);
+    WaveMemory& memory = generator.memories[3];
+    memory.name = "TRI";
+    for (int i = 0; i < 4096; ++i) memory.points.push_back(int16_t(i * 16 - 32768));
+    W_MakeSin(WaveHandle[CurWave], 0, DeviceInfo.MemorySize, 0, 1000, 1, 0);
+    boxes_.clear();
+    control<QPushButton>("Btn_Trans(2)")->click();
+    EXPECT_EQ(boxes_.shownTexts(), QStringList{});
+    EXPECT_TRUE(opened("USB0::0x1A5B::0x0210::SN7"));
+    const auto* wave = static_cast<const int16_t*>(GMem_Lock(WaveHandle[CurWave]));
+    int wrong = 0;
+    for (int i = 0; i < 4096; ++i) wrong += wave[i] != memory.points[size_t(i)];
+    GMem_Unlock(WaveHandle[CurWave]);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(main_->refreshed, 1);
+    EXPECT_TRUE(control<QPushButton>("Btn_OK")->isEnabled());
     EXPECT_FALSE(transferState().Running);
 }
 
