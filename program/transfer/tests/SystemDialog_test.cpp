@@ -49,6 +49,7 @@
 #include "interface/USBTMC_MDL.h"
 #include "interface/WaitService.h"
 #include "print/PrintGather.h"
+#include "transfer/FrmGPIBExit.h"
 #include "transfer/InterfaceWiring.h"
 #include "transfer/ReadBack.h"
 #include "transfer/SystemSetupRules.h"
@@ -1020,8 +1021,11 @@ TEST_F(SystemDialogTest, TransferButtonsRunTheirTransfersAndTheLoopTestSwitch) {
 }
 
 // The waveform button to the simulated instrument, chosen and set up by the
-// settings as a user would: the bus trace holds the data command and the
-// block of the whole wave, and the dialog is usable again afterwards.
+// settings as a user would: the bus trace holds the data command, then the
+// whole wave's block cut into 512-byte writes (each logged with its first
+// 15 bytes) and the last two bytes alone with END; the block is built here
+// from the wave itself. Meanwhile the controls that could start or end
+// anything are disabled; afterwards the dialog is usable again.
 TEST_F(SystemDialogTest, WaveButtonSendsTheWaveToTheSimulatedInstrument) {
     const QString log = config_.filePath(QStringLiteral("bus.log"));
     Registry()->Setting(QStringLiteral("System"), QStringLiteral("IntfcSetupExtra"),
@@ -1033,19 +1037,78 @@ TEST_F(SystemDialogTest, WaveButtonSendsTheWaveToTheSimulatedInstrument) {
     start();
     ASSERT_EQ(RC_IntfcType, 4);
     ASSERT_EQ(DeviceInfo.DeviceAddress, 7);
+    ASSERT_EQ(DeviceInfo.MemorySize, 524288);
     W_MakeSin(WaveHandle[CurWave], 0, DeviceInfo.MemorySize, 0, 60000, 3, 0);
+    openDialog();
+    control<QComboBox>("Comb_Trns")->setCurrentIndex(0);  // the sine offers control points too
     enter("Txt_MName", "WAVE1");
+    enter("Txt_GPIB(1)", "2");
+    ASSERT_EQ(DeviceInfo.MemoryNumber, 2);
+
+    // The own model's block: 4 zero bytes, the point count, the points, each
+    // most significant byte first.
+    QByteArray block;
+    const auto put = [&](uint32_t value, int bytes) {
+        for (int b = bytes - 1; b >= 0; --b) block.append(char((value >> (8 * b)) & 0xFF));
+    };
+    put(0, 4);
+    put(uint32_t(DeviceInfo.MemorySize), 4);
+    const auto* wave = static_cast<const int16_t*>(GMem_Lock(WaveHandle[CurWave]));
+    for (int32_t i = 0; i < DeviceInfo.MemorySize; ++i) put(uint16_t(wave[i]), 2);
+    GMem_Unlock(WaveHandle[CurWave]);
+    ASSERT_EQ(block.size(), 1048584);
+    const auto sent = [](const QByteArray& bytes) {
+        QByteArray values;
+        for (qsizetype i = 0; i < bytes.size() && i < 15; ++i)
+            values += (i ? "," : "") + QByteArray::number(uint8_t(bytes[i]));
+        return "7 <  GP_Send_Binary_Data \"" + values + "\"";
+    };
+    QByteArrayList expected{"7 <  GP_Send_Str \":TRAC:DATA 2,\"WAVE1\",#71048584\""};
+    const qsizetype body = block.size() - 2;
+    for (qsizetype at = 0; at < body; at += 512)
+        expected << sent(block.mid(at, std::min<qsizetype>(512, body - at)));
+    expected << "ALL < GP_EOI" << sent(block.right(2)) << "ALL < GP_MTerm\"CRLF\"";
+
+    int pumps = 0;
+    int usableMeanwhile = 0;
+    bool busyShown = false;
+    transferState().seams.pumpEvents = [&] {
+        ++pumps;
+        busyShown |= busyWindow() != nullptr && busyWindow()->isVisible();
+        for (const char* name : {"Btn_Trans(0)", "Btn_Trans(1)", "Btn_Trans(2)", "Btn_OK", "Btn_Cancel"})
+            usableMeanwhile += control<QPushButton>(name)->isEnabled();
+        for (const char* name : {"Comb_System", "Comb_Intfc"})
+            usableMeanwhile += control<QComboBox>(name)->isEnabled();
+        QCoreApplication::processEvents();
+    };
     control<QPushButton>("Btn_Trans(1)")->click();
+    EXPECT_EQ(boxes_.shownTexts(), QStringList{});
+    EXPECT_GT(pumps, 0);
+    EXPECT_EQ(usableMeanwhile, 0);
+
     QFile trace(log);
     ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
-    const QByteArray bytes = trace.readAll();
-    const QByteArray header =
-        Own_DataCommand(DeviceInfo) + Block_Header(Block_ByteCount(DeviceInfo, transferSelection()));
-    EXPECT_TRUE(bytes.contains(header)) << header.toStdString();
-    EXPECT_EQ(boxes_.shownTexts(), QStringList{});
-    EXPECT_TRUE(control<QPushButton>("Btn_OK")->isEnabled());
-    EXPECT_TRUE(control<QPushButton>("Btn_Trans(1)")->isEnabled());
+    const QByteArrayList lines = trace.readAll().split('\n');
+    const qsizetype from = lines.indexOf(expected.front() + "\r");
+    ASSERT_GE(from, 0) << expected.front().toStdString();
+    ASSERT_GE(lines.size(), from + expected.size());
+    int differing = 0;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        if (lines[from + i] == expected[i] + "\r") continue;
+        if (differing++ == 0)
+            ADD_FAILURE() << "trace line " << i << ": " << lines[from + i].toStdString() << "\nexpected "
+                          << expected[i].toStdString();
+    }
+    EXPECT_EQ(differing, 0);
+
+    for (const char* name : {"Btn_Trans(0)", "Btn_Trans(1)", "Btn_Trans(2)", "Btn_OK", "Btn_Cancel"})
+        EXPECT_TRUE(control<QPushButton>(name)->isEnabled()) << name;
+    EXPECT_TRUE(control<QComboBox>("Comb_System")->isEnabled());
+    EXPECT_TRUE(control<QComboBox>("Comb_Intfc")->isEnabled());
     EXPECT_FALSE(transferState().Running);
+    EXPECT_TRUE(busyShown);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(busyWindow(), nullptr);
 }
 
 // The settings and read buttons over the fake VISA library, with the USB
