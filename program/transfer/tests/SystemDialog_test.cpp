@@ -280,6 +280,56 @@ TEST_F(SystemDialogTest, EveryCaptionFindsItsControlAndEveryAccessKeyHasATarget)
     }
 }
 
+// The switch and unit captions keep their English words in Japanese; the
+// model change writes the power source's captions in the language chosen.
+TEST_F(SystemDialogTest, SwitchUnitAndModelCaptionsInBothLanguages) {
+    struct Case {
+        bool english;
+        const char* channel;
+        const char* frame;
+        const char* mode;
+        const char* power;
+    };
+    const Case cases[] = {
+        {true, "&Channel", "[Oscillator Setup]", "&Mode", "[Power Setup]"},
+        {false, "ﾁｬﾈﾙ(&C)", "[発振器設定]", "モード(&M)", "[電源設定]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.english ? "English" : "Japanese");
+        EnglishMode = c.english;
+        start();
+        const std::pair<const char*, const char*> fixed[] = {
+            {"Opt_Offs(0)", "ON"},
+            {"Opt_Offs(1)", "OFF"},
+            {"Opt_Output(0)", "ON"},
+            {"Opt_Output(1)", "OFF"},
+            {"Opt_Output(2)", "NO CHANGE"},
+            {"Label1", "Hz"},
+            {"Label2", "sec"},
+            {"Label3", "Vp-p"},
+            {"Label4", "V"},
+        };
+        for (const auto& [name, caption] : fixed) {
+            QWidget* w = control<QWidget>(name);
+            const QString shown = qobject_cast<QLabel*>(w) ? static_cast<QLabel*>(w)->text()
+                                                           : static_cast<QRadioButton*>(w)->text();
+            EXPECT_EQ(shown, caption) << name;
+        }
+        EXPECT_EQ(control<QLabel>("Label_Channel")->text(), QString::fromUtf8(c.channel));
+        EXPECT_EQ(control<QGroupBox>("Frame(3)")->title(), QString::fromUtf8(c.frame));
+        control<QComboBox>("Comb_AmplLim")->setCurrentIndex(2);
+        EXPECT_EQ(control<QLabel>("Label3")->text(), "Vpk");
+        selectModel(kPowerSource);
+        EXPECT_EQ(control<QLabel>("Label_Channel")->text(), QString::fromUtf8(c.mode));
+        EXPECT_EQ(control<QGroupBox>("Frame(3)")->title(), QString::fromUtf8(c.power));
+        windowSeams() = WindowSeams{};
+        delete dialog_;
+        dialog_ = nullptr;
+        main_.reset();
+        Free_WaveMemory();
+    }
+}
+
 TEST_F(SystemDialogTest, OpensOnTheSystemTabWithTransferButtonsOkAndCancelOnEveryTab) {
     start();
     openDialog();
