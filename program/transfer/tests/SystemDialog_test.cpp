@@ -473,6 +473,143 @@ TEST_F(SystemDialogTest, ModelChangeKeepsWhatTheNewModelHasAndClampsTheRest) {
     EXPECT_EQ(dialog_->acceptedFrequency(), EngVal(text("Txt_Oscil(0)")));
 }
 
+// A record filled into the dialog (as after a file was read): every control
+// shows it, the oscillator texts in their formats, the user ranges in the
+// formats of the last step, the view back to the kept one, the controls
+// enabled by the record's flags, the option buttons of the record checked.
+TEST_F(SystemDialogTest, FillShowsTheRecordInItsFormats) {
+    Registry()->Setting(QStringLiteral("Sysinfo"), QStringLiteral("sys_no"), QStringLiteral("2"));
+    Registry()->GpibBoard(0);
+    start();
+    struct Case {
+        const char* name;
+        double amplitude, offset;
+        int16_t offsetOn, outputState, mode;
+        int16_t numberVariable, nameEditable;
+        const char *amplitudeShown, *offsetShown, *checkedOffs, *checkedOutput, *unit;
+    };
+    const Case cases[] = {
+        {"from 1 V three decimals", 1.23456, 0.0123456, 1, 2, 0, 0, 1, "1.235", "12.3456m", "Opt_Offs(0)",
+         "Opt_Output(2)", "Vp-p"},
+        {"below 1 V four decimals", 0.0123456, -0.75, 0, 0, 1, 1, 0, "12.3456m", "-750m", "Opt_Offs(1)",
+         "Opt_Output(0)", "Vpk"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeviceInfo.MemorySizeIndex = 2;
+        setDeviceText(DeviceInfo.MemoryName, u"  WAVE A  ");
+        DeviceInfo.MemoryNumber = 3;
+        DeviceInfo.Frequency = 2000;
+        DeviceInfo.Period = 0.0005;
+        DeviceInfo.Amplitude = c.amplitude;
+        DeviceInfo.Offset = c.offset;
+        DeviceInfo.AmplitudeMode = c.mode;
+        DeviceInfo.ChannelIndex = 1;
+        DeviceInfo.RangeIndex = 0;
+        setDeviceText(DeviceInfo.XUnitName, u" ms ");
+        setDeviceText(DeviceInfo.YUnitName, u"mV");
+        DeviceInfo.XUnit = 2;
+        DeviceInfo.YUnit = 1;
+        DeviceInfo.XUserMin = 0.25;
+        DeviceInfo.XUserMax = 1.5;
+        DeviceInfo.YUserMin = -2;
+        DeviceInfo.YUserMax = 2;
+        DeviceInfo.OffsetSwitch = 1;
+        DeviceInfo.OffsetOn = c.offsetOn;
+        DeviceInfo.OutputState = c.outputState;
+        DeviceInfo.MemoryNumberVariable = c.numberVariable;
+        DeviceInfo.MemoryNameEditable = c.nameEditable;
+        ViewWindowSaved = {1, 2, 3, 4};
+        ViewWindow = {9, 9, 9, 9};
+        dialog_->Set_SystemDialogValues();
+
+        EXPECT_EQ(control<QComboBox>("Comb_System")->currentIndex(), kSG4100);
+        EXPECT_EQ(control<QComboBox>("Comb_Intfc")->currentText(), "NI GPIB");
+        EXPECT_EQ(control<QComboBox>("Comb_MSize")->currentIndex(), 2);
+        EXPECT_EQ(text("Txt_MName"), "WAVE A");
+        EXPECT_EQ(text("Txt_GPIB(1)"), "3");
+        EXPECT_EQ(text("Txt_Oscil(0)"), "2k");
+        EXPECT_EQ(text("Txt_Oscil(1)"), "500u");
+        EXPECT_EQ(text("Txt_Oscil(2)"), c.amplitudeShown);
+        EXPECT_EQ(text("Txt_Oscil(3)"), c.offsetShown);
+        EXPECT_EQ(control<QComboBox>("Comb_Channel")->currentText(), "CH2");
+        EXPECT_EQ(control<QComboBox>("Comb_AmplLim")->currentIndex(), c.mode);
+        EXPECT_EQ(control<QLabel>("Label3")->text(), c.unit);
+        EXPECT_EQ(text("Txt_Unit_Name(0)"), "ms");
+        EXPECT_EQ(text("Txt_Unit_Name(1)"), "mV");
+        EXPECT_EQ(control<QComboBox>("Comb_Unit(0)")->currentIndex(), 2);
+        EXPECT_EQ(control<QComboBox>("Comb_Unit(1)")->currentIndex(), 1);
+        EXPECT_TRUE(enabledItself<QLineEdit>("Txt_Unit(0)"));
+        EXPECT_FALSE(enabledItself<QLineEdit>("Txt_Unit(2)"));
+        // The last step's formats, not the ".######" and ".###" of step 12.
+        EXPECT_EQ(text("Txt_Unit(0)"), "250.000000m");
+        EXPECT_EQ(text("Txt_Unit(1)"), "1.500000");
+        EXPECT_EQ(text("Txt_Unit(2)"), "-2.000");
+        EXPECT_EQ(text("Txt_Unit(3)"), "2.000");
+        EXPECT_EQ(ViewWindow.XStart, 1);
+        EXPECT_EQ(ViewWindow.YEnd, 4);
+        EXPECT_FALSE(control<QWidget>("Panel_Offs")->isHidden());
+        EXPECT_TRUE(control<QRadioButton>(c.checkedOffs)->isChecked());
+        EXPECT_EQ(DeviceInfo.OffsetOn, c.offsetOn);
+        EXPECT_TRUE(control<QRadioButton>(c.checkedOutput)->isChecked());
+        EXPECT_EQ(DeviceInfo.OutputState, c.outputState);
+        EXPECT_EQ(enabledItself<QLineEdit>("Txt_GPIB(1)"), c.numberVariable != 0);
+        EXPECT_EQ(enabledItself<QLabel>("Label_MNumber"), c.numberVariable != 0);
+        EXPECT_EQ(enabledItself<QLineEdit>("Txt_MName"), c.nameEditable != 0);
+        EXPECT_TRUE(enabledItself<QComboBox>("Comb_Channel"));
+        EXPECT_FALSE(enabledItself<QComboBox>("Comb_Range"));  // one range
+        EXPECT_EQ(DeviceInfo.MemorySizeIndex, 2);
+    }
+
+    // The own models always show their largest memory, 524288 points.
+    selectModel(kQM5510);
+    DeviceInfo.MemorySizeIndex = 2;
+    DeviceInfo.MemorySize = 16384;
+    dialog_->Set_SystemDialogValues();
+    EXPECT_EQ(DeviceInfo.MemorySizeIndex, 7);
+    EXPECT_EQ(DeviceInfo.MemorySize, 524288);
+    EXPECT_EQ(BlockCount, blockCountFor(524288));
+    EXPECT_EQ(control<QComboBox>("Comb_MSize")->currentText(), "524288");
+}
+
+// The kept range with its limits, the last one when the new model has fewer;
+// the wave is never cleared by a model change.
+TEST_F(SystemDialogTest, ModelChangeKeepsTheRangeWithItsLimitsAndTheWave) {
+    start();
+    W_MakeSin(WaveHandle[CurWave], 0, kWaveBufferPoints, 0, 60000, 3, 0);
+    const auto waveSum = [] {
+        const auto* w = static_cast<const int16_t*>(GMem_Lock(WaveHandle[CurWave]));
+        int64_t sum = 0;
+        for (int32_t i = 0; i < kWaveBufferPoints; ++i) sum = sum * 31 + w[i];
+        GMem_Unlock(WaveHandle[CurWave]);
+        return sum;
+    };
+    const int64_t before = waveSum();
+    control<QComboBox>("Comb_Range")->setCurrentIndex(1);  // 2Vp-p
+    ASSERT_EQ(DeviceInfo.AmplitudeMax, 2);
+    struct Case {
+        int model;
+        int16_t range;
+        const char* shown;
+        double amplitudeMax, offsetMax;
+    };
+    const Case cases[] = {
+        {kQM5520, 1, "2Vp-p", 2, 1},    // the kept range, with its own limits
+        {kSG4100, 0, "10Vp-p", 10, 5},  // one range: the last
+        {kQM5510, 0, "20Vp-p", 20, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        selectModel(c.model);
+        EXPECT_EQ(DeviceInfo.RangeIndex, c.range);
+        EXPECT_EQ(control<QComboBox>("Comb_Range")->currentText(), c.shown);
+        EXPECT_EQ(DeviceInfo.AmplitudeMax, c.amplitudeMax);
+        EXPECT_EQ(DeviceInfo.OffsetMax, c.offsetMax);
+        EXPECT_LE(DeviceInfo.Amplitude, c.amplitudeMax);
+        EXPECT_EQ(waveSum(), before);
+    }
+}
+
 TEST_F(SystemDialogTest, PowerSourceOffersNoNoChangeAndCallsItsChannelsModes) {
     start();
     DeviceInfo.OutputState = 2;
