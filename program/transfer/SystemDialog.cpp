@@ -44,6 +44,7 @@
 #include "core/UsbtmcIdTable.h"
 #include "core/clsRegistry.h"
 #include "core/state.h"
+#include "interface/IntfcTypes.h"
 #include "interface/RCMain.h"
 #include "interface/USBTMC_MDL.h"
 
@@ -1032,7 +1033,11 @@ void SystemDialog::UD_GPIB_DownClick(int index) {
 void SystemDialog::Set_USBDeviceList() {
     QByteArray pattern =
         (Find_UsbtmcName(deviceTextTrimmed(DeviceInfo.ModelName)) + QStringLiteral("?*INSTR")).toLatin1();
-    const int16_t count = RC_Get_DeviceList(pattern);
+    // The interface layer answers a kind it does not know with its error
+    // status (2), which is no count: such a kind lists no instrument, rather
+    // than the serial numbers an earlier search left behind.
+    const bool knownKind = RC_IntfcType >= 0 && RC_IntfcType < kIntfcKindCount;
+    const int16_t count = knownKind ? RC_Get_DeviceList(pattern) : int16_t(0);
     const QSignalBlocker blocker(Comb_SerialNo);
     Comb_SerialNo->clear();
     UsbtmcBackend* usb = Usbtmc_Backend();

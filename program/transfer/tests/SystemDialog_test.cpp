@@ -779,6 +779,28 @@ TEST_F(SystemDialogTest, InterfaceKindShowsAddressOrUsbInstrument) {
     EXPECT_FALSE(control<QComboBox>("Comb_SerialNo")->isHidden());
     EXPECT_TRUE(control<QLineEdit>("txtSerialNo")->isHidden());
     EXPECT_EQ(DeviceInfo.DeviceAddressMax, 20);
+
+    // Back to a bus: an address equal to the controller's gives way to the
+    // model's default (10), or to the lowest when that is the controller's.
+    struct Case {
+        const char* name;
+        int16_t controller, address, after;
+    };
+    const Case cases[] = {
+        {"kept", 3, 7, 7},
+        {"controller's: the default", 7, 7, 10},
+        {"default is the controller's too: the lowest", 10, 10, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list->setCurrentIndex(list->findData(3));
+        DeviceInfo.DeviceAddress = c.address;
+        ASSERT_TRUE(Registry()->TakeGpibBus(c.controller));
+        list->setCurrentIndex(list->findData(0));
+        EXPECT_EQ(DeviceInfo.DeviceAddress, c.after);
+        EXPECT_EQ(text("Txt_GPIB(0)"), QString::number(c.after));
+        Registry()->GpibBusy(false);
+    }
 }
 
 // ---- address and memory number ----
@@ -901,6 +923,16 @@ TEST_F(SystemDialogTest, UsbInstrumentListUsesTheFirstIdentifierAndReselectsTheS
     dialog_->Btn_Trans_Click(0);
     EXPECT_EQ(DeviceInfo.DeviceAddress, 0);
     EXPECT_EQ(Usbtmc_Backend()->UsbtmcResourceNames[0], QByteArray("USB0::0x2F3C::0x4100::BB02"));
+
+    // A kind that is no interface lists no instrument.
+    const int16_t kind = RC_IntfcType;
+    RC_IntfcType = 7;
+    dialog_->Set_USBDeviceList();
+    EXPECT_EQ(serials->count(), 1);
+    EXPECT_EQ(serials->currentText(), "None");
+    RC_IntfcType = kind;
+    dialog_->Set_USBDeviceList();
+    ASSERT_EQ(serials->count(), 2);
 
     // No instrument: "None", and a transfer refused with message 202.
     GeneratorModel::instance().resources.clear();
