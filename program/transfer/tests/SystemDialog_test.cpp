@@ -1194,6 +1194,37 @@ TEST_F(SystemDialogTest, EnterMovesThroughTheOscillatorFields) {
     EXPECT_TRUE(dialog_->isVisible());  // Enter in a field never pressed OK
 }
 
+// Enter and Tab in the other fields; a move to a control on another tab (its
+// frame disabled) leaves the focus where it is.
+TEST_F(SystemDialogTest, EnterMovesThroughTheUnitMemoryAndAddressFields) {
+    Registry()->Setting(QStringLiteral("Sysinfo"), QStringLiteral("sys_no"), QStringLiteral("2"));
+    Registry()->GpibBoard(0);
+    start();
+    openDialog();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_));
+    struct Case {
+        int tab;
+        const char* from;
+        Qt::Key key;
+        const char* to;
+    };
+    const Case cases[] = {
+        {1, "Txt_Unit(0)", Qt::Key_Return, "Txt_Unit(1)"}, {1, "Txt_Unit(1)", Qt::Key_Tab, "Comb_Unit(1)"},
+        {1, "Txt_Unit(2)", Qt::Key_Enter, "Txt_Unit(3)"},  {1, "Txt_Unit(3)", Qt::Key_Return, "Btn_OK"},
+        {2, "Txt_MName", Qt::Key_Return, "Txt_GPIB(1)"},   {2, "Txt_GPIB(1)", Qt::Key_Return, "Txt_GPIB(1)"},
+        {0, "Txt_GPIB(0)", Qt::Key_Tab, "Txt_GPIB(0)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " on tab " + std::to_string(c.tab));
+        control<QTabWidget>("SSTab")->setCurrentIndex(c.tab);
+        QWidget* from = control<QWidget>(c.from);
+        from->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), from);
+        QTest::keyClick(from, c.key);
+        EXPECT_EQ(QApplication::focusWidget(), control<QWidget>(c.to));
+    }
+}
+
 // ---- transfers ----
 
 TEST_F(SystemDialogTest, TransferButtonsRunTheirTransfersAndTheLoopTestSwitch) {
@@ -1291,9 +1322,16 @@ TEST_F(SystemDialogTest, WaveButtonSendsTheWaveToTheSimulatedInstrument) {
     int pumps = 0;
     int usableMeanwhile = 0;
     bool busyShown = false;
+    bool closedMeanwhile = false;
     transferState().seams.pumpEvents = [&] {
         ++pumps;
         busyShown |= busyWindow() != nullptr && busyWindow()->isVisible();
+        if (pumps == 1) {
+            // Neither the close box nor Escape ends the dialog meanwhile.
+            dialog_->close();
+            QTest::keyClick(dialog_, Qt::Key_Escape);
+            closedMeanwhile = !dialog_->isVisible();
+        }
         for (const char* name : {"Btn_Trans(0)", "Btn_Trans(1)", "Btn_Trans(2)", "Btn_OK", "Btn_Cancel"})
             usableMeanwhile += control<QPushButton>(name)->isEnabled();
         for (const char* name : {"Comb_System", "Comb_Intfc"})
@@ -1326,6 +1364,8 @@ TEST_F(SystemDialogTest, WaveButtonSendsTheWaveToTheSimulatedInstrument) {
     EXPECT_TRUE(control<QComboBox>("Comb_Intfc")->isEnabled());
     EXPECT_FALSE(transferState().Running);
     EXPECT_TRUE(busyShown);
+    EXPECT_FALSE(closedMeanwhile);
+    EXPECT_TRUE(dialog_->isVisible());
     QCoreApplication::processEvents();
     EXPECT_EQ(busyWindow(), nullptr);
 }
