@@ -93,4 +93,43 @@ TEST_F(SystemDialogStartTest, SavedModelComesBackAndTheCloseWritesItAgain) {
     EXPECT_EQ(stored("Gpib_Address"), QString::number(DeviceInfo.DeviceAddress));
 }
 
+// Stored values the start cannot use fall back (a model or size index outside
+// the lists, or no number, counts as absent; an address outside the
+// interface's range gives the model's default), and the close writes what
+// the start made of them.
+TEST_F(SystemDialogStartTest, UnusableStoredValuesFallBackAndTheCloseWritesTheFallback) {
+    struct Case {
+        const char* name;
+        const char *model, *address, *size;
+        int16_t modelAfter, addressAfter, sizeAfter;
+        const char* sizeShown;
+    };
+    const Case cases[] = {
+        {"model past the list, address past the USB range", "99", "40", "1", 0, 0, 7, "524288"},
+        {"negative model and size", "-2", "3", "-1", 0, 3, 7, "524288"},
+        {"words", "SG", "x", "big", 0, 0, 7, "524288"},
+        {"size past the model's list", "2", "20", "9", 2, 20, 0, "4096"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store("sys_no", QString::fromLatin1(c.model));
+        store("Gpib_Address", QString::fromLatin1(c.address));
+        store("memory_width_no", QString::fromLatin1(c.size));
+        startWindow();
+        auto* dialog = dynamic_cast<SystemDialog*>(windowSeams().system);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(DeviceInfo.DeviceIndex, c.modelAfter);
+        EXPECT_EQ(dialog->Comb_System->currentIndex(), c.modelAfter);
+        EXPECT_EQ(DeviceInfo.DeviceAddress, c.addressAfter);
+        EXPECT_EQ(DeviceInfo.MemorySizeIndex, c.sizeAfter);
+        EXPECT_EQ(dialog->Comb_MSize->currentText(), c.sizeShown);
+        boxes_.answer(QMessageBox::Yes);
+        EXPECT_TRUE(window_->close());
+        EXPECT_EQ(stored("sys_no"), QString::number(c.modelAfter));
+        EXPECT_EQ(stored("Gpib_Address"), QString::number(c.addressAfter));
+        EXPECT_EQ(stored("memory_width_no"), QString::number(c.sizeAfter));
+        stopWindow();
+    }
+}
+
 }  // namespace
