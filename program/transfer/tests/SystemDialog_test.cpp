@@ -988,15 +988,29 @@ TEST_F(SystemDialogTest, OkKeepsTheChangesResetsTheViewAndTheUndo) {
 }
 
 TEST_F(SystemDialogTest, CancelEscapeAndCloseBoxRestoreRecordInterfaceAndView) {
-    for (const char* way : {"Btn_Cancel", "Escape", "close box"}) {
-        SCOPED_TRACE(way);
+    struct Case {
+        const char* way;
+        bool otherModel;  // false: the model-change sequence runs on the list as it is
+    };
+    for (const Case& c : {Case{"Btn_Cancel", true}, Case{"Escape", true}, Case{"close box", true},
+                          Case{"Btn_Cancel", false}}) {
+        const char* way = c.way;
+        SCOPED_TRACE(std::string(way) + (c.otherModel ? "" : ", same model"));
         Registry()->GpibBoard(0);
         start();
         const DeviceRecord before = DeviceInfo;
+        const QString frequencyShown = text("Txt_Oscil(0)");
         ViewWindow = {10, 20, 30, 40};
         Save_Undo();
         openDialog();
-        selectModel(kSG4100);
+        if (c.otherModel) {
+            selectModel(kSG4100);
+        } else {
+            control<QComboBox>("Comb_Range")->setCurrentIndex(1);
+            ASSERT_EQ(DeviceInfo.AmplitudeMax, 2);
+            enter("Txt_Oscil(0)", "5k");
+            ASSERT_EQ(DeviceInfo.Frequency, 5000);
+        }
         control<QComboBox>("Comb_MSize")->setCurrentIndex(1);
         auto* list = control<QComboBox>("Comb_Intfc");
         list->setCurrentIndex(list->findData(1));
@@ -1019,6 +1033,12 @@ TEST_F(SystemDialogTest, CancelEscapeAndCloseBoxRestoreRecordInterfaceAndView) {
         EXPECT_EQ(ViewWindow.XStart, 10);
         EXPECT_EQ(ViewWindow.YEnd, 40);
         EXPECT_FALSE(UndoEmpty);  // Cancel keeps the undo copy
+        EXPECT_EQ(DeviceInfo.RangeIndex, before.RangeIndex);
+        EXPECT_EQ(DeviceInfo.AmplitudeMax, before.AmplitudeMax);
+        EXPECT_EQ(control<QComboBox>("Comb_Range")->currentIndex(), before.RangeIndex);
+        EXPECT_EQ(control<QComboBox>("Comb_Intfc")->currentText(), "NI GPIB");
+        EXPECT_EQ(text("Txt_Oscil(0)"), frequencyShown);
+        EXPECT_EQ(dialog_->acceptedFrequency(), EngVal(frequencyShown));
         windowSeams() = WindowSeams{};
         delete dialog_;
         dialog_ = nullptr;
@@ -1429,6 +1449,11 @@ TEST_F(SystemDialogTest, SettingsAndReadButtonsOverTheVisaLibrary) {
     EXPECT_EQ(main_->refreshed, 1);
     EXPECT_TRUE(control<QPushButton>("Btn_OK")->isEnabled());
     EXPECT_FALSE(transferState().Running);
+
+    // OK keeps the instrument chosen and the interface kind.
+    control<QPushButton>("Btn_OK")->click();
+    EXPECT_EQ(SerialNum, "SN7");
+    EXPECT_EQ(Registry()->GpibBoard(), 3);
 }
 
 TEST_F(SystemDialogTest, MemoryNameWithAQuoteOrWideCharacterIsNotSent) {
