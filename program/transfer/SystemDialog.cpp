@@ -1087,11 +1087,18 @@ void SystemDialog::syncTransferSelection() {
 }
 
 void SystemDialog::setTransferRunning(bool running) {
-    transferRunning_ = running;
-    Btn_OK->setEnabled(!running);
-    Btn_Cancel->setEnabled(!running);
-    Comb_System->setEnabled(!running);
-    Comb_Intfc->setEnabled(!running);
+    frameRunning_ = running;
+    applyTransferLock();
+}
+
+void SystemDialog::applyTransferLock() {
+    // A button's run may hold several transfers (the loop test): the end of
+    // one of them leaves the dialog locked until the run is over.
+    transferRunning_ = buttonRunning_ || frameRunning_;
+    Btn_OK->setEnabled(!transferRunning_);
+    Btn_Cancel->setEnabled(!transferRunning_);
+    Comb_System->setEnabled(!transferRunning_);
+    Comb_Intfc->setEnabled(!transferRunning_);
     updateTransferButtons();
 }
 
@@ -1110,9 +1117,11 @@ void SystemDialog::Btn_Trans_Click(int index) {
             Show_NotAvailable();
             return -1;
         }
-        setTransferRunning(true);
+        buttonRunning_ = true;
+        applyTransferLock();
         const int16_t result = transfer();
-        setTransferRunning(false);
+        buttonRunning_ = false;
+        applyTransferLock();
         return result;
     };
     switch (index) {

@@ -1288,6 +1288,27 @@ TEST_F(SystemDialogTest, TransferButtonsRunTheirTransfersAndTheLoopTestSwitch) {
         EXPECT_TRUE(control<QPushButton>("Btn_OK")->isEnabled());
     }
     EXPECT_EQ(main_->refreshed, 1);
+
+    // The loop test runs one transfer after another: between two of them
+    // the dialog stays locked, only its second press stays possible.
+    Registry()->LoopTest(true);
+    std::vector<bool> lockedBetween;
+    hooks.loopTest = [&] {
+        for (int transfer = 0; transfer < 2; ++transfer) {
+            transferState().seams.setupDialogEnabled(false);
+            transferState().seams.setupDialogEnabled(true);
+            lockedBetween.push_back(!control<QPushButton>("Btn_OK")->isEnabled() &&
+                                    !control<QPushButton>("Btn_Cancel")->isEnabled() &&
+                                    !control<QComboBox>("Comb_System")->isEnabled() &&
+                                    !control<QComboBox>("Comb_Intfc")->isEnabled() &&
+                                    !control<QPushButton>("Btn_Trans(0)")->isEnabled());
+        }
+        return int16_t(0);
+    };
+    dialog_->setHooks(hooks);
+    control<QPushButton>("Btn_Trans(1)")->click();
+    EXPECT_EQ(lockedBetween, (std::vector<bool>{true, true}));
+    EXPECT_TRUE(control<QPushButton>("Btn_OK")->isEnabled());
 }
 
 // The waveform button to the simulated instrument, chosen and set up by the
