@@ -1131,6 +1131,7 @@ TEST_F(SystemDialogTest, OscillatorAndUnitEntries) {
         const char* shown;
         double stored;  // in the record's member for the field
         int boxes;
+        bool acceptWarning = false;
     };
     const Case cases[] = {
         {"1k is 1000", 0, 1, 0, "Txt_Oscil(0)", "1k", "1k", 1000, 0},
@@ -1139,6 +1140,7 @@ TEST_F(SystemDialogTest, OscillatorAndUnitEntries) {
         {"empty is 0, below the minimum", 0, 1, 0, "Txt_Oscil(0)", "", "1M", 1e6, 0},
         {"same again asks nothing", 0, 1, 0, "Txt_Oscil(0)", "1M", "1M", 1e6, 0},
         {"warned frequency declined", 0, 1, 0, "Txt_Oscil(0)", "15M", "1M", 1e6, 1},
+        {"warned frequency accepted", 0, 1, 0, "Txt_Oscil(0)", "15M", "15M", 15e6, 1, true},
         {"period 1 ms", 0, 1, 0, "Txt_Oscil(1)", "0.001", "1m", 0.001, 0},
         {"amplitude to 3 decimals", 0, 1, 0, "Txt_Oscil(2)", "1.23456", "1.235", 1.235, 0},
         {"small amplitude to 4 decimals", 0, 1, 0, "Txt_Oscil(2)", "0.123456", "123.5m", 0.1235, 0},
@@ -1156,7 +1158,7 @@ TEST_F(SystemDialogTest, OscillatorAndUnitEntries) {
         DeviceInfo.Amplitude = c.amplitude;
         DeviceInfo.Offset = c.offset;
         boxes_.clear();
-        boxes_.answer(QMessageBox::No);
+        boxes_.answer(c.acceptWarning ? QMessageBox::Yes : QMessageBox::No);
         enter(c.field, QString::fromLatin1(c.typed));
         EXPECT_EQ(text(c.field), c.shown);
         const QByteArray field(c.field);
