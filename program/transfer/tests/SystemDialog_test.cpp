@@ -442,6 +442,20 @@ TEST_F(SystemDialogTest, UnloadWritesModelAddressAndSizeAndKeepsAMinimisedPositi
     EXPECT_EQ(Registry()->FormTop(dialog_), 777);  // minimised: the stored position stays
 }
 
+TEST_F(SystemDialogTest, UnloadKeepsTheWindowPositionForTheNextLoad) {
+    start();
+    openDialog();
+    dialog_->move(140, 120);
+    QApplication::processEvents();
+    const QPoint where = dialog_->pos();
+    ASSERT_NE(where, QPoint(0, 0));
+    dialog_->Form_Unload();
+    SystemDialog next;
+    next.Form_Load();
+    EXPECT_EQ(next.pos(), where);
+    next.Form_Unload();
+}
+
 // ---- model change ----
 
 TEST_F(SystemDialogTest, ModelChangeKeepsWhatTheNewModelHasAndClampsTheRest) {
