@@ -206,12 +206,18 @@ protected:
         ViewWindow = {0, 0, DeviceInfo.MemorySize, kViewCodeBottom};
     }
 
-    void TearDown() override {
+    // The end of one start: the dialog, the main window and the wave memories
+    // go; the settings stay for the next start.
+    void stop() {
         windowSeams() = WindowSeams{};
         delete dialog_;
         dialog_ = nullptr;
         main_.reset();
         Free_WaveMemory();
+    }
+
+    void TearDown() override {
+        stop();
         Release_Registry();
         use_.reset();
         setWindowTitleProvider(nullptr);
@@ -272,11 +278,7 @@ TEST_F(SystemDialogTest, EveryCaptionFindsItsControlAndEveryAccessKeyHasATarget)
             if (!label->text().contains(QLatin1Char('&'))) continue;
             EXPECT_NE(label->buddy(), nullptr) << label->objectName().toStdString();
         }
-        windowSeams() = WindowSeams{};
-        delete dialog_;
-        dialog_ = nullptr;
-        main_.reset();
-        Free_WaveMemory();
+        stop();
     }
 }
 
@@ -322,11 +324,7 @@ TEST_F(SystemDialogTest, SwitchUnitAndModelCaptionsInBothLanguages) {
         selectModel(kPowerSource);
         EXPECT_EQ(control<QLabel>("Label_Channel")->text(), QString::fromUtf8(c.mode));
         EXPECT_EQ(control<QGroupBox>("Frame(3)")->title(), QString::fromUtf8(c.power));
-        windowSeams() = WindowSeams{};
-        delete dialog_;
-        dialog_ = nullptr;
-        main_.reset();
-        Free_WaveMemory();
+        stop();
     }
 }
 
@@ -414,11 +412,7 @@ TEST_F(SystemDialogTest, StartRestoresModelAddressAndMemorySizeFromTheSettings) 
         EXPECT_EQ(DeviceInfo.MemorySize, c.memorySize);
         EXPECT_EQ(BlockCount, blockCountFor(c.memorySize));
         EXPECT_EQ(control<QComboBox>("Comb_MSize")->currentIndex(), c.sizeIndex);
-        windowSeams() = WindowSeams{};
-        delete dialog_;
-        dialog_ = nullptr;
-        main_.reset();
-        Free_WaveMemory();
+        stop();
     }
 }
 
@@ -762,11 +756,7 @@ TEST_F(SystemDialogTest, InterfaceListFollowsTheModelAndTheSimulatedSetting) {
             EXPECT_EQ(RC_IntfcType, 4);
             EXPECT_EQ(list->currentText(), "Simulated");
         }
-        windowSeams() = WindowSeams{};
-        delete dialog_;
-        dialog_ = nullptr;
-        main_.reset();
-        Free_WaveMemory();
+        stop();
     }
 }
 
@@ -1053,11 +1043,7 @@ TEST_F(SystemDialogTest, CancelEscapeAndCloseBoxRestoreRecordInterfaceAndView) {
         EXPECT_EQ(control<QComboBox>("Comb_Intfc")->currentText(), "NI GPIB");
         EXPECT_EQ(text("Txt_Oscil(0)"), frequencyShown);
         EXPECT_EQ(dialog_->acceptedFrequency(), EngVal(frequencyShown));
-        windowSeams() = WindowSeams{};
-        delete dialog_;
-        dialog_ = nullptr;
-        main_.reset();
-        Free_WaveMemory();
+        stop();
     }
 }
 
