@@ -760,6 +760,33 @@ TEST_F(SystemDialogTest, InterfaceListFollowsTheModelAndTheSimulatedSetting) {
     }
 }
 
+// The fill selects the record's interface kind; the interface rules run only
+// when that changes the selection: a kind the list lacks (the simulated one
+// from a file, without the setting) stays in effect while the first entry
+// already shows, and is replaced by it otherwise.
+TEST_F(SystemDialogTest, FillReplacesAnUnofferedKindOnlyWhenTheSelectionChanges) {
+    Registry()->Setting(QStringLiteral("Sysinfo"), QStringLiteral("sys_no"), QStringLiteral("2"));
+    start();
+    auto* list = control<QComboBox>("Comb_Intfc");
+    struct Case {
+        const char* name;
+        int shownBefore;  // entry index
+        int16_t kindAfter;
+    };
+    const Case cases[] = {
+        {"first entry already shown: kept", 0, 4},
+        {"another entry shown: the first entry's kind", 1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list->setCurrentIndex(c.shownBefore);
+        RC_IntfcType = 4;  // as a system-setup file brings it
+        dialog_->Set_SystemDialogValues();
+        EXPECT_EQ(list->currentIndex(), 0);
+        EXPECT_EQ(RC_IntfcType, c.kindAfter);
+    }
+}
+
 TEST_F(SystemDialogTest, SimulatedEntryInJapanese) {
     EnglishMode = false;
     Registry()->Setting(QStringLiteral("System"), QStringLiteral("IntfcSetupExtra"),
