@@ -324,8 +324,7 @@ QWidget* SystemDialog::buildOscillatorTab() {
     Label_Cycle = label(Frame[3], "Label_Cycle", Txt_Oscil[1]);
     Label_Ampl = label(Frame[3], "Label_Ampl", Txt_Oscil[2]);
     Label_Offs = label(Frame[3], "Label_Offs", Txt_Oscil[3]);
-    // Units: "Hz" and "sec" from the captions, the amplitude's and the
-    // offset's from the model and the amplitude mode.
+    // Units from the captions; the amplitude's follows the amplitude mode.
     Label1 = label(Frame[3], "Label1");
     Label2 = label(Frame[3], "Label2");
     Label3 = label(Frame[3], "Label3");
@@ -769,8 +768,8 @@ void SystemDialog::showModelCaptions() {
     Label_Channel->setText(modelPhrase("Channel"));
     Frame[3]->setTitle(modelPhrase("Oscillator"));
     Opt_Output[2]->show();
+    // The offset's unit (Label4) is "V" for every model.
     Label3->setText(amplitudeUnit(DeviceInfo.AmplitudeMode));
-    Label4->setText(modelPhrase("Volt"));
 }
 
 void SystemDialog::Comb_MSize_Click() {

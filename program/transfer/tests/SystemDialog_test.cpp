@@ -324,6 +324,7 @@ TEST_F(SystemDialogTest, SwitchUnitAndModelCaptionsInBothLanguages) {
         selectModel(kPowerSource);
         EXPECT_EQ(control<QLabel>("Label_Channel")->text(), QString::fromUtf8(c.mode));
         EXPECT_EQ(control<QGroupBox>("Frame(3)")->title(), QString::fromUtf8(c.power));
+        EXPECT_EQ(control<QLabel>("Label4")->text(), "V");
         stop();
     }
 }
