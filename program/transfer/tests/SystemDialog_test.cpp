@@ -588,12 +588,12 @@ TEST_F(SystemDialogTest, ModelChangeKeepsTheRangeWithItsLimitsAndTheWave) {
     W_MakeSin(WaveHandle[CurWave], 0, kWaveBufferPoints, 0, 60000, 3, 0);
     const auto waveSum = [] {
         const auto* w = static_cast<const int16_t*>(GMem_Lock(WaveHandle[CurWave]));
-        int64_t sum = 0;
-        for (int32_t i = 0; i < kWaveBufferPoints; ++i) sum = sum * 31 + w[i];
+        uint64_t sum = 0;
+        for (int32_t i = 0; i < kWaveBufferPoints; ++i) sum = sum * 31 + uint16_t(w[i]);
         GMem_Unlock(WaveHandle[CurWave]);
         return sum;
     };
-    const int64_t before = waveSum();
+    const uint64_t before = waveSum();
     control<QComboBox>("Comb_Range")->setCurrentIndex(1);  // 2Vp-p
     ASSERT_EQ(DeviceInfo.AmplitudeMax, 2);
     struct Case {
