@@ -44,6 +44,7 @@
 #include "core/UsbtmcIdTable.h"
 #include "core/clsRegistry.h"
 #include "core/state.h"
+#include "interface/IntfcTypes.h"
 #include "interface/RCMain.h"
 #include "interface/USBTMC_MDL.h"
 
@@ -78,6 +79,18 @@ QStringList listed(const QStringList& names) {
 QWidget* mainWidget() { return dynamic_cast<QWidget*>(windowSeams().main); }
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab; }
+
+// Texts the model change composes into the dialog, in the chosen language.
+QString modelPhrase(const char* key) {
+    return captionPhrase(QStringLiteral("Comb_System_Click"), QString::fromLatin1(key));
+}
+
+// The amplitude's unit: peak to peak in the double-sided modes, peak in the
+// single-sided ones.
+QString amplitudeUnit(int mode) {
+    return captionPhrase(QStringLiteral("Comb_AmplLim_Click"),
+                         isSingleSided(mode) ? QStringLiteral("Peak") : QStringLiteral("PeakToPeak"));
+}
 
 }  // namespace
 
@@ -311,10 +324,11 @@ QWidget* SystemDialog::buildOscillatorTab() {
     Label_Cycle = label(Frame[3], "Label_Cycle", Txt_Oscil[1]);
     Label_Ampl = label(Frame[3], "Label_Ampl", Txt_Oscil[2]);
     Label_Offs = label(Frame[3], "Label_Offs", Txt_Oscil[3]);
-    Label1 = label(Frame[3], "Label1", nullptr, QStringLiteral("Hz"));
-    Label2 = label(Frame[3], "Label2", nullptr, QStringLiteral("sec"));
-    Label3 = label(Frame[3], "Label3", nullptr, QStringLiteral("Vp-p"));
-    Label4 = label(Frame[3], "Label4", nullptr, QStringLiteral("V"));
+    // Units from the captions; the amplitude's follows the amplitude mode.
+    Label1 = label(Frame[3], "Label1");
+    Label2 = label(Frame[3], "Label2");
+    Label3 = label(Frame[3], "Label3");
+    Label4 = label(Frame[3], "Label4");
     Comb_Range = named(new QComboBox(Frame[3]), QStringLiteral("Comb_Range"));
     Label_Range = label(Frame[3], "Label_Range", Comb_Range);
     Comb_AmplLim = named(new QComboBox(Frame[3]), QStringLiteral("Comb_AmplLim"));
@@ -323,8 +337,8 @@ QWidget* SystemDialog::buildOscillatorTab() {
     Panel_Offs = named(new QWidget(Frame[3]), QStringLiteral("Panel_Offs"));
     auto* offs = new QHBoxLayout(Panel_Offs);
     offs->setContentsMargins(0, 0, 0, 0);
-    Opt_Offs[0] = named(new QRadioButton(QStringLiteral("ON"), Panel_Offs), arrayName("Opt_Offs", 0));
-    Opt_Offs[1] = named(new QRadioButton(QStringLiteral("OFF"), Panel_Offs), arrayName("Opt_Offs", 1));
+    Opt_Offs[0] = named(new QRadioButton(Panel_Offs), arrayName("Opt_Offs", 0));
+    Opt_Offs[1] = named(new QRadioButton(Panel_Offs), arrayName("Opt_Offs", 1));
     Label_Offs_Btn = label(Panel_Offs, "Label_Offs_Btn", Opt_Offs[0]);
     offs->addWidget(Label_Offs_Btn);
     offs->addWidget(Opt_Offs[0]);
@@ -334,10 +348,8 @@ QWidget* SystemDialog::buildOscillatorTab() {
     SSPanel2 = named(new QWidget(Frame[3]), QStringLiteral("SSPanel2"));
     auto* output = new QHBoxLayout(SSPanel2);
     output->setContentsMargins(0, 0, 0, 0);
-    const char* outputTexts[] = {"ON", "OFF", "NO CHANGE"};
     for (int i = 0; i < 3; ++i)
-        Opt_Output[size_t(i)] = named(new QRadioButton(QString::fromLatin1(outputTexts[i]), SSPanel2),
-                                      arrayName("Opt_Output", i));
+        Opt_Output[size_t(i)] = named(new QRadioButton(SSPanel2), arrayName("Opt_Output", i));
     Label_Output = label(SSPanel2, "Label_Output", Opt_Output[0]);
     output->addWidget(Label_Output);
     for (QRadioButton* b : Opt_Output) output->addWidget(b);
@@ -662,7 +674,7 @@ void SystemDialog::Set_SystemDialogValues() {
     // 20: the user-unit texts in the formats the user sees.
     unitNamesAndModes(kXUserShownFormat, kYUserShownFormat);
     syncTransferSelection();
-    Label3->setText(isSingleSided(DeviceInfo.AmplitudeMode) ? QStringLiteral("Vpk") : QStringLiteral("Vp-p"));
+    Label3->setText(amplitudeUnit(DeviceInfo.AmplitudeMode));
 }
 
 // ---- model and memory ----
@@ -744,8 +756,8 @@ void SystemDialog::Comb_System_Click() {
 void SystemDialog::showModelCaptions() {
     const bool power = DeviceInfo.DeviceIndex == kPowerSourceModel;
     if (power) {
-        Label_Channel->setText(EnglishMode ? QStringLiteral("&Mode") : QStringLiteral("モード(&M)"));
-        Frame[3]->setTitle(EnglishMode ? QStringLiteral("[Power Setup]") : QStringLiteral("[電源設定]"));
+        Label_Channel->setText(modelPhrase("Mode"));
+        Frame[3]->setTitle(modelPhrase("Power"));
         Opt_Output[2]->hide();
         if (DeviceInfo.OutputState != 0 && DeviceInfo.OutputState != 1) {
             Opt_Output[1]->setChecked(true);
@@ -753,11 +765,11 @@ void SystemDialog::showModelCaptions() {
         }
         return;
     }
-    Label_Channel->setText(EnglishMode ? QStringLiteral("&Channel") : QStringLiteral("ﾁｬﾈﾙ(&C)"));
-    Frame[3]->setTitle(EnglishMode ? QStringLiteral("[Oscillator Setup]") : QStringLiteral("[発振器設定]"));
+    Label_Channel->setText(modelPhrase("Channel"));
+    Frame[3]->setTitle(modelPhrase("Oscillator"));
     Opt_Output[2]->show();
-    Label3->setText(isSingleSided(DeviceInfo.AmplitudeMode) ? QStringLiteral("Vpk") : QStringLiteral("Vp-p"));
-    Label4->setText(QStringLiteral("V"));
+    // The offset's unit (Label4) is "V" for every model.
+    Label3->setText(amplitudeUnit(DeviceInfo.AmplitudeMode));
 }
 
 void SystemDialog::Comb_MSize_Click() {
@@ -812,7 +824,7 @@ void SystemDialog::Comb_AmplLim_Click() {
         DeviceInfo.Amplitude = *amplitude;
         Txt_Oscil[2]->setText(EngStr(*amplitude, *amplitude >= 1.0 ? ".###" : ".####"));
     }
-    Label3->setText(isSingleSided(next) ? QStringLiteral("Vpk") : QStringLiteral("Vp-p"));
+    Label3->setText(amplitudeUnit(next));
     DeviceInfo.AmplitudeMode = int16_t(next);
 }
 
@@ -933,7 +945,8 @@ void SystemDialog::Txt_MName_LostFocus() {
 
 void SystemDialog::fillInterfaceList() {
     const bool simulated = Registry() != nullptr && !Registry()->IntfcSetupExtra().isEmpty();
-    const QVector<InterfaceEntry> entries = interfaceEntries(Get_InterfaceInfo(), simulated, EnglishMode);
+    const QVector<InterfaceEntry> entries =
+        interfaceEntries(Get_InterfaceInfo(), simulated, modelPhrase("Simulated"));
     {
         const QSignalBlocker blocker(Comb_Intfc);
         Comb_Intfc->clear();
@@ -1019,7 +1032,11 @@ void SystemDialog::UD_GPIB_DownClick(int index) {
 void SystemDialog::Set_USBDeviceList() {
     QByteArray pattern =
         (Find_UsbtmcName(deviceTextTrimmed(DeviceInfo.ModelName)) + QStringLiteral("?*INSTR")).toLatin1();
-    const int16_t count = RC_Get_DeviceList(pattern);
+    // The interface layer answers a kind it does not know with its error
+    // status (2), which is no count: such a kind lists no instrument, rather
+    // than the serial numbers an earlier search left behind.
+    const bool knownKind = RC_IntfcType >= 0 && RC_IntfcType < kIntfcKindCount;
+    const int16_t count = knownKind ? RC_Get_DeviceList(pattern) : int16_t(0);
     const QSignalBlocker blocker(Comb_SerialNo);
     Comb_SerialNo->clear();
     UsbtmcBackend* usb = Usbtmc_Backend();
@@ -1069,11 +1086,18 @@ void SystemDialog::syncTransferSelection() {
 }
 
 void SystemDialog::setTransferRunning(bool running) {
-    transferRunning_ = running;
-    Btn_OK->setEnabled(!running);
-    Btn_Cancel->setEnabled(!running);
-    Comb_System->setEnabled(!running);
-    Comb_Intfc->setEnabled(!running);
+    frameRunning_ = running;
+    applyTransferLock();
+}
+
+void SystemDialog::applyTransferLock() {
+    // A button's run may hold several transfers (the loop test): the end of
+    // one of them leaves the dialog locked until the run is over.
+    transferRunning_ = buttonRunning_ || frameRunning_;
+    Btn_OK->setEnabled(!transferRunning_);
+    Btn_Cancel->setEnabled(!transferRunning_);
+    Comb_System->setEnabled(!transferRunning_);
+    Comb_Intfc->setEnabled(!transferRunning_);
     updateTransferButtons();
 }
 
@@ -1092,9 +1116,11 @@ void SystemDialog::Btn_Trans_Click(int index) {
             Show_NotAvailable();
             return -1;
         }
-        setTransferRunning(true);
+        buttonRunning_ = true;
+        applyTransferLock();
         const int16_t result = transfer();
-        setTransferRunning(false);
+        buttonRunning_ = false;
+        applyTransferLock();
         return result;
     };
     switch (index) {

@@ -119,7 +119,8 @@ public:
     void Set_USBDeviceList();
 
     // While a transfer runs the transfer buttons, OK, Cancel, the model and
-    // the interface cannot be used.
+    // the interface cannot be used. The transfers say when one runs; a
+    // transfer button locks the dialog for its whole run as well.
     void setTransferRunning(bool running);
 
     double acceptedFrequency() const { return acceptedFrequency_; }
@@ -146,6 +147,7 @@ private:
     void showModelCaptions();
     void syncTransferSelection();
     void updateTransferButtons();
+    void applyTransferLock();
     void giveMainWindowBack();
     void moveFocusTo(QWidget* target);
     void keyPressed(QObject* watched, int key, bool& discard);
@@ -156,7 +158,9 @@ private:
     double acceptedFrequency_ = 0.0;
     double acceptedPeriod_ = 0.0;
     bool parameterSaved_ = false;
-    bool transferRunning_ = false;
+    bool transferRunning_ = false;  // either of the two below
+    bool buttonRunning_ = false;
+    bool frameRunning_ = false;
     bool unloaded_ = false;
 
 public:

@@ -96,12 +96,12 @@ std::optional<int32_t> wholeNumberEntry(const QString& text) {
     return floorToInt32(*v);
 }
 
-QVector<InterfaceEntry> interfaceEntries(int32_t mask, bool simulated, bool english) {
+QVector<InterfaceEntry> interfaceEntries(int32_t mask, bool simulated, const QString& simulatedName) {
     QVector<InterfaceEntry> entries;
     if (mask & 8) entries.push_back({QStringLiteral("USB(TMC)"), 3});
     if (mask & (1 | 4)) entries.push_back({QStringLiteral("NI GPIB"), 0});
     if (mask & 2) entries.push_back({QStringLiteral("KI GPIB"), 1});
-    if (simulated) entries.push_back({english ? QStringLiteral("Simulated") : QStringLiteral("ｼﾐｭﾚｰﾀ"), 4});
+    if (simulated) entries.push_back({simulatedName, 4});
     return entries;
 }
 

@@ -64,8 +64,9 @@ struct InterfaceEntry {
     int16_t kind;  // the RC_IntfcType value
 };
 // The interface list of a model's interface mask, in the order USBTMC,
-// NI GPIB, CEC GPIB; with `simulated` the simulated instrument last.
-QVector<InterfaceEntry> interfaceEntries(int32_t mask, bool simulated, bool english);
+// NI GPIB, CEC GPIB; with `simulated` the simulated instrument last, under
+// `simulatedName`.
+QVector<InterfaceEntry> interfaceEntries(int32_t mask, bool simulated, const QString& simulatedName);
 
 // MemorySize divided by the points of a memory-size entry, halves to even;
 // 0 for an entry that is no positive number.

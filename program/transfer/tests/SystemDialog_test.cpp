@@ -24,6 +24,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
+#include <map>
 #include <memory>
 
 #include "brontal.h"
@@ -35,15 +37,21 @@
 #include "core/Language.h"
 #include "core/Messages.h"
 #include "core/ScriptedMessageService.h"
+#include "core/SiblingCheck.h"
 #include "core/UpDownControl.h"
 #include "core/UsbtmcIdTable.h"
 #include "core/WindowSeams.h"
 #include "core/clsRegistry.h"
 #include "core/state.h"
 #include "generator_model.h"
+#include "globalmem.h"
 #include "interface/RCMain.h"
 #include "interface/USBTMC_MDL.h"
+#include "interface/WaitService.h"
 #include "print/PrintGather.h"
+#include "transfer/FrmGPIBExit.h"
+#include "transfer/InterfaceWiring.h"
+#include "transfer/ReadBack.h"
 #include "transfer/SystemSetupRules.h"
 #include "transfer/TransferSelection.h"
 #include "transfer/TransferState.h"
@@ -167,6 +175,16 @@ protected:
         GeneratorModel::instance().reset();
         Registry()->Setting(QStringLiteral("System"), QStringLiteral("VisaLibrary"),
                             QStringLiteral(ONDREL_FAKE_VISA));
+        // The start-up looks for the sibling program among the desktop's
+        // windows: on a shared display another test may just show one, and
+        // the start would end. These tests see no other program's window.
+        setWindowTitleProvider([](QStringList&) { return true; });
+        // Transfers wait on a clock that moves only when they wait, and the
+        // reply file goes to this test's folder, not the shared program folder.
+        WaitService::instance().setClock(clock_.clock());
+        WaitService::instance().setStepMs(100);
+        Set_ReceivedFileFolder(config_.path());
+        Wire_TransferWindows();
     }
 
     // The program's start: the dialog loaded hidden, the identifier table,
@@ -188,16 +206,25 @@ protected:
         ViewWindow = {0, 0, DeviceInfo.MemorySize, kViewCodeBottom};
     }
 
-    void TearDown() override {
+    // The end of one start: the dialog, the main window and the wave memories
+    // go; the settings stay for the next start.
+    void stop() {
         windowSeams() = WindowSeams{};
-        delete dialog_;
-        dialog_ = nullptr;
         delete dialog_;
         dialog_ = nullptr;
         main_.reset();
         Free_WaveMemory();
+    }
+
+    void TearDown() override {
+        stop();
         Release_Registry();
         use_.reset();
+        setWindowTitleProvider(nullptr);
+        WaitService::instance().resetClock();
+        WaitService::instance().setStepMs(20);
+        Set_ReceivedFileFolder(QString());
+        transferState().seams = TransferSeams{};
         ControlsUpdating = false;
         EnglishMode = true;
         QDir::setCurrent(previousDir_);
@@ -232,6 +259,7 @@ protected:
     }
 
     QTemporaryDir config_;
+    ManualWaitClock clock_;
     QString previousDir_;
     ScriptedMessageService boxes_;
     std::unique_ptr<ScopedMessageService> use_;
@@ -250,11 +278,54 @@ TEST_F(SystemDialogTest, EveryCaptionFindsItsControlAndEveryAccessKeyHasATarget)
             if (!label->text().contains(QLatin1Char('&'))) continue;
             EXPECT_NE(label->buddy(), nullptr) << label->objectName().toStdString();
         }
-        windowSeams() = WindowSeams{};
-        delete dialog_;
-        dialog_ = nullptr;
-        main_.reset();
-        Free_WaveMemory();
+        stop();
+    }
+}
+
+// The switch and unit captions keep their English words in Japanese; the
+// model change writes the power source's captions in the language chosen.
+TEST_F(SystemDialogTest, SwitchUnitAndModelCaptionsInBothLanguages) {
+    struct Case {
+        bool english;
+        const char* channel;
+        const char* frame;
+        const char* mode;
+        const char* power;
+    };
+    const Case cases[] = {
+        {true, "&Channel", "[Oscillator Setup]", "&Mode", "[Power Setup]"},
+        {false, "ﾁｬﾈﾙ(&C)", "[発振器設定]", "モード(&M)", "[電源設定]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.english ? "English" : "Japanese");
+        EnglishMode = c.english;
+        start();
+        const std::pair<const char*, const char*> fixed[] = {
+            {"Opt_Offs(0)", "ON"},
+            {"Opt_Offs(1)", "OFF"},
+            {"Opt_Output(0)", "ON"},
+            {"Opt_Output(1)", "OFF"},
+            {"Opt_Output(2)", "NO CHANGE"},
+            {"Label1", "Hz"},
+            {"Label2", "sec"},
+            {"Label3", "Vp-p"},
+            {"Label4", "V"},
+        };
+        for (const auto& [name, caption] : fixed) {
+            QWidget* w = control<QWidget>(name);
+            const QString shown = qobject_cast<QLabel*>(w) ? static_cast<QLabel*>(w)->text()
+                                                           : static_cast<QRadioButton*>(w)->text();
+            EXPECT_EQ(shown, caption) << name;
+        }
+        EXPECT_EQ(control<QLabel>("Label_Channel")->text(), QString::fromUtf8(c.channel));
+        EXPECT_EQ(control<QGroupBox>("Frame(3)")->title(), QString::fromUtf8(c.frame));
+        control<QComboBox>("Comb_AmplLim")->setCurrentIndex(2);
+        EXPECT_EQ(control<QLabel>("Label3")->text(), "Vpk");
+        selectModel(kPowerSource);
+        EXPECT_EQ(control<QLabel>("Label_Channel")->text(), QString::fromUtf8(c.mode));
+        EXPECT_EQ(control<QGroupBox>("Frame(3)")->title(), QString::fromUtf8(c.power));
+        EXPECT_EQ(control<QLabel>("Label4")->text(), "V");
+        stop();
     }
 }
 
@@ -342,11 +413,7 @@ TEST_F(SystemDialogTest, StartRestoresModelAddressAndMemorySizeFromTheSettings) 
         EXPECT_EQ(DeviceInfo.MemorySize, c.memorySize);
         EXPECT_EQ(BlockCount, blockCountFor(c.memorySize));
         EXPECT_EQ(control<QComboBox>("Comb_MSize")->currentIndex(), c.sizeIndex);
-        windowSeams() = WindowSeams{};
-        delete dialog_;
-        dialog_ = nullptr;
-        main_.reset();
-        Free_WaveMemory();
+        stop();
     }
 }
 
@@ -368,6 +435,20 @@ TEST_F(SystemDialogTest, UnloadWritesModelAddressAndSizeAndKeepsAMinimisedPositi
     EXPECT_EQ(stored("Gpib_Address"), "7");
     EXPECT_EQ(stored("memory_width_no"), "2");
     EXPECT_EQ(Registry()->FormTop(dialog_), 777);  // minimised: the stored position stays
+}
+
+TEST_F(SystemDialogTest, UnloadKeepsTheWindowPositionForTheNextLoad) {
+    start();
+    openDialog();
+    dialog_->move(140, 120);
+    QApplication::processEvents();
+    const QPoint where = dialog_->pos();
+    ASSERT_NE(where, QPoint(0, 0));
+    dialog_->Form_Unload();
+    SystemDialog next;
+    next.Form_Load();
+    EXPECT_EQ(next.pos(), where);
+    next.Form_Unload();
 }
 
 // ---- model change ----
@@ -399,6 +480,143 @@ TEST_F(SystemDialogTest, ModelChangeKeepsWhatTheNewModelHasAndClampsTheRest) {
     EXPECT_FALSE(enabledItself<QComboBox>("Comb_Channel"));
     EXPECT_TRUE(enabledItself<QComboBox>("Comb_Range"));  // two ranges
     EXPECT_EQ(dialog_->acceptedFrequency(), EngVal(text("Txt_Oscil(0)")));
+}
+
+// A record filled into the dialog (as after a file was read): every control
+// shows it, the oscillator texts in their formats, the user ranges in the
+// formats of the last step, the view back to the kept one, the controls
+// enabled by the record's flags, the option buttons of the record checked.
+TEST_F(SystemDialogTest, FillShowsTheRecordInItsFormats) {
+    Registry()->Setting(QStringLiteral("Sysinfo"), QStringLiteral("sys_no"), QStringLiteral("2"));
+    Registry()->GpibBoard(0);
+    start();
+    struct Case {
+        const char* name;
+        double amplitude, offset;
+        int16_t offsetOn, outputState, mode;
+        int16_t numberVariable, nameEditable;
+        const char *amplitudeShown, *offsetShown, *checkedOffs, *checkedOutput, *unit;
+    };
+    const Case cases[] = {
+        {"from 1 V three decimals", 1.23456, 0.0123456, 1, 2, 0, 0, 1, "1.235", "12.3456m", "Opt_Offs(0)",
+         "Opt_Output(2)", "Vp-p"},
+        {"below 1 V four decimals", 0.0123456, -0.75, 0, 0, 1, 1, 0, "12.3456m", "-750m", "Opt_Offs(1)",
+         "Opt_Output(0)", "Vpk"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeviceInfo.MemorySizeIndex = 2;
+        setDeviceText(DeviceInfo.MemoryName, u"  WAVE A  ");
+        DeviceInfo.MemoryNumber = 3;
+        DeviceInfo.Frequency = 2000;
+        DeviceInfo.Period = 0.0005;
+        DeviceInfo.Amplitude = c.amplitude;
+        DeviceInfo.Offset = c.offset;
+        DeviceInfo.AmplitudeMode = c.mode;
+        DeviceInfo.ChannelIndex = 1;
+        DeviceInfo.RangeIndex = 0;
+        setDeviceText(DeviceInfo.XUnitName, u" ms ");
+        setDeviceText(DeviceInfo.YUnitName, u"mV");
+        DeviceInfo.XUnit = 2;
+        DeviceInfo.YUnit = 1;
+        DeviceInfo.XUserMin = 0.25;
+        DeviceInfo.XUserMax = 1.5;
+        DeviceInfo.YUserMin = -2;
+        DeviceInfo.YUserMax = 2;
+        DeviceInfo.OffsetSwitch = 1;
+        DeviceInfo.OffsetOn = c.offsetOn;
+        DeviceInfo.OutputState = c.outputState;
+        DeviceInfo.MemoryNumberVariable = c.numberVariable;
+        DeviceInfo.MemoryNameEditable = c.nameEditable;
+        ViewWindowSaved = {1, 2, 3, 4};
+        ViewWindow = {9, 9, 9, 9};
+        dialog_->Set_SystemDialogValues();
+
+        EXPECT_EQ(control<QComboBox>("Comb_System")->currentIndex(), kSG4100);
+        EXPECT_EQ(control<QComboBox>("Comb_Intfc")->currentText(), "NI GPIB");
+        EXPECT_EQ(control<QComboBox>("Comb_MSize")->currentIndex(), 2);
+        EXPECT_EQ(text("Txt_MName"), "WAVE A");
+        EXPECT_EQ(text("Txt_GPIB(1)"), "3");
+        EXPECT_EQ(text("Txt_Oscil(0)"), "2k");
+        EXPECT_EQ(text("Txt_Oscil(1)"), "500u");
+        EXPECT_EQ(text("Txt_Oscil(2)"), c.amplitudeShown);
+        EXPECT_EQ(text("Txt_Oscil(3)"), c.offsetShown);
+        EXPECT_EQ(control<QComboBox>("Comb_Channel")->currentText(), "CH2");
+        EXPECT_EQ(control<QComboBox>("Comb_AmplLim")->currentIndex(), c.mode);
+        EXPECT_EQ(control<QLabel>("Label3")->text(), c.unit);
+        EXPECT_EQ(text("Txt_Unit_Name(0)"), "ms");
+        EXPECT_EQ(text("Txt_Unit_Name(1)"), "mV");
+        EXPECT_EQ(control<QComboBox>("Comb_Unit(0)")->currentIndex(), 2);
+        EXPECT_EQ(control<QComboBox>("Comb_Unit(1)")->currentIndex(), 1);
+        EXPECT_TRUE(enabledItself<QLineEdit>("Txt_Unit(0)"));
+        EXPECT_FALSE(enabledItself<QLineEdit>("Txt_Unit(2)"));
+        // The last step's formats, not the ".######" and ".###" of step 12.
+        EXPECT_EQ(text("Txt_Unit(0)"), "250.000000m");
+        EXPECT_EQ(text("Txt_Unit(1)"), "1.500000");
+        EXPECT_EQ(text("Txt_Unit(2)"), "-2.000");
+        EXPECT_EQ(text("Txt_Unit(3)"), "2.000");
+        EXPECT_EQ(ViewWindow.XStart, 1);
+        EXPECT_EQ(ViewWindow.YEnd, 4);
+        EXPECT_FALSE(control<QWidget>("Panel_Offs")->isHidden());
+        EXPECT_TRUE(control<QRadioButton>(c.checkedOffs)->isChecked());
+        EXPECT_EQ(DeviceInfo.OffsetOn, c.offsetOn);
+        EXPECT_TRUE(control<QRadioButton>(c.checkedOutput)->isChecked());
+        EXPECT_EQ(DeviceInfo.OutputState, c.outputState);
+        EXPECT_EQ(enabledItself<QLineEdit>("Txt_GPIB(1)"), c.numberVariable != 0);
+        EXPECT_EQ(enabledItself<QLabel>("Label_MNumber"), c.numberVariable != 0);
+        EXPECT_EQ(enabledItself<QLineEdit>("Txt_MName"), c.nameEditable != 0);
+        EXPECT_TRUE(enabledItself<QComboBox>("Comb_Channel"));
+        EXPECT_FALSE(enabledItself<QComboBox>("Comb_Range"));  // one range
+        EXPECT_EQ(DeviceInfo.MemorySizeIndex, 2);
+    }
+
+    // The own models always show their largest memory, 524288 points.
+    selectModel(kQM5510);
+    DeviceInfo.MemorySizeIndex = 2;
+    DeviceInfo.MemorySize = 16384;
+    dialog_->Set_SystemDialogValues();
+    EXPECT_EQ(DeviceInfo.MemorySizeIndex, 7);
+    EXPECT_EQ(DeviceInfo.MemorySize, 524288);
+    EXPECT_EQ(BlockCount, blockCountFor(524288));
+    EXPECT_EQ(control<QComboBox>("Comb_MSize")->currentText(), "524288");
+}
+
+// The kept range with its limits, the last one when the new model has fewer;
+// the wave is never cleared by a model change.
+TEST_F(SystemDialogTest, ModelChangeKeepsTheRangeWithItsLimitsAndTheWave) {
+    start();
+    W_MakeSin(WaveHandle[CurWave], 0, kWaveBufferPoints, 0, 60000, 3, 0);
+    const auto waveSum = [] {
+        const auto* w = static_cast<const int16_t*>(GMem_Lock(WaveHandle[CurWave]));
+        uint64_t sum = 0;
+        for (int32_t i = 0; i < kWaveBufferPoints; ++i) sum = sum * 31 + uint16_t(w[i]);
+        GMem_Unlock(WaveHandle[CurWave]);
+        return sum;
+    };
+    const uint64_t before = waveSum();
+    control<QComboBox>("Comb_Range")->setCurrentIndex(1);  // 2Vp-p
+    ASSERT_EQ(DeviceInfo.AmplitudeMax, 2);
+    struct Case {
+        int model;
+        int16_t range;
+        const char* shown;
+        double amplitudeMax, offsetMax;
+    };
+    const Case cases[] = {
+        {kQM5520, 1, "2Vp-p", 2, 1},    // the kept range, with its own limits
+        {kSG4100, 0, "10Vp-p", 10, 5},  // one range: the last
+        {kQM5510, 0, "20Vp-p", 20, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        selectModel(c.model);
+        EXPECT_EQ(DeviceInfo.RangeIndex, c.range);
+        EXPECT_EQ(control<QComboBox>("Comb_Range")->currentText(), c.shown);
+        EXPECT_EQ(DeviceInfo.AmplitudeMax, c.amplitudeMax);
+        EXPECT_EQ(DeviceInfo.OffsetMax, c.offsetMax);
+        EXPECT_LE(DeviceInfo.Amplitude, c.amplitudeMax);
+        EXPECT_EQ(waveSum(), before);
+    }
 }
 
 TEST_F(SystemDialogTest, PowerSourceOffersNoNoChangeAndCallsItsChannelsModes) {
@@ -539,11 +757,34 @@ TEST_F(SystemDialogTest, InterfaceListFollowsTheModelAndTheSimulatedSetting) {
             EXPECT_EQ(RC_IntfcType, 4);
             EXPECT_EQ(list->currentText(), "Simulated");
         }
-        windowSeams() = WindowSeams{};
-        delete dialog_;
-        dialog_ = nullptr;
-        main_.reset();
-        Free_WaveMemory();
+        stop();
+    }
+}
+
+// The fill selects the record's interface kind; the interface rules run only
+// when that changes the selection: a kind the list lacks (the simulated one
+// from a file, without the setting) stays in effect while the first entry
+// already shows, and is replaced by it otherwise.
+TEST_F(SystemDialogTest, FillReplacesAnUnofferedKindOnlyWhenTheSelectionChanges) {
+    Registry()->Setting(QStringLiteral("Sysinfo"), QStringLiteral("sys_no"), QStringLiteral("2"));
+    start();
+    auto* list = control<QComboBox>("Comb_Intfc");
+    struct Case {
+        const char* name;
+        int shownBefore;  // entry index
+        int16_t kindAfter;
+    };
+    const Case cases[] = {
+        {"first entry already shown: kept", 0, 4},
+        {"another entry shown: the first entry's kind", 1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list->setCurrentIndex(c.shownBefore);
+        RC_IntfcType = 4;  // as a system-setup file brings it
+        dialog_->Set_SystemDialogValues();
+        EXPECT_EQ(list->currentIndex(), 0);
+        EXPECT_EQ(RC_IntfcType, c.kindAfter);
     }
 }
 
@@ -570,6 +811,28 @@ TEST_F(SystemDialogTest, InterfaceKindShowsAddressOrUsbInstrument) {
     EXPECT_FALSE(control<QComboBox>("Comb_SerialNo")->isHidden());
     EXPECT_TRUE(control<QLineEdit>("txtSerialNo")->isHidden());
     EXPECT_EQ(DeviceInfo.DeviceAddressMax, 20);
+
+    // Back to a bus: an address equal to the controller's gives way to the
+    // model's default (10), or to the lowest when that is the controller's.
+    struct Case {
+        const char* name;
+        int16_t controller, address, after;
+    };
+    const Case cases[] = {
+        {"kept", 3, 7, 7},
+        {"controller's: the default", 7, 7, 10},
+        {"default is the controller's too: the lowest", 10, 10, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list->setCurrentIndex(list->findData(3));
+        DeviceInfo.DeviceAddress = c.address;
+        ASSERT_TRUE(Registry()->TakeGpibBus(c.controller));
+        list->setCurrentIndex(list->findData(0));
+        EXPECT_EQ(DeviceInfo.DeviceAddress, c.after);
+        EXPECT_EQ(text("Txt_GPIB(0)"), QString::number(c.after));
+        Registry()->GpibBusy(false);
+    }
 }
 
 // ---- address and memory number ----
@@ -693,6 +956,16 @@ TEST_F(SystemDialogTest, UsbInstrumentListUsesTheFirstIdentifierAndReselectsTheS
     EXPECT_EQ(DeviceInfo.DeviceAddress, 0);
     EXPECT_EQ(Usbtmc_Backend()->UsbtmcResourceNames[0], QByteArray("USB0::0x2F3C::0x4100::BB02"));
 
+    // A kind that is no interface lists no instrument.
+    const int16_t kind = RC_IntfcType;
+    RC_IntfcType = 7;
+    dialog_->Set_USBDeviceList();
+    EXPECT_EQ(serials->count(), 1);
+    EXPECT_EQ(serials->currentText(), "None");
+    RC_IntfcType = kind;
+    dialog_->Set_USBDeviceList();
+    ASSERT_EQ(serials->count(), 2);
+
     // No instrument: "None", and a transfer refused with message 202.
     GeneratorModel::instance().resources.clear();
     dialog_->Set_USBDeviceList();
@@ -747,15 +1020,29 @@ TEST_F(SystemDialogTest, OkKeepsTheChangesResetsTheViewAndTheUndo) {
 }
 
 TEST_F(SystemDialogTest, CancelEscapeAndCloseBoxRestoreRecordInterfaceAndView) {
-    for (const char* way : {"Btn_Cancel", "Escape", "close box"}) {
-        SCOPED_TRACE(way);
+    struct Case {
+        const char* way;
+        bool otherModel;  // false: the model-change sequence runs on the list as it is
+    };
+    for (const Case& c : {Case{"Btn_Cancel", true}, Case{"Escape", true}, Case{"close box", true},
+                          Case{"Btn_Cancel", false}}) {
+        const char* way = c.way;
+        SCOPED_TRACE(std::string(way) + (c.otherModel ? "" : ", same model"));
         Registry()->GpibBoard(0);
         start();
         const DeviceRecord before = DeviceInfo;
+        const QString frequencyShown = text("Txt_Oscil(0)");
         ViewWindow = {10, 20, 30, 40};
         Save_Undo();
         openDialog();
-        selectModel(kSG4100);
+        if (c.otherModel) {
+            selectModel(kSG4100);
+        } else {
+            control<QComboBox>("Comb_Range")->setCurrentIndex(1);
+            ASSERT_EQ(DeviceInfo.AmplitudeMax, 2);
+            enter("Txt_Oscil(0)", "5k");
+            ASSERT_EQ(DeviceInfo.Frequency, 5000);
+        }
         control<QComboBox>("Comb_MSize")->setCurrentIndex(1);
         auto* list = control<QComboBox>("Comb_Intfc");
         list->setCurrentIndex(list->findData(1));
@@ -778,11 +1065,13 @@ TEST_F(SystemDialogTest, CancelEscapeAndCloseBoxRestoreRecordInterfaceAndView) {
         EXPECT_EQ(ViewWindow.XStart, 10);
         EXPECT_EQ(ViewWindow.YEnd, 40);
         EXPECT_FALSE(UndoEmpty);  // Cancel keeps the undo copy
-        windowSeams() = WindowSeams{};
-        delete dialog_;
-        dialog_ = nullptr;
-        main_.reset();
-        Free_WaveMemory();
+        EXPECT_EQ(DeviceInfo.RangeIndex, before.RangeIndex);
+        EXPECT_EQ(DeviceInfo.AmplitudeMax, before.AmplitudeMax);
+        EXPECT_EQ(control<QComboBox>("Comb_Range")->currentIndex(), before.RangeIndex);
+        EXPECT_EQ(control<QComboBox>("Comb_Intfc")->currentText(), "NI GPIB");
+        EXPECT_EQ(text("Txt_Oscil(0)"), frequencyShown);
+        EXPECT_EQ(dialog_->acceptedFrequency(), EngVal(frequencyShown));
+        stop();
     }
 }
 
@@ -793,8 +1082,20 @@ TEST_F(SystemDialogTest, FocusKeeperBringsTheDialogBackFromTheMainWindow) {
     main_->setEnabled(true);
     main_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main_.get()));
-    QTest::qWait(400);
+    // The keeper's tick, run when its timer would run it: no wall-clock wait.
+    auto* keeper = dialog_->findChild<QTimer*>("timSetFocus");
+    ASSERT_TRUE(keeper->isActive());
+    EXPECT_EQ(keeper->interval(), 300);
+    dialog_->timSetFocus_Timer();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(dialog_));
     EXPECT_EQ(QApplication::activeWindow(), dialog_);
+    // Hidden, it takes nothing back.
+    dialog_->hide();
+    main_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main_.get()));
+    dialog_->timSetFocus_Timer();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), main_.get());
 }
 
 // The system-setup printout takes its texts from this dialog's controls.
@@ -858,6 +1159,7 @@ TEST_F(SystemDialogTest, OscillatorAndUnitEntries) {
         const char* shown;
         double stored;  // in the record's member for the field
         int boxes;
+        bool acceptWarning = false;
     };
     const Case cases[] = {
         {"1k is 1000", 0, 1, 0, "Txt_Oscil(0)", "1k", "1k", 1000, 0},
@@ -866,6 +1168,7 @@ TEST_F(SystemDialogTest, OscillatorAndUnitEntries) {
         {"empty is 0, below the minimum", 0, 1, 0, "Txt_Oscil(0)", "", "1M", 1e6, 0},
         {"same again asks nothing", 0, 1, 0, "Txt_Oscil(0)", "1M", "1M", 1e6, 0},
         {"warned frequency declined", 0, 1, 0, "Txt_Oscil(0)", "15M", "1M", 1e6, 1},
+        {"warned frequency accepted", 0, 1, 0, "Txt_Oscil(0)", "15M", "15M", 15e6, 1, true},
         {"period 1 ms", 0, 1, 0, "Txt_Oscil(1)", "0.001", "1m", 0.001, 0},
         {"amplitude to 3 decimals", 0, 1, 0, "Txt_Oscil(2)", "1.23456", "1.235", 1.235, 0},
         {"small amplitude to 4 decimals", 0, 1, 0, "Txt_Oscil(2)", "0.123456", "123.5m", 0.1235, 0},
@@ -883,7 +1186,7 @@ TEST_F(SystemDialogTest, OscillatorAndUnitEntries) {
         DeviceInfo.Amplitude = c.amplitude;
         DeviceInfo.Offset = c.offset;
         boxes_.clear();
-        boxes_.answer(QMessageBox::No);
+        boxes_.answer(c.acceptWarning ? QMessageBox::Yes : QMessageBox::No);
         enter(c.field, QString::fromLatin1(c.typed));
         EXPECT_EQ(text(c.field), c.shown);
         const QByteArray field(c.field);
@@ -941,6 +1244,37 @@ TEST_F(SystemDialogTest, EnterMovesThroughTheOscillatorFields) {
     EXPECT_TRUE(dialog_->isVisible());  // Enter in a field never pressed OK
 }
 
+// Enter and Tab in the other fields; a move to a control on another tab (its
+// frame disabled) leaves the focus where it is.
+TEST_F(SystemDialogTest, EnterMovesThroughTheUnitMemoryAndAddressFields) {
+    Registry()->Setting(QStringLiteral("Sysinfo"), QStringLiteral("sys_no"), QStringLiteral("2"));
+    Registry()->GpibBoard(0);
+    start();
+    openDialog();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_));
+    struct Case {
+        int tab;
+        const char* from;
+        Qt::Key key;
+        const char* to;
+    };
+    const Case cases[] = {
+        {1, "Txt_Unit(0)", Qt::Key_Return, "Txt_Unit(1)"}, {1, "Txt_Unit(1)", Qt::Key_Tab, "Comb_Unit(1)"},
+        {1, "Txt_Unit(2)", Qt::Key_Enter, "Txt_Unit(3)"},  {1, "Txt_Unit(3)", Qt::Key_Return, "Btn_OK"},
+        {2, "Txt_MName", Qt::Key_Return, "Txt_GPIB(1)"},   {2, "Txt_GPIB(1)", Qt::Key_Return, "Txt_GPIB(1)"},
+        {0, "Txt_GPIB(0)", Qt::Key_Tab, "Txt_GPIB(0)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " on tab " + std::to_string(c.tab));
+        control<QTabWidget>("SSTab")->setCurrentIndex(c.tab);
+        QWidget* from = control<QWidget>(c.from);
+        from->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), from);
+        QTest::keyClick(from, c.key);
+        EXPECT_EQ(QApplication::focusWidget(), control<QWidget>(c.to));
+    }
+}
+
 // ---- transfers ----
 
 TEST_F(SystemDialogTest, TransferButtonsRunTheirTransfersAndTheLoopTestSwitch) {
@@ -984,11 +1318,35 @@ TEST_F(SystemDialogTest, TransferButtonsRunTheirTransfersAndTheLoopTestSwitch) {
         EXPECT_TRUE(control<QPushButton>("Btn_OK")->isEnabled());
     }
     EXPECT_EQ(main_->refreshed, 1);
+
+    // The loop test runs one transfer after another: between two of them
+    // the dialog stays locked, only its second press stays possible.
+    Registry()->LoopTest(true);
+    std::vector<bool> lockedBetween;
+    hooks.loopTest = [&] {
+        for (int transfer = 0; transfer < 2; ++transfer) {
+            transferState().seams.setupDialogEnabled(false);
+            transferState().seams.setupDialogEnabled(true);
+            lockedBetween.push_back(!control<QPushButton>("Btn_OK")->isEnabled() &&
+                                    !control<QPushButton>("Btn_Cancel")->isEnabled() &&
+                                    !control<QComboBox>("Comb_System")->isEnabled() &&
+                                    !control<QComboBox>("Comb_Intfc")->isEnabled() &&
+                                    !control<QPushButton>("Btn_Trans(0)")->isEnabled());
+        }
+        return int16_t(0);
+    };
+    dialog_->setHooks(hooks);
+    control<QPushButton>("Btn_Trans(1)")->click();
+    EXPECT_EQ(lockedBetween, (std::vector<bool>{true, true}));
+    EXPECT_TRUE(control<QPushButton>("Btn_OK")->isEnabled());
 }
 
 // The waveform button to the simulated instrument, chosen and set up by the
-// settings as a user would: the bus trace holds the data command and the
-// block of the whole wave, and the dialog is usable again afterwards.
+// settings as a user would: the bus trace holds the data command, then the
+// whole wave's block cut into 512-byte writes (each logged with its first
+// 15 bytes) and the last two bytes alone with END; the block is built here
+// from the wave itself. Meanwhile the controls that could start or end
+// anything are disabled; afterwards the dialog is usable again.
 TEST_F(SystemDialogTest, WaveButtonSendsTheWaveToTheSimulatedInstrument) {
     const QString log = config_.filePath(QStringLiteral("bus.log"));
     Registry()->Setting(QStringLiteral("System"), QStringLiteral("IntfcSetupExtra"),
@@ -1000,19 +1358,153 @@ TEST_F(SystemDialogTest, WaveButtonSendsTheWaveToTheSimulatedInstrument) {
     start();
     ASSERT_EQ(RC_IntfcType, 4);
     ASSERT_EQ(DeviceInfo.DeviceAddress, 7);
+    ASSERT_EQ(DeviceInfo.MemorySize, 524288);
     W_MakeSin(WaveHandle[CurWave], 0, DeviceInfo.MemorySize, 0, 60000, 3, 0);
+    openDialog();
+    control<QComboBox>("Comb_Trns")->setCurrentIndex(0);  // the sine offers control points too
     enter("Txt_MName", "WAVE1");
+    enter("Txt_GPIB(1)", "2");
+    ASSERT_EQ(DeviceInfo.MemoryNumber, 2);
+
+    // The own model's block: 4 zero bytes, the point count, the points, each
+    // most significant byte first.
+    QByteArray block;
+    const auto put = [&](uint32_t value, int bytes) {
+        for (int b = bytes - 1; b >= 0; --b) block.append(char((value >> (8 * b)) & 0xFF));
+    };
+    put(0, 4);
+    put(uint32_t(DeviceInfo.MemorySize), 4);
+    const auto* wave = static_cast<const int16_t*>(GMem_Lock(WaveHandle[CurWave]));
+    for (int32_t i = 0; i < DeviceInfo.MemorySize; ++i) put(uint16_t(wave[i]), 2);
+    GMem_Unlock(WaveHandle[CurWave]);
+    ASSERT_EQ(block.size(), 1048584);
+    const auto sent = [](const QByteArray& bytes) {
+        QByteArray values;
+        for (qsizetype i = 0; i < bytes.size() && i < 15; ++i)
+            values += (i ? "," : "") + QByteArray::number(uint8_t(bytes[i]));
+        return "7 <  GP_Send_Binary_Data \"" + values + "\"";
+    };
+    QByteArrayList expected{"7 <  GP_Send_Str \":TRAC:DATA 2,\"WAVE1\",#71048584\""};
+    const qsizetype body = block.size() - 2;
+    for (qsizetype at = 0; at < body; at += 512)
+        expected << sent(block.mid(at, std::min<qsizetype>(512, body - at)));
+    expected << "ALL < GP_EOI" << sent(block.right(2)) << "ALL < GP_MTerm\"CRLF\"";
+
+    int pumps = 0;
+    int usableMeanwhile = 0;
+    bool busyShown = false;
+    bool closedMeanwhile = false;
+    transferState().seams.pumpEvents = [&] {
+        ++pumps;
+        busyShown |= busyWindow() != nullptr && busyWindow()->isVisible();
+        if (pumps == 1) {
+            // Neither the close box nor Escape ends the dialog meanwhile.
+            dialog_->close();
+            QTest::keyClick(dialog_, Qt::Key_Escape);
+            closedMeanwhile = !dialog_->isVisible();
+        }
+        for (const char* name : {"Btn_Trans(0)", "Btn_Trans(1)", "Btn_Trans(2)", "Btn_OK", "Btn_Cancel"})
+            usableMeanwhile += control<QPushButton>(name)->isEnabled();
+        for (const char* name : {"Comb_System", "Comb_Intfc"})
+            usableMeanwhile += control<QComboBox>(name)->isEnabled();
+        QCoreApplication::processEvents();
+    };
     control<QPushButton>("Btn_Trans(1)")->click();
+    EXPECT_EQ(boxes_.shownTexts(), QStringList{});
+    EXPECT_GT(pumps, 0);
+    EXPECT_EQ(usableMeanwhile, 0);
+
     QFile trace(log);
     ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
-    const QByteArray bytes = trace.readAll();
-    const QByteArray header =
-        Own_DataCommand(DeviceInfo) + Block_Header(Block_ByteCount(DeviceInfo, transferSelection()));
-    EXPECT_TRUE(bytes.contains(header)) << header.toStdString();
-    EXPECT_EQ(boxes_.shownTexts(), QStringList{});
-    EXPECT_TRUE(control<QPushButton>("Btn_OK")->isEnabled());
-    EXPECT_TRUE(control<QPushButton>("Btn_Trans(1)")->isEnabled());
+    const QByteArrayList lines = trace.readAll().split('\n');
+    const qsizetype from = lines.indexOf(expected.front() + "\r");
+    ASSERT_GE(from, 0) << expected.front().toStdString();
+    ASSERT_GE(lines.size(), from + expected.size());
+    int differing = 0;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        if (lines[from + i] == expected[i] + "\r") continue;
+        if (differing++ == 0)
+            ADD_FAILURE() << "trace line " << i << ": " << lines[from + i].toStdString() << "\nexpected "
+                          << expected[i].toStdString();
+    }
+    EXPECT_EQ(differing, 0);
+
+    for (const char* name : {"Btn_Trans(0)", "Btn_Trans(1)", "Btn_Trans(2)", "Btn_OK", "Btn_Cancel"})
+        EXPECT_TRUE(control<QPushButton>(name)->isEnabled()) << name;
+    EXPECT_TRUE(control<QComboBox>("Comb_System")->isEnabled());
+    EXPECT_TRUE(control<QComboBox>("Comb_Intfc")->isEnabled());
     EXPECT_FALSE(transferState().Running);
+    EXPECT_TRUE(busyShown);
+    EXPECT_FALSE(closedMeanwhile);
+    EXPECT_TRUE(dialog_->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(busyWindow(), nullptr);
+}
+
+// The settings and read buttons over the fake VISA library, with the USB
+// instrument chosen in the dialog: what the generator received, and the
+// wave it held loaded into the current wave.
+TEST_F(SystemDialogTest, SettingsAndReadButtonsOverTheVisaLibrary) {
+    Registry()->Setting(QStringLiteral("Sysinfo"), QStringLiteral("sys_no"), QStringLiteral("2"));
+    Registry()->GpibBoard(3);
+    GeneratorModel& generator = GeneratorModel::instance();
+    // VISA opens a resource named without its "::INSTR" class as well; the
+    // fake library knows names only as listed, so both forms are listed.
+    generator.resources = {"USB0::0x2F3C::0x4100::AA01::INSTR", "USB0::0x2F3C::0x4100::AA01",
+                           "USB0::0x1A5B::0x0210::SN7::INSTR", "USB0::0x1A5B::0x0210::SN7"};
+    generator.identity = "KESTRON,SG4100,77,2.1";
+    start();
+    openDialog();
+    ASSERT_EQ(RC_IntfcType, 3);
+    ASSERT_EQ(control<QComboBox>("Comb_SerialNo")->currentText(), "AA01");
+    control<QTabWidget>("SSTab")->setCurrentIndex(3);
+    enter("Txt_Oscil(0)", "2.5k");
+    enter("Txt_Oscil(2)", "1.25");
+    enter("Txt_Oscil(3)", "0.5");
+    control<QRadioButton>("Opt_Offs(0)")->click();
+    control<QRadioButton>("Opt_Output(0)")->click();
+    control<QPushButton>("Btn_Trans(0)")->click();
+    EXPECT_EQ(boxes_.shownTexts(), QStringList{});
+    const std::map<std::string, std::string> expected{
+        {"*CLS", ""},           {"INST:NSEL", "1"},       {"FREQ", "2500.000000"}, {"VOLT", "1.250PP"},
+        {"VOLT:OFFS", "0.500"}, {"VOLT:OFFS:STAT", "ON"}, {"OUTP", "ON"},
+    };
+    EXPECT_EQ(generator.settings, expected);
+    const auto opened = [&](const char* resource) {
+        return std::any_of(generator.calls.begin(), generator.calls.end(), [&](const std::string& call) {
+            return call.rfind("viOpen(", 0) == 0 && call.find(std::string(",") + resource + ")") != call.npos;
+        });
+    };
+    EXPECT_TRUE(opened("USB0::0x2F3C::0x4100::AA01"));
+    EXPECT_EQ(DeviceInfo.DeviceAddress, 0);
+
+    // The own model's read-back: memory 3 of the generator into the wave.
+    selectModel(kQM5510);
+    generator.identity = "QUAMORA,QM5510,1234,1.00";
+    ASSERT_EQ(control<QComboBox>("Comb_SerialNo")->currentText(), "SN7");
+    enter("Txt_GPIB(1)", "3");
+    ASSERT_EQ(DeviceInfo.MemoryNumber, 3);
+    WaveMemory& memory = generator.memories[3];
+    memory.name = "TRI";
+    for (int i = 0; i < 4096; ++i) memory.points.push_back(int16_t(i * 16 - 32768));
+    W_MakeSin(WaveHandle[CurWave], 0, DeviceInfo.MemorySize, 0, 1000, 1, 0);
+    boxes_.clear();
+    control<QPushButton>("Btn_Trans(2)")->click();
+    EXPECT_EQ(boxes_.shownTexts(), QStringList{});
+    EXPECT_TRUE(opened("USB0::0x1A5B::0x0210::SN7"));
+    const auto* wave = static_cast<const int16_t*>(GMem_Lock(WaveHandle[CurWave]));
+    int wrong = 0;
+    for (int i = 0; i < 4096; ++i) wrong += wave[i] != memory.points[size_t(i)];
+    GMem_Unlock(WaveHandle[CurWave]);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(main_->refreshed, 1);
+    EXPECT_TRUE(control<QPushButton>("Btn_OK")->isEnabled());
+    EXPECT_FALSE(transferState().Running);
+
+    // OK keeps the instrument chosen and the interface kind.
+    control<QPushButton>("Btn_OK")->click();
+    EXPECT_EQ(SerialNum, "SN7");
+    EXPECT_EQ(Registry()->GpibBoard(), 3);
 }
 
 TEST_F(SystemDialogTest, MemoryNameWithAQuoteOrWideCharacterIsNotSent) {

@@ -87,7 +87,8 @@ TEST(SystemSetupRules, WholeNumberEntries) {
 TEST(SystemSetupRules, InterfaceListByMask) {
     const auto kinds = [](int32_t mask, bool simulated) {
         std::vector<int16_t> k;
-        for (const InterfaceEntry& e : interfaceEntries(mask, simulated, true)) k.push_back(e.kind);
+        for (const InterfaceEntry& e : interfaceEntries(mask, simulated, QStringLiteral("Simulated")))
+            k.push_back(e.kind);
         return k;
     };
     EXPECT_EQ(kinds(15, false), (std::vector<int16_t>{3, 0, 1}));
@@ -95,7 +96,7 @@ TEST(SystemSetupRules, InterfaceListByMask) {
     EXPECT_EQ(kinds(4, false), (std::vector<int16_t>{0}));
     EXPECT_EQ(kinds(2, true), (std::vector<int16_t>{1, 4}));
     EXPECT_EQ(kinds(0, false), (std::vector<int16_t>{}));
-    EXPECT_EQ(interfaceEntries(0, true, false).front().text, QString::fromUtf8("ｼﾐｭﾚｰﾀ"));
+    EXPECT_EQ(interfaceEntries(0, true, QStringLiteral("Sim")).front().text, "Sim");
 }
 
 TEST(SystemSetupRules, MemorySizeRatioAndNames) {
