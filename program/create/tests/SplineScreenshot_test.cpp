@@ -1,7 +1,7 @@
 // The interpolation dialog open beside the main window, with seven points,
 // the wave filled through them and one point selected, as a user sees it
 // after a periodic fill: written to <dir>/interpolation-en.png and
-// interpolation-ja.png when ONDREL_SPLINE_SCREENSHOT_DIR names a folder.
+// interpolation-ja.png when ONDREL_SCREENSHOT_DIR names a folder.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -30,8 +30,8 @@ protected:
 };
 
 TEST_P(SplineScreenshot, DialogBesideTheMainWindow) {
-    const QByteArray dir = qgetenv("ONDREL_SPLINE_SCREENSHOT_DIR");
-    if (dir.isEmpty()) GTEST_SKIP() << "set ONDREL_SPLINE_SCREENSHOT_DIR to write the pictures";
+    const QByteArray dir = qgetenv("ONDREL_SCREENSHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "set ONDREL_SCREENSHOT_DIR to write the pictures";
     const QString language = QString::fromLatin1(GetParam());
 
     // The program's start, in the chosen language.

@@ -1,6 +1,6 @@
 // Pictures for the documentation: the print dialog in English and in
-// Japanese, and each printout written to a PDF (docs/make-print-
-// screenshots.sh renders their first pages). Usage:
+// Japanese, and each printout written to a PDF (docs/make-screenshots.sh
+// renders their first pages). Usage:
 //   print_screenshots <output folder>
 // Writes print-dialog-en.png, print-dialog-ja.png, printer-setup.png, wave-printout.pdf,
 // create-list.pdf, system-setup.pdf and pwf-list-ja.pdf.
