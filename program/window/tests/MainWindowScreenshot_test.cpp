@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "LayoutChecks.h"
 #include "StartedMainWindow.h"
 #include "brontal.h"
 #include "core/EditorState.h"
@@ -33,24 +34,6 @@ const bool platformChosen = [] {
 }();
 
 class MainWindowScreenshot : public StartedMainWindow, public ::testing::WithParamInterface<const char*> {};
-
-// Every child widget lies inside its parent: a control pushed past the edge
-// of its panel or of the window is cut off for the user.
-void expectNothingCutOff(const QWidget* top) {
-    for (const QWidget* w : top->findChildren<QWidget*>()) {
-        const QWidget* parent = w->parentWidget();
-        if (!w->isVisible() || parent == nullptr || w->isWindow()) continue;
-        // The holder frames of the pictures and the scroll areas' insides
-        // are sized by their owners on purpose.
-        if (parent->inherits("QAbstractScrollArea") || parent->inherits("QComboBox")) continue;
-        const QRect inside = parent->rect();
-        EXPECT_TRUE(inside.contains(w->geometry()))
-            << w->objectName().toStdString() << " (" << w->metaObject()->className() << ") at "
-            << w->geometry().x() << "," << w->geometry().y() << " " << w->geometry().width() << "x"
-            << w->geometry().height() << " outside " << parent->objectName().toStdString() << " "
-            << inside.width() << "x" << inside.height();
-    }
-}
 
 TEST_P(MainWindowScreenshot, WaveViewDigitalViewAndAboutBox) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X display";
@@ -78,7 +61,7 @@ TEST_P(MainWindowScreenshot, WaveViewDigitalViewAndAboutBox) {
     QApplication::processEvents();
     QTest::qWait(200);
     EXPECT_EQ(control<QLineEdit>("Txt_Start_X")->text(), "250.000m");
-    expectNothingCutOff(window_);
+    layout_checks::expectLaidOutForTheUser(window_);
     save(window_->grab(), "main-window");
 
     // The digital view of the same wave.
@@ -86,7 +69,7 @@ TEST_P(MainWindowScreenshot, WaveViewDigitalViewAndAboutBox) {
     QApplication::processEvents();
     QTest::qWait(200);
     ASSERT_TRUE(control<QWidget>("Frm_Digital")->isVisible());
-    expectNothingCutOff(window_);
+    layout_checks::expectLaidOutForTheUser(window_);
     save(window_->grab(), "digital-view");
     QTest::mouseClick(control<QToolButton>("Opt_DspSel(0)"), Qt::LeftButton);
 
@@ -98,7 +81,7 @@ TEST_P(MainWindowScreenshot, WaveViewDigitalViewAndAboutBox) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
         QTest::qWait(200);
         shown = true;
-        expectNothingCutOff(box);
+        layout_checks::expectLaidOutForTheUser(box);
         for (QLabel* label : box->findChildren<QLabel*>())
             EXPECT_GE(label->width(), label->sizeHint().width()) << label->objectName().toStdString();
         save(box->grab(), "about-box");
