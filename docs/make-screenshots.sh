@@ -123,7 +123,7 @@ for g in "${groups[@]}"; do
     print)  # print-dialog, printer-setup, and the printouts rendered at 100 dpi
       mkdir -p "$scratch/print"
       shoot "$build/program/print/print_screenshots" "$scratch/print"
-      cp "$scratch/print/"{print-dialog-en,print-dialog-ja,printer-setup}.png "$docs/"
+      cp "$scratch/print/"{print-dialog,printer-setup,font-dialog}-{en,ja}.png "$docs/"
       page() { pdftoppm -png -r 100 -f "$2" -l "$2" -singlefile "$scratch/print/$1" "$docs/$3"; }
       page wave-printout.pdf 1 wave-printout
       page create-list.pdf 1 create-list-page1
