@@ -52,10 +52,14 @@ if [ ! -f "$build/build.ninja" ]; then
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
   cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
 fi
-cmake --build "$build" -j4 -t "${needed[@]}" >/dev/null
-
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+
+cmake --build "$build" -j4 -t "${needed[@]}" >"$scratch/build.log" 2>&1 || {
+  cat "$scratch/build.log" >&2
+  echo "the build failed" >&2
+  exit 1
+}
 
 # The pictures use the fonts a fresh install has (DejaVu for the English
 # "Arial", Noto CJK for Japanese), whatever other fonts this machine holds:
