@@ -76,8 +76,7 @@ TEST_P(SplineScreenshot, DialogBesideTheMainWindow) {
         painter.drawPixmap(0, 0, main);
         painter.drawPixmap(main.width() + 12, 0, tool);
     }
-    const QString out =
-        QDir(dir).filePath(QStringLiteral("interpolation-%1.png").arg(language));
+    const QString out = QDir(dir).filePath(QStringLiteral("interpolation-%1.png").arg(language));
     ASSERT_TRUE(both.save(out));
 }
 
