@@ -55,10 +55,14 @@ void CalcDialog::buildControls() {
     static const char* const kPictures[3] = {"Picture_Src", "Picture_Dest", "Picture_Result"};
     static const char* const kLabels[3] = {"Label_Src", "Label_Dest", "Label_Result"};
     static const int kLeft[3] = {8, 248, 488};
+    // A caption may run on over the gap to the next picture ("Clip
+    // Board/Created Waveform" is wider than its picture); the last stops at
+    // the picture's right edge, inside the dialog.
+    static const int kLabelWidth[3] = {232, 232, 168};
     for (int i = 0; i < 3; ++i) {
         auto* label = new QLabel(this);
         label->setObjectName(QString::fromLatin1(kLabels[i]));
-        label->setGeometry(kLeft[i], 6, 176, 18);
+        label->setGeometry(kLeft[i], 6, kLabelWidth[i], 18);
         auto* picture = new PicturePreview(this, previews_[size_t(i)]);
         picture->setObjectName(QString::fromLatin1(kPictures[i]));
         picture->setGeometry(kLeft[i], 26, 168, 120);

@@ -254,7 +254,9 @@ void CreateDialog::buildControls() {
     for (int i = 0; i < 2; ++i) {
         auto* option = new QRadioButton(QString::fromLatin1(kEffectCaptions[i]), panelPage_);
         option->setObjectName(QStringLiteral("Opt_effect(%1)").arg(i));
-        option->setGeometry(156 + i * 76, 6, 76, 20);
+        // "No Effect" needs more room than "Effect"; both stay inside the
+        // 320-pixel page panel.
+        option->setGeometry(i == 0 ? 156 : 228, 6, i == 0 ? 72 : 88, 20);
         connect(option, &QRadioButton::clicked, this, [this, i] { Opt_effect_Click(i); });
         optEffect_[size_t(i)] = option;
     }
@@ -468,8 +470,11 @@ void CreateDialog::layOut() {
     btnComp_->setGeometry(frameRect.width() - 96, 92, 88, 26);
     const int buttonH = 26;
     panelPage_->setGeometry(0, h - twips(3) - 62, 320, 62);
-    btnCancel_->setGeometry(w - twips(3) - 80, h - buttonH - twips(3), 80, buttonH);
-    btnOK_->setGeometry(w - 80 - 90 - twips(6), h - buttonH - twips(3), 90, buttonH);
+    // The buttons keep the page panel's 4 pixels off the bottom and as many
+    // off the right edge: flush with the edge their borders are cut off.
+    const int edge = std::max(4, twips(3));
+    btnCancel_->setGeometry(w - edge - 80, h - buttonH - edge, 80, buttonH);
+    btnOK_->setGeometry(w - 80 - 90 - edge - std::max(2, twips(3)), h - buttonH - edge, 90, buttonH);
     const int pictTop = frameRect.bottom() + 6;
     const int pictLeft = 64;
     const int pictBottom = panelPage_->y() - twips(8);

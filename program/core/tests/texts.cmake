@@ -14,7 +14,7 @@ ondrel_add_gtest(core_texts_test
   LIBS ondrel_core
   GUI)
 
-# A real X display: the Japanese error box as a user sees it.
+# A real X display: the error and caution boxes as a user sees them.
 ondrel_add_gtest(core_texts_screenshot_test
   SOURCES ${texts_test_dir}/MessageBoxScreenshotTest.cpp
   LIBS ondrel_core

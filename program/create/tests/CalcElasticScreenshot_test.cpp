@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "LayoutChecks.h"
 #include "brontal.h"
 #include "core/CreatePages.h"
 #include "core/Language.h"
@@ -89,6 +90,7 @@ TEST_F(CalcElasticScreenshot, OperationWithAnOperandFromTheCreateDialog) {
                 create.findChild<QComboBox*>(QStringLiteral("Comb_Wave"))->setCurrentIndex(kWaveSquare);
                 type(create.findChild<QLineEdit*>(QStringLiteral("Text(3)")), QStringLiteral("4"));
                 QTest::qWait(200);
+                layout_checks::expectLaidOutForTheUser(&create);
                 saved = create.grab().toImage().save(
                     shotPath(QStringLiteral("create-dialog-operand-%1.png").arg(lang(english))));
                 QTest::mouseClick(create.findChild<QPushButton*>(QStringLiteral("Btn_OK")), Qt::LeftButton);
@@ -99,6 +101,7 @@ TEST_F(CalcElasticScreenshot, OperationWithAnOperandFromTheCreateDialog) {
         dialog.findChild<QComboBox*>(QStringLiteral("Comb_Comp"))->setCurrentIndex(kCalcMultiply);
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("Btn_Result")), Qt::LeftButton);
         QTest::qWait(200);
+        layout_checks::expectLaidOutForTheUser(&dialog);
         EXPECT_TRUE(
             dialog.grab().toImage().save(shotPath(QStringLiteral("calc-dialog-%1.png").arg(lang(english)))));
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("Btn_OK")), Qt::LeftButton);
@@ -126,6 +129,7 @@ TEST_F(CalcElasticScreenshot, CompressExpandWithTypedEndAndFitPeak) {
              Text_XValueLong(DeviceInfo.MemorySize * 0.9));
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("Btn_Peak")), Qt::LeftButton);
         QTest::qWait(200);
+        layout_checks::expectLaidOutForTheUser(&dialog);
         EXPECT_TRUE(dialog.grab().toImage().save(
             shotPath(QStringLiteral("elastic-dialog-%1.png").arg(lang(english)))));
         if (english) {

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "LayoutChecks.h"
 #include "brontal.h"
 #include "core/CreatePages.h"
 #include "core/Language.h"
@@ -89,6 +90,7 @@ TEST_F(CreateDialogScreenshot, PagesMenuAndAPageReadInBothLanguages) {
         type(dialog->findChild<QLineEdit*>(QStringLiteral("Text(3)")), QStringLiteral("3"));
         type(dialog->findChild<QLineEdit*>(QStringLiteral("Text(2)")), QStringLiteral("1"));
         QTest::qWait(200);
+        layout_checks::expectLaidOutForTheUser(dialog.get());
         QImage shot = dialog->grab().toImage();
         EXPECT_TRUE(drawn(dialog->previewImage()));
         EXPECT_TRUE(shot.save(shotPath(QStringLiteral("create-dialog-sine-%1.png").arg(lang))));
@@ -104,6 +106,7 @@ TEST_F(CreateDialogScreenshot, PagesMenuAndAPageReadInBothLanguages) {
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Btn_Comp")), Qt::LeftButton);
         QTest::qWait(200);
         EXPECT_TRUE(drawn(dialog->previewImage()));
+        layout_checks::expectLaidOutForTheUser(dialog.get());
         shot = dialog->grab().toImage();
         EXPECT_TRUE(shot.save(shotPath(QStringLiteral("create-dialog-expression-%1.png").arg(lang))));
         ASSERT_EQ(Save_ExprFile(list), kExprFileDone);

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include "LayoutChecks.h"
 #include "brontal.h"
 #include "core/DeviceInfo.h"
 #include "core/Language.h"
@@ -50,6 +51,7 @@ TEST(PwfDialogScreenshot, EnglishAndJapanese) {
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         QTest::qWait(300);
+        layout_checks::expectLaidOutForTheUser(&dialog);
         EXPECT_EQ(dialog.findChild<QGroupBox*>(QStringLiteral("Frame_Std"))->title(),
                   english ? QStringLiteral("[Parameter Setting]") : QString::fromUtf8("[ﾊﾟﾗﾒﾀ設定]"));
         QPixmap shot =

@@ -1,7 +1,8 @@
 // The interpolation dialog open beside the main window, with seven points,
 // the wave filled through them and one point selected, as a user sees it
-// after a periodic fill: written to <dir>/interpolation-en.png and
-// interpolation-ja.png when ONDREL_SPLINE_SCREENSHOT_DIR names a folder.
+// after a periodic fill: written to interpolation-en.png and
+// interpolation-ja.png in the folder ONDREL_SCREENSHOT_DIR names (docs/
+// keeps them), else in the build folder.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "LayoutChecks.h"
 #include "core/EditorState.h"
 #include "core/Language.h"
 #include "core/SplinePoints.h"
@@ -30,8 +32,8 @@ protected:
 };
 
 TEST_P(SplineScreenshot, DialogBesideTheMainWindow) {
-    const QByteArray dir = qgetenv("ONDREL_SPLINE_SCREENSHOT_DIR");
-    if (dir.isEmpty()) GTEST_SKIP() << "set ONDREL_SPLINE_SCREENSHOT_DIR to write the pictures";
+    QString dir = qEnvironmentVariable("ONDREL_SCREENSHOT_DIR");
+    if (dir.isEmpty()) dir = QStringLiteral(ONDREL_BIN_DIR);
     const QString language = QString::fromLatin1(GetParam());
 
     // The program's start, in the chosen language.
@@ -63,6 +65,7 @@ TEST_P(SplineScreenshot, DialogBesideTheMainWindow) {
     windowSeams().main->Refresh_MainWindow();
     QApplication::processEvents();
 
+    layout_checks::expectLaidOutForTheUser(dialog);
     // Both windows side by side in one picture.
     const QPixmap main = window->grab(), tool = dialog->grab();
     QImage both(main.width() + 12 + tool.width(), std::max(main.height(), tool.height()),
@@ -73,8 +76,7 @@ TEST_P(SplineScreenshot, DialogBesideTheMainWindow) {
         painter.drawPixmap(0, 0, main);
         painter.drawPixmap(main.width() + 12, 0, tool);
     }
-    const QString out =
-        QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("interpolation-%1.png").arg(language));
+    const QString out = QDir(dir).filePath(QStringLiteral("interpolation-%1.png").arg(language));
     ASSERT_TRUE(both.save(out));
 }
 

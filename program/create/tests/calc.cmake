@@ -25,4 +25,4 @@ ondrel_add_gtest(calc_elastic_tool_test
 # A real X display: the dialogs as a user sees them, saved as pictures.
 ondrel_add_gtest(calc_elastic_screenshot_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/CalcElasticScreenshot_test.cpp
-  LIBS ondrel_app XVFB)
+  LIBS ondrel_app ondrel_test_support XVFB)

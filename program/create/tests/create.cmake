@@ -31,4 +31,4 @@ ondrel_add_gtest(create_file_menu_test
 # A real X display: the dialog as a user sees it, saved as pictures.
 ondrel_add_gtest(create_screenshot_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/CreateDialogScreenshot_test.cpp
-  LIBS ondrel_app XVFB)
+  LIBS ondrel_app ondrel_test_support XVFB)

@@ -18,7 +18,7 @@ ondrel_add_gtest(create_pwf_dialog_test
 # A real X display: the dialog as a user sees it, in both languages.
 ondrel_add_gtest(create_pwf_dialog_screenshot_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/PwfDialogScreenshot_test.cpp
-  LIBS ondrel_create XVFB)
+  LIBS ondrel_create ondrel_test_support XVFB)
 ondrel_add_gtest(create_pwf_tool_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/PwfTool_test.cpp
   LIBS ondrel_create GUI)

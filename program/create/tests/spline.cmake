@@ -14,8 +14,8 @@ ondrel_add_gtest(create_spline_text_test
   LIBS ondrel_create ondrel_test_support)
 
 # Pictures of the dialog beside the main window with points (English and
-# Japanese); written only when ONDREL_SPLINE_SCREENSHOT_DIR names a folder
-# (docs/make-interpolation-screenshots.sh).
+# Japanese); into the folder ONDREL_SCREENSHOT_DIR names, else the build folder
+# (docs/make-screenshots.sh).
 ondrel_add_gtest(create_spline_screenshot_test GUI
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/SplineScreenshot_test.cpp
-  LIBS ondrel_app)
+  LIBS ondrel_app ondrel_test_support)

@@ -81,7 +81,7 @@ TEST(FileDialogScreenshots, OpenSaveAsAndImportInBothLanguages) {
             std::unique_ptr<QFileDialog> dialog(QtFileDialogService::buildDialog(request, nullptr));
             if (request.fileName.endsWith('/')) dialog->setDirectory(folder.path());
             Set_FormFont(dialog.get(), UIFontName, kUIFontSize);
-            dialog->resize(720, 420);
+            dialog->resize(860, 460);  // room for every column of the list
             dialog->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
             QTest::qWait(600);

@@ -1,14 +1,18 @@
-// Pictures for the documentation: the print dialog in English and in
-// Japanese, and each printout written to a PDF (docs/make-print-
-// screenshots.sh renders their first pages). Usage:
+// Pictures for the documentation: the print dialog, the printer setup and
+// the font selection in English and in Japanese, and each printout written to a PDF (docs/make-screenshots.sh
+// renders their first pages). Usage:
 //   print_screenshots <output folder>
-// Writes print-dialog-en.png, print-dialog-ja.png, printer-setup.png, wave-printout.pdf,
+// Writes print-dialog-, printer-setup- and font-dialog-<en|ja>.png, wave-printout.pdf,
 // create-list.pdf, system-setup.pdf and pwf-list-ja.pdf.
 #include <QApplication>
 #include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPixmap>
 #include <QTimer>
+#include <QTranslator>
 #include <cstdio>
+#include <functional>
 
 #include "brontal.h"
 #include "core/Captions.h"
@@ -47,19 +51,51 @@ bool shootDialog(bool english, const QString& file) {
     return dialog.grab().save(file);
 }
 
-// The printer setup as the print dialog's first button shows it.
-bool shootPrinterSetup(const QString& file) {
-    EnglishMode = true;
-    Set_FontNames();
+// Qt's own labels in the program's language, as the program loads them.
+class QtTexts {
+public:
+    explicit QtTexts(bool english) {
+        if (!english &&
+            translator_.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(&translator_);
+    }
+    ~QtTexts() { QCoreApplication::removeTranslator(&translator_); }
+    QtTexts(const QtTexts&) = delete;
+    QtTexts& operator=(const QtTexts&) = delete;
+
+private:
+    QTranslator translator_;
+};
+
+// Grabs the modal window `open` shows, then closes it.
+bool shootModal(const QString& file, const std::function<void()>& open) {
     bool saved = false;
     QTimer::singleShot(500, [&] {
-        QWidget* setup = QApplication::activeModalWidget();
-        if (!setup) return;
-        saved = setup->grab().save(file);
-        setup->close();
+        QWidget* window = QApplication::activeModalWidget();
+        if (!window) return;
+        saved = window->grab().save(file);
+        window->close();
     });
-    QtPrintCommonDialogs().printerSetup(programPrinter().qprinter(), nullptr);
+    open();
     return saved;
+}
+
+// The printer setup and the font selection behind the print dialog's two
+// lower buttons.
+bool shootPrinterSetup(bool english, const QString& file) {
+    EnglishMode = english;
+    Set_FontNames();
+    QtTexts texts(english);
+    return shootModal(file,
+                      [] { QtPrintCommonDialogs().printerSetup(programPrinter().qprinter(), nullptr); });
+}
+
+bool shootFontDialog(bool english, const QString& file) {
+    EnglishMode = english;
+    Set_FontNames();
+    QtTexts texts(english);
+    return shootModal(file, [] { QtPrintCommonDialogs().chooseFont(PrinterFont{UIFontName, 10}, nullptr); });
 }
 
 bool printWave(const QString& file) {
@@ -198,7 +234,10 @@ int main(int argc, char** argv) {
     const QDir out(QString::fromLocal8Bit(argv[1]));
     bool ok = shootDialog(true, out.filePath("print-dialog-en.png"));
     ok = shootDialog(false, out.filePath("print-dialog-ja.png")) && ok;
-    ok = shootPrinterSetup(out.filePath("printer-setup.png")) && ok;
+    ok = shootPrinterSetup(true, out.filePath("printer-setup-en.png")) && ok;
+    ok = shootPrinterSetup(false, out.filePath("printer-setup-ja.png")) && ok;
+    ok = shootFontDialog(true, out.filePath("font-dialog-en.png")) && ok;
+    ok = shootFontDialog(false, out.filePath("font-dialog-ja.png")) && ok;
     ok = printWave(out.filePath("wave-printout.pdf")) && ok;
     ok = printCreateList(out.filePath("create-list.pdf")) && ok;
     ok = printSystemSetup(out.filePath("system-setup.pdf")) && ok;

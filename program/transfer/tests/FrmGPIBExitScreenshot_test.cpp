@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "LayoutChecks.h"
 #include "core/Language.h"
 #include "transfer/FrmGPIBExit.h"
 
@@ -46,6 +47,7 @@ TEST(BusyWindowScreenshot, SendDataPartWay) {
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         QTest::qWait(300);
+        layout_checks::expectLaidOutForTheUser(window);
         // No window manager draws the title here: it is checked on the window.
         EXPECT_EQ(window->windowTitle(), c.title);
         EXPECT_EQ(window->findChild<QPushButton*>(QStringLiteral("CmdGpibExit"))->text(), c.button);
