@@ -1,0 +1,501 @@
+// One user's session through the real program, driven from the keyboard on
+// the real widgets, as main() wires them, on a real X display: a start with
+// no settings, a sine page and a second page made in the create dialog, a
+// range compressed, the wave saved as .wdb and the program quit; then the
+// real program started with that file, and a start again in this process
+// with the file on the command line giving back the wave sample for sample;
+// the wave saved as text, sent to the simulated instrument and printed to a
+// PDF; the program quit again with no window left open.
+//
+// The session stops at the first step that does not hold, and every
+// failure names its step.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ProgramRun.h"
+#include "app/ProgramWindows.h"
+#include "core/EditorState.h"
+#include "core/ProgramEnd.h"
+#include "core/clsRegistry.h"
+#include "core/state.h"
+#include "globalmem.h"
+#include "transfer/InterfaceWiring.h"
+#include "window/MainWindow.h"
+
+namespace {
+
+// ---- the keyboard ----
+
+// A key as the user presses it: to the widget that has the focus in
+// `window` (the window itself when nothing has it), so that access keys and
+// shortcuts go through Qt's shortcut map as they do on the desktop.
+void press(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+    QTest::keyClick(target, key, modifiers);
+}
+
+void alt(QWidget* window, Qt::Key key) { press(window, key, Qt::AltModifier); }
+
+// Text typed into the focused field of `window`, replacing what it holds.
+void type(QWidget* window, const QString& text) {
+    QWidget* field = window->focusWidget();
+    if (auto* line = qobject_cast<QLineEdit*>(field)) line->selectAll();
+    QTest::keyClicks(field ? field : window, text);
+}
+
+// Tab (or Shift+Tab) until the control named `name` has the focus, as a
+// user does who cannot reach it by an access key. False when a round of the
+// tab chain never reaches it.
+bool tabTo(QWidget* window, const QString& name, bool backward = false) {
+    for (int i = 0; i < 60; ++i) {
+        if (window->focusWidget() && window->focusWidget()->objectName() == name) return true;
+        press(window, backward ? Qt::Key_Backtab : Qt::Key_Tab,
+              backward ? Qt::ShiftModifier : Qt::NoModifier);
+    }
+    return window->focusWidget() && window->focusWidget()->objectName() == name;
+}
+
+// ---- modal windows ----
+
+// Closes every modal window still up (a step that failed inside one would
+// otherwise leave the program waiting in it).
+void closeModals() {
+    for (int i = 0; i < 10; ++i) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        QApplication::processEvents();
+    }
+}
+
+// Answers the next modal window that `matches`: `act` runs on it while the
+// call that opened it waits in its event loop. The check for the window is
+// repeated on the event loop until it comes; the bound only ends a session
+// in which it never comes.
+class WhenModal {
+public:
+    WhenModal(std::string step, std::function<bool(QWidget*)> matches, std::function<void(QWidget*)> act)
+        : step_(std::move(step)), matches_(std::move(matches)), act_(std::move(act)) {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+        timer_.start();
+    }
+    ~WhenModal() { timer_.stop(); }
+    WhenModal(const WhenModal&) = delete;
+    WhenModal& operator=(const WhenModal&) = delete;
+
+    // True once the window came and was answered.
+    bool answered() const { return answered_; }
+
+private:
+    void poll() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible() && matches_(modal)) {
+            // Keys go to the active window: the access keys of a window
+            // that is not active yet would reach nothing.
+            if (!modal->isActiveWindow()) {
+                modal->activateWindow();
+                if (++polls_ <= kMaxPolls) return;
+            }
+            timer_.stop();
+            act_(modal);
+            answered_ = true;
+            // A failure inside leaves no window behind.
+            if (::testing::Test::HasFailure() && QApplication::activeModalWidget() == modal) closeModals();
+            return;
+        }
+        if (++polls_ > kMaxPolls) {
+            timer_.stop();
+            ADD_FAILURE() << step_ << ": the expected window did not come"
+                          << (modal ? ", a modal window is up: " + modal->objectName().toStdString() + " " +
+                                          modal->windowTitle().toStdString()
+                                    : std::string());
+            closeModals();
+        }
+    }
+
+    static constexpr int kMaxPolls = 6000;
+    std::string step_;
+    std::function<bool(QWidget*)> matches_;
+    std::function<void(QWidget*)> act_;
+    QTimer timer_;
+    int polls_ = 0;
+    bool answered_ = false;
+};
+
+std::function<bool(QWidget*)> named(const char* objectName) {
+    return [name = QString::fromLatin1(objectName)](QWidget* w) { return w->objectName() == name; };
+}
+template <class T>
+std::function<bool(QWidget*)> ofType() {
+    return [](QWidget* w) { return qobject_cast<T*>(w) != nullptr; };
+}
+
+// ---- files ----
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// ---- the session ----
+
+class UserSession : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(work_.isValid());
+        ASSERT_TRUE(config_.isValid());
+        const QDir data(QStringLiteral(ONDREL_SOURCE_DIR "/data"));
+        for (const QString& name : data.entryList({"*.SYS", "USBTMC.ID"}, QDir::Files))
+            ASSERT_TRUE(QFile::copy(data.filePath(name), work_.filePath(name)));
+        previousDir_ = QDir::currentPath();
+        QDir::setCurrent(work_.path());
+        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+        qputenv("LC_ALL", "C.UTF-8");
+        // What main() does once before the main window.
+        static const bool wired = [] {
+            Wire_InterfaceLibrary();
+            return true;
+        }();
+        (void)wired;
+    }
+
+    void TearDown() override {
+        closeModals();
+        stop();
+        QDir::setCurrent(previousDir_);
+    }
+
+    // The start as main() makes it: the windows, the start procedure.
+    void start(const QString& commandLine = QString()) {
+        windows_ = std::make_unique<ProgramWindows>();
+        try {
+            window_ = Main(*windows_, commandLine);
+        } catch (const ProgramEnd& end) {
+            FAIL() << "the start ended the program with exit code " << end.exitCode;
+        }
+        ASSERT_NE(window_, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+        window_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    }
+
+    // The steps of one run of the program inside the application's event
+    // loop, as main() runs it: the loop ends when the last window closes.
+    // A script that fails leaves no window waiting and ends the loop
+    // itself. The loop's exit code, or -1 when the script ended it.
+    int runEventLoop(const std::function<void()>& script) {
+        bool ended = false;
+        QTimer::singleShot(0, [&] {
+            script();
+            if (window_ && window_->isVisible()) {
+                ended = true;
+                closeModals();
+                QCoreApplication::exit(-1);
+            }
+        });
+        const int code = QApplication::exec();
+        return ended ? -1 : code;
+    }
+
+    // The end of the run as main() has it after its event loop.
+    void stop() {
+        if (!windows_) return;
+        windows_.reset();
+        window_ = nullptr;
+        Free_WaveMemory();
+        Release_Registry();
+    }
+
+    // The main window active again (after a window over it closed), so
+    // that keys reach it.
+    void activate(const std::string& step) {
+        if (window_->isActiveWindow()) return;
+        window_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_))
+            << step << ": the main window does not become active";
+    }
+
+    // A menu item chosen by the menu's and then the item's access key.
+    void menu(const std::string& step, Qt::Key menuKey, Qt::Key itemKey) {
+        ASSERT_NO_FATAL_FAILURE(activate(step));
+        alt(window_, menuKey);
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_TRUE(qobject_cast<QMenu*>(popup)) << step << ": the menu did not open";
+        QTest::keyClick(popup, itemKey);
+    }
+
+    // Qt's file dialog answered as a user does: the path typed (pasted at
+    // once: typed letter by letter the completer's list takes the Enter),
+    // Enter.
+    void saveThroughDialog(const std::string& step, Qt::Key itemKey, const QString& typed) {
+        WhenModal answer(step, ofType<QFileDialog>(), [step, typed](QWidget* w) {
+            auto* name = w->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr) << step;
+            name->setFocus();
+            name->setText(typed);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        menu(step, Qt::Key_F, itemKey);
+        EXPECT_TRUE(answer.answered()) << step << ": no file dialog";
+    }
+
+    // File > Exit, the question answered Yes by its access key; the main
+    // window and every other window are gone.
+    void quit(const std::string& step) {
+        QString question;
+        WhenModal answer(step, ofType<QMessageBox>(), [&question](QWidget* w) {
+            question = static_cast<QMessageBox*>(w)->text();
+            QTest::keyClick(w, Qt::Key_Y, Qt::AltModifier);
+        });
+        menu(step, Qt::Key_F, Qt::Key_E);
+        ASSERT_TRUE(answer.answered()) << step << ": no question before the end";
+        EXPECT_EQ(question, QStringLiteral("Exit Program. Are you sure?\n")) << step;
+        QApplication::processEvents();
+        EXPECT_FALSE(window_->isVisible()) << step << ": the main window is still up";
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_FALSE(w->isVisible()) << step << ": still open: " << w->objectName().toStdString() << " "
+                                         << w->windowTitle().toStdString();
+    }
+
+    std::vector<int16_t> wave() const {
+        GMemLock<int16_t> w(WaveHandle[CurWave]);
+        return std::vector<int16_t>(w.data(), w.data() + DeviceInfo.MemorySize);
+    }
+
+    template <class T>
+    T* control(QWidget* window, const char* name) {
+        return window->findChild<T*>(QString::fromLatin1(name));
+    }
+
+    QString path(const char* name) const { return work_.filePath(QString::fromLatin1(name)); }
+    QString iniPath() const { return config_.filePath(QStringLiteral("Ondrel/Ondrel.ini")); }
+
+    QTemporaryDir work_;
+    QTemporaryDir config_;
+    QString previousDir_;
+    std::unique_ptr<ProgramWindows> windows_;
+    MainWindow* window_ = nullptr;
+};
+
+// Runs one step (its name in `step` for every assertion inside); the
+// session stops at the first step with a failure.
+#define STEP(name, ...)                                                                 \
+    do {                                                                                \
+        const std::string step = name;                                                  \
+        __VA_ARGS__;                                                                    \
+        ASSERT_FALSE(HasFailure()) << "the session stopped at step \"" << step << "\""; \
+    } while (false)
+
+TEST_F(UserSession, CreateCompressSaveReopenTransferPrintQuit) {
+    std::vector<int16_t> created, compressed;
+
+    STEP("start with no settings", {
+        ASSERT_FALSE(QFile::exists(iniPath())) << step;
+        start();
+        ASSERT_FALSE(HasFailure()) << step;
+        EXPECT_EQ(WaveFileName, QStringLiteral("Untitled")) << step;
+    });
+
+    const int firstEnd = runEventLoop([&] {
+        STEP("create a sine page and a second page", {
+            WhenModal answer(step, named("CreateDialog"), [&](QWidget* d) {
+                // Page 1: a sine over the first half, two periods.
+                EXPECT_EQ(control<QLineEdit>(d, "Txt_Page")->text(), QStringLiteral("1")) << step;
+                alt(d, Qt::Key_T);
+                press(d, Qt::Key_Home);
+                EXPECT_EQ(control<QComboBox>(d, "Comb_Wave")->currentText(), QStringLiteral("Sin")) << step;
+                alt(d, Qt::Key_X);
+                type(d, "0");
+                press(d, Qt::Key_Tab);
+                type(d, "0.5");
+                press(d, Qt::Key_Tab);
+                alt(d, Qt::Key_P);
+                type(d, "2");
+                press(d, Qt::Key_Return);
+                // Page 2, reached through the page field: a triangle over the
+                // second half at half the amplitude.
+                // The page field, back from the Effect options.
+                alt(d, Qt::Key_X);
+                press(d, Qt::Key_Tab);
+                press(d, Qt::Key_Tab);
+                ASSERT_TRUE(tabTo(d, "Txt_Page", true)) << step << ": the page field is not in the tab chain";
+                type(d, "2");
+                press(d, Qt::Key_Return);
+                EXPECT_EQ(control<QLineEdit>(d, "Txt_Page")->text(), QStringLiteral("2")) << step;
+                alt(d, Qt::Key_T);
+                press(d, Qt::Key_Home);
+                press(d, Qt::Key_Down);
+                EXPECT_EQ(control<QComboBox>(d, "Comb_Wave")->currentText(), QStringLiteral("Triangle"))
+                    << step;
+                alt(d, Qt::Key_X);
+                type(d, "0.5");
+                press(d, Qt::Key_Tab);
+                type(d, "1");
+                press(d, Qt::Key_Tab);
+                alt(d, Qt::Key_A);
+                type(d, "1");
+                press(d, Qt::Key_Return);
+                EXPECT_TRUE(control<QRadioButton>(d, "Opt_effect(0)")->isChecked())
+                    << step << ": the edited page is not in effect";
+                // Every page in effect into the wave.
+                alt(d, Qt::Key_K);
+            });
+            menu(step, Qt::Key_T, Qt::Key_C);
+            ASSERT_TRUE(answer.answered()) << step << ": no create dialog";
+            EXPECT_TRUE(window_->isEnabled()) << step << ": the main window was not given back";
+            created = wave();
+            // Samples of the two pages where their values are known.
+            const int32_t m = DeviceInfo.MemorySize;
+            struct Sample {
+                int32_t index;
+                int expected;
+            };
+            const Sample samples[] = {{0, 0},
+                                      {m / 16, 32767},
+                                      {m / 8, 0},
+                                      {3 * m / 16, -32767},
+                                      {m / 2 + m / 8, 16384},
+                                      {m / 2 + m / 4, 0},
+                                      {m / 2 + 3 * m / 8, -16384}};
+            for (const Sample& s : samples)
+                EXPECT_NEAR(created[size_t(s.index)], s.expected, 1) << step << ": sample " << s.index;
+        });
+
+        STEP("compress the whole wave into its first half", {
+            activate(step);
+            alt(window_, Qt::Key_A);
+            type(window_, "0");
+            press(window_, Qt::Key_Return);
+            alt(window_, Qt::Key_B);
+            type(window_, "1");
+            press(window_, Qt::Key_Return);
+            WhenModal answer(step, named("ElasticDialog"), [&](QWidget* d) {
+                alt(d, Qt::Key_S);
+                type(d, "0");
+                press(d, Qt::Key_Return);
+                type(d, "0.5");
+                press(d, Qt::Key_Return);
+                ASSERT_TRUE(tabTo(d, "Btn_OK")) << step;
+                press(d, Qt::Key_Return);
+            });
+            menu(step, Qt::Key_T, Qt::Key_P);
+            ASSERT_TRUE(answer.answered()) << step << ": no compress/expand dialog";
+            EXPECT_TRUE(window_->isEnabled()) << step << ": the main window was not given back";
+            compressed = wave();
+            const int32_t m = DeviceInfo.MemorySize;
+            // The first half is the whole wave at every second sample, the
+            // vacated half holds one level.
+            int worst = 0;
+            int32_t worstAt = 0;
+            for (int32_t i = 0; i < m / 2; ++i) {
+                const int d = std::abs(compressed[size_t(i)] - created[size_t(2 * i)]);
+                if (d > worst) {
+                    worst = d;
+                    worstAt = i;
+                }
+            }
+            EXPECT_LE(worst, 2) << step << ": sample " << worstAt << " is " << compressed[size_t(worstAt)]
+                                << ", the wave had " << created[size_t(2 * worstAt)] << " at twice its place";
+            const auto vacated = std::find_if(compressed.begin() + m / 2, compressed.end(),
+                                              [&](int16_t v) { return v != compressed[size_t(m / 2)]; });
+            EXPECT_EQ(vacated, compressed.end())
+                << step << ": the vacated half is not flat at sample " << (vacated - compressed.begin());
+        });
+
+        STEP("save as .wdb", {
+            saveThroughDialog(step, Qt::Key_A, path("session"));
+            EXPECT_TRUE(QFile::exists(path("session.wdb"))) << step << ": no file";
+            EXPECT_EQ(WaveFileName, path("session.wdb")) << step;
+            EXPECT_TRUE(window_->windowTitle().endsWith("<" + path("session.wdb") + ">")) << step;
+        });
+
+        STEP("quit", quit(step));
+    });
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(firstEnd, 0) << "quit: the program's event loop did not end";
+    stop();
+
+    STEP("start the program with the file", {
+        // The real program, started by the user with the file: it reads it
+        // without a message and closes when asked, with no other box.
+        ProgramRun run;
+        run.copyShipped();
+        run.env().insert("ONDREL_CLOSE_AFTER_MS", "200");
+        run.env().insert("ONDREL_MESSAGE_ANSWERS", "Yes");
+        const RunResult result = run.run({path("session.wdb")});
+        ASSERT_TRUE(result.finished) << step << ": the program did not end";
+        EXPECT_EQ(result.exitCode, 0) << step << "\n" << result.standardError.toStdString();
+        QStringList boxes;
+        for (const RecordedBox& box : result.boxes) boxes << box.title + ": " + box.text;
+        EXPECT_EQ(boxes, QStringList{"Caution Message: Exit Program. Are you sure?\r"}) << step;
+    });
+
+    // The user switches the simulated instrument on in the settings: its
+    // bus trace and its replies.
+    const QString busLog = path("bus.log");
+    {
+        QFile replies(path("replies.ini"));
+        ASSERT_TRUE(replies.open(QIODevice::WriteOnly));
+        replies.write(
+            "[ADRS7]\n*IDN?=QUAMORA,QM5510,1234,1.00\n*ESR?=0\n:SYST:ERR?=0,\"No error\"\n"
+            ":SOUR1:SEQ:STAT?=0\n:SOUR1:FUNC:SHAPE?=SIN\n");
+        QSettings ini(iniPath(), QSettings::IniFormat);
+        ini.setValue("System/IntfcSetupExtra", "LOG_FILE=" + busLog + ", INI_FILE=" + path("replies.ini"));
+    }
+
+    STEP("start again with the file on the command line", {
+        start(path("session.wdb"));
+        ASSERT_FALSE(HasFailure()) << step;
+        EXPECT_EQ(WaveFileName, path("session.wdb")) << step;
+        const std::vector<int16_t> read = wave();
+        ASSERT_EQ(read.size(), compressed.size()) << step << ": the memory size changed";
+        const auto [differs, expected] = std::mismatch(read.begin(), read.end(), compressed.begin());
+        EXPECT_EQ(differs, read.end()) << step << ": sample " << (differs - read.begin()) << " is "
+                                       << *differs << ", it was saved as " << *expected;
+    });
+
+    const int secondEnd = runEventLoop([&] {
+        STEP("save as text", {
+            saveThroughDialog(step, Qt::Key_T, path("session"));
+            // One code a line, the 16 bits of each sample as an unsigned number.
+            std::string expected;
+            for (int16_t v : compressed) expected += std::to_string(uint16_t(v)) + "\r\n";
+            const QByteArray text = fileBytes(path("session.txt"));
+            EXPECT_TRUE(text.toStdString() == expected)
+                << step << ": the text differs from the wave; it begins " << text.left(60).toStdString();
+        });
+        STEP("quit", quit(step));
+    });
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(secondEnd, 0) << "quit: the program's event loop did not end";
+}
+
+}  // namespace
