@@ -17,9 +17,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
@@ -40,6 +42,7 @@
 #include "app/ProgramWindows.h"
 #include "core/EditorState.h"
 #include "core/ProgramEnd.h"
+#include "core/WindowSeams.h"
 #include "core/clsRegistry.h"
 #include "core/state.h"
 #include "globalmem.h"
@@ -77,6 +80,31 @@ bool tabTo(QWidget* window, const QString& name, bool backward = false) {
               backward ? Qt::ShiftModifier : Qt::NoModifier);
     }
     return window->focusWidget() && window->focusWidget()->objectName() == name;
+}
+
+// `window` shown and the active window, so that keys reach it; false when
+// it does not become active.
+bool makeActive(QWidget* window) {
+    const auto active = [window] { return window->isVisible() && QApplication::activeWindow() == window; };
+    for (int i = 0; i < 200; ++i) {
+        if (!active()) window->activateWindow();
+        // Active, and still so once the window system's pending focus
+        // changes (of a window that just closed) have come in.
+        QTest::qWait(10);
+        if (active() && (QApplication::processEvents(), active())) return true;
+    }
+    return false;
+}
+
+// A button pressed by its access key: the press shows the button down and
+// clicks it a moment later, on the event loop, as on the desktop. False when
+// the button is not there.
+bool pressButton(QWidget* window, Qt::Key key, const char* name) {
+    QPointer<QAbstractButton> button = window->findChild<QAbstractButton*>(QString::fromLatin1(name));
+    if (!button) return false;
+    alt(window, key);
+    for (int i = 0; i < 500 && button && button->isDown(); ++i) QTest::qWait(10);
+    return true;
 }
 
 // ---- modal windows ----
@@ -120,7 +148,7 @@ private:
         if (modal && modal->isVisible() && matches_(modal)) {
             // Keys go to the active window: the access keys of a window
             // that is not active yet would reach nothing.
-            if (!modal->isActiveWindow()) {
+            if (QApplication::activeWindow() != modal) {
                 modal->activateWindow();
                 if (++polls_ <= kMaxPolls) return;
             }
@@ -237,10 +265,7 @@ protected:
     // The main window active again (after a window over it closed), so
     // that keys reach it.
     void activate(const std::string& step) {
-        if (window_->isActiveWindow()) return;
-        window_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window_))
-            << step << ": the main window does not become active";
+        ASSERT_TRUE(makeActive(window_)) << step << ": the main window does not become active";
     }
 
     // A menu item chosen by the menu's and then the item's access key.
@@ -492,6 +517,70 @@ TEST_F(UserSession, CreateCompressSaveReopenTransferPrintQuit) {
             EXPECT_TRUE(text.toStdString() == expected)
                 << step << ": the text differs from the wave; it begins " << text.left(60).toStdString();
         });
+        STEP("transfer the wave to the simulated instrument", {
+            menu(step, Qt::Key_S, Qt::Key_S);
+            QWidget* d = windowSeams().system ? dynamic_cast<QWidget*>(windowSeams().system) : nullptr;
+            ASSERT_NE(d, nullptr) << step;
+            ASSERT_TRUE(makeActive(d)) << step << ": the setup dialog did not come";
+            alt(d, Qt::Key_I);
+            auto* kinds = control<QComboBox>(d, "Comb_Intfc");
+            for (int i = 0; i < kinds->count() && kinds->currentText() != QStringLiteral("Simulated"); ++i)
+                press(d, Qt::Key_Down);
+            ASSERT_EQ(kinds->currentText(), QStringLiteral("Simulated")) << step;
+            alt(d, Qt::Key_G);
+            type(d, "7");
+            // Tab from the address goes to a control of another tab, which
+            // does nothing: the user leaves the field backwards.
+            press(d, Qt::Key_Backtab, Qt::ShiftModifier);
+            // The samples themselves, not control points.
+            alt(d, Qt::Key_W);
+            ASSERT_TRUE(tabTo(d, "Comb_Trns", true))
+                << step << ": the transfer format is not in the tab chain";
+            press(d, Qt::Key_Home);
+            EXPECT_EQ(control<QComboBox>(d, "Comb_Trns")->currentText(), QStringLiteral("Array")) << step;
+            QStringList unexpected;
+            WhenModal box(
+                step, [](QWidget*) { return true; },
+                [&](QWidget* w) {
+                    unexpected << w->objectName() + " " + w->windowTitle() + " " +
+                                      (qobject_cast<QMessageBox*>(w) ? static_cast<QMessageBox*>(w)->text()
+                                                                     : QString());
+                    closeModals();
+                });
+            ASSERT_TRUE(pressButton(d, Qt::Key_T, "Btn_Trans(1)")) << step;
+            EXPECT_TRUE(unexpected.isEmpty()) << step << ": " << unexpected.join(" | ").toStdString();
+            // The block as it goes on the bus: eight header bytes (zeros, then
+            // the count of samples), each sample most significant byte
+            // first; cut in 512-byte pieces, the last two bytes alone after
+            // END is switched on. The trace shows the first 15 bytes of each.
+            QByteArray block(8, '\0');
+            const auto count = uint32_t(compressed.size());
+            for (int shift : {24, 16, 8, 0}) block[7 - shift / 8] = char((count >> shift) & 0xFF);
+            for (int16_t v : compressed) block += char(uint16_t(v) >> 8), block += char(uint16_t(v) & 0xFF);
+            const auto piece = [](const QByteArray& bytes) {
+                std::string line = "7 <  GP_Send_Binary_Data \"";
+                for (qsizetype i = 0; i < std::min<qsizetype>(bytes.size(), 15); ++i)
+                    line += (i ? "," : "") + std::to_string(uint8_t(bytes[i]));
+                return line + "\"\r\n";
+            };
+            std::string expected = "7 <  GP_Send_Str \":TRAC:DATA 1,\"\",#" +
+                                   std::to_string(std::to_string(block.size()).size()) +
+                                   std::to_string(block.size()) + "\"\r\n";
+            for (qsizetype at = 0; at < block.size() - 2; at += 512)
+                expected += piece(block.mid(at, std::min<qsizetype>(512, block.size() - 2 - at)));
+            expected += "ALL < GP_EOI\r\n" + piece(block.right(2));
+            const std::string trace = fileBytes(busLog).toStdString();
+            EXPECT_NE(trace.find(expected), std::string::npos)
+                << step << ": the bus trace does not hold the block of the wave; it holds:\n"
+                << trace.substr(0, 3000);
+
+            // OK, the default button, closes the dialog and gives the main
+            // window back.
+            press(d, Qt::Key_Return);
+            EXPECT_FALSE(d->isVisible()) << step << ": the setup dialog is still up";
+            EXPECT_TRUE(window_->isEnabled()) << step << ": the main window was not given back";
+        });
+
         STEP("quit", quit(step));
     });
     ASSERT_FALSE(HasFailure());
