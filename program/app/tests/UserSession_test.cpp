@@ -559,16 +559,22 @@ TEST_F(UserSession, CreateCompressSaveReopenTransferPrintQuit) {
             for (int16_t v : compressed) block += char(uint16_t(v) >> 8), block += char(uint16_t(v) & 0xFF);
             const auto piece = [](const QByteArray& bytes) {
                 std::string line = "7 <  GP_Send_Binary_Data \"";
-                for (qsizetype i = 0; i < std::min<qsizetype>(bytes.size(), 15); ++i)
-                    line += (i ? "," : "") + std::to_string(uint8_t(bytes[i]));
-                return line + "\"\r\n";
+                for (qsizetype i = 0; i < std::min<qsizetype>(bytes.size(), 15); ++i) {
+                    if (i > 0) line += ',';
+                    line += std::to_string(uint8_t(bytes[i]));
+                }
+                line += "\"\r\n";
+                return line;
             };
-            std::string expected = "7 <  GP_Send_Str \":TRAC:DATA 1,\"\",#" +
-                                   std::to_string(std::to_string(block.size()).size()) +
-                                   std::to_string(block.size()) + "\"\r\n";
+            const std::string length = std::to_string(block.size());
+            std::string expected = "7 <  GP_Send_Str \":TRAC:DATA 1,\"\",#";
+            expected += std::to_string(length.size());
+            expected += length;
+            expected += "\"\r\n";
             for (qsizetype at = 0; at < block.size() - 2; at += 512)
                 expected += piece(block.mid(at, std::min<qsizetype>(512, block.size() - 2 - at)));
-            expected += "ALL < GP_EOI\r\n" + piece(block.right(2));
+            expected += "ALL < GP_EOI\r\n";
+            expected += piece(block.right(2));
             const std::string trace = fileBytes(busLog).toStdString();
             EXPECT_NE(trace.find(expected), std::string::npos)
                 << step << ": the bus trace does not hold the block of the wave; it holds:\n"
@@ -579,6 +585,50 @@ TEST_F(UserSession, CreateCompressSaveReopenTransferPrintQuit) {
             press(d, Qt::Key_Return);
             EXPECT_FALSE(d->isVisible()) << step << ": the setup dialog is still up";
             EXPECT_TRUE(window_->isEnabled()) << step << ": the main window was not given back";
+        });
+
+        STEP("print to a PDF", {
+            const QString pdf = path("session.pdf");
+            WhenModal setup(step, ofType<QPrintDialog>(), [&](QWidget* w) {
+                auto* printers = w->findChild<QComboBox*>(QStringLiteral("printers"));
+                ASSERT_NE(printers, nullptr) << step;
+                // The file entry comes after any printer of the system.
+                const QString toFile = QStringLiteral("Print to File (PDF)");
+                printers->setFocus();
+                for (int i = 0; i < printers->count() && printers->currentText() != toFile; ++i)
+                    press(w, Qt::Key_Down);
+                ASSERT_EQ(printers->currentText(), toFile) << step;
+                auto* file = w->findChild<QLineEdit*>(QStringLiteral("filename"));
+                ASSERT_NE(file, nullptr) << step;
+                file->setFocus();
+                file->setText(pdf);
+                press(w, Qt::Key_Return);
+            });
+            WhenModal print(step, named("PrintDialog"), [&](QWidget* d) {
+                ASSERT_TRUE(pressButton(d, Qt::Key_P, "Btn_Prt(0)")) << step;
+                EXPECT_TRUE(setup.answered()) << step << ": no printer setup";
+                ASSERT_TRUE(makeActive(d)) << step;
+                EXPECT_EQ(d->focusWidget(), control<QWidget>(d, "Btn_OK")) << step;
+                press(d, Qt::Key_Return);
+            });
+            menu(step, Qt::Key_F, Qt::Key_P);
+            ASSERT_TRUE(print.answered()) << step << ": no print dialog";
+            EXPECT_TRUE(window_->isEnabled()) << step << ": the main window was not given back";
+            ASSERT_TRUE(QFile::exists(pdf)) << step << ": no PDF";
+            QProcess text;
+            text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+            ASSERT_TRUE(text.waitForFinished(60000)) << step << ": pdftotext did not end";
+            // The printout carries the level and time labels of the wave as
+            // the main window shows them.
+            QStringList words = QString::fromUtf8(text.readAllStandardOutput()).split(u'\n');
+            words.removeAll(QString());
+            words.replaceInStrings(QStringLiteral("\f"), QString());
+            words.removeAll(QString());
+            QStringList shown;
+            for (const char* label :
+                 {"Label_W_Max", "Label_W_Offs", "Label_W_Min", "Label_Start(0)", "Label_End(0)"})
+                shown << window_->findChild<QLabel*>(QString::fromLatin1(label))->text();
+            EXPECT_EQ(words, shown) << step;
         });
 
         STEP("quit", quit(step));
