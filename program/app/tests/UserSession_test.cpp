@@ -46,6 +46,7 @@
 #include "core/clsRegistry.h"
 #include "core/state.h"
 #include "globalmem.h"
+#include "interface/tests/PrintQt.h"
 #include "transfer/InterfaceWiring.h"
 #include "window/MainWindow.h"
 
@@ -134,8 +135,18 @@ public:
         timer_.setInterval(5);
         QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
         timer_.start();
+        waiting().push_back(this);
     }
-    ~WhenModal() { timer_.stop(); }
+    ~WhenModal() {
+        timer_.stop();
+        std::erase(waiting(), this);
+    }
+
+    // True when some step waits for this modal window (or is answering it).
+    static bool expected(QWidget* modal) {
+        return std::any_of(waiting().begin(), waiting().end(),
+                           [modal](const WhenModal* w) { return w->matches_(modal); });
+    }
     WhenModal(const WhenModal&) = delete;
     WhenModal& operator=(const WhenModal&) = delete;
 
@@ -143,6 +154,11 @@ public:
     bool answered() const { return answered_; }
 
 private:
+    static std::vector<WhenModal*>& waiting() {
+        static std::vector<WhenModal*> list;
+        return list;
+    }
+
     void poll() {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal && modal->isVisible() && matches_(modal)) {
@@ -176,6 +192,34 @@ private:
     QTimer timer_;
     int polls_ = 0;
     bool answered_ = false;
+};
+
+// The step the session is at.
+std::string& currentStep() {
+    static std::string step;
+    return step;
+}
+
+// Fails the session on a modal window that no step waits for (a message the
+// program should not have shown) and closes it, so that nothing waits on it.
+class UnexpectedWindows {
+public:
+    UnexpectedWindows() {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible() || WhenModal::expected(modal)) return;
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ADD_FAILURE() << currentStep()
+                          << ": a window came that no step expects: " << modal->windowTitle().toStdString()
+                          << " " << (box ? box->text().toStdString() : modal->objectName().toStdString());
+            closeModals();
+        });
+        timer_.start();
+    }
+
+private:
+    QTimer timer_;
 };
 
 std::function<bool(QWidget*)> named(const char* objectName) {
@@ -241,6 +285,7 @@ protected:
     // itself. The loop's exit code, or -1 when the script ended it.
     int runEventLoop(const std::function<void()>& script) {
         bool ended = false;
+        UnexpectedWindows unexpected;
         QTimer::singleShot(0, [&] {
             script();
             if (window_ && window_->isVisible()) {
@@ -334,7 +379,7 @@ protected:
 // session stops at the first step with a failure.
 #define STEP(name, ...)                                                                 \
     do {                                                                                \
-        const std::string step = name;                                                  \
+        const std::string step = currentStep() = name;                                  \
         __VA_ARGS__;                                                                    \
         ASSERT_FALSE(HasFailure()) << "the session stopped at step \"" << step << "\""; \
     } while (false)
@@ -538,17 +583,7 @@ TEST_F(UserSession, CreateCompressSaveReopenTransferPrintQuit) {
                 << step << ": the transfer format is not in the tab chain";
             press(d, Qt::Key_Home);
             EXPECT_EQ(control<QComboBox>(d, "Comb_Trns")->currentText(), QStringLiteral("Array")) << step;
-            QStringList unexpected;
-            WhenModal box(
-                step, [](QWidget*) { return true; },
-                [&](QWidget* w) {
-                    unexpected << w->objectName() + " " + w->windowTitle() + " " +
-                                      (qobject_cast<QMessageBox*>(w) ? static_cast<QMessageBox*>(w)->text()
-                                                                     : QString());
-                    closeModals();
-                });
             ASSERT_TRUE(pressButton(d, Qt::Key_T, "Btn_Trans(1)")) << step;
-            EXPECT_TRUE(unexpected.isEmpty()) << step << ": " << unexpected.join(" | ").toStdString();
             // The block as it goes on the bus: eight header bytes (zeros, then
             // the count of samples), each sample most significant byte
             // first; cut in 512-byte pieces, the last two bytes alone after
