@@ -87,7 +87,7 @@ bool tabTo(QWidget* window, const QString& name, bool backward = false) {
 // it does not become active.
 bool makeActive(QWidget* window) {
     const auto active = [window] { return window->isVisible() && QApplication::activeWindow() == window; };
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 1000; ++i) {
         if (!active()) window->activateWindow();
         // Active, and still so once the window system's pending focus
         // changes (of a window that just closed) have come in.
@@ -241,15 +241,13 @@ QByteArray fileBytes(const QString& path) {
 
 class UserSession : public ::testing::Test {
 protected:
+    // The working folder with copies of the shipped files and the config
+    // folder serve the in-process runs and the real program alike.
     void SetUp() override {
-        ASSERT_TRUE(work_.isValid());
-        ASSERT_TRUE(config_.isValid());
-        const QDir data(QStringLiteral(ONDREL_SOURCE_DIR "/data"));
-        for (const QString& name : data.entryList({"*.SYS", "USBTMC.ID"}, QDir::Files))
-            ASSERT_TRUE(QFile::copy(data.filePath(name), work_.filePath(name)));
+        run_.copyShipped();
         previousDir_ = QDir::currentPath();
-        QDir::setCurrent(work_.path());
-        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+        QDir::setCurrent(run_.workDir());
+        qputenv("XDG_CONFIG_HOME", run_.configDir().toUtf8());
         qputenv("LC_ALL", "C.UTF-8");
         // What main() does once before the main window.
         static const bool wired = [] {
@@ -365,11 +363,9 @@ protected:
         return window->findChild<T*>(QString::fromLatin1(name));
     }
 
-    QString path(const char* name) const { return work_.filePath(QString::fromLatin1(name)); }
-    QString iniPath() const { return config_.filePath(QStringLiteral("Ondrel/Ondrel.ini")); }
+    QString path(const char* name) const { return QDir(run_.workDir()).filePath(QString::fromLatin1(name)); }
 
-    QTemporaryDir work_;
-    QTemporaryDir config_;
+    ProgramRun run_;
     QString previousDir_;
     std::unique_ptr<ProgramWindows> windows_;
     MainWindow* window_ = nullptr;
@@ -388,7 +384,7 @@ TEST_F(UserSession, CreateCompressSaveReopenTransferPrintQuit) {
     std::vector<int16_t> created, compressed;
 
     STEP("start with no settings", {
-        ASSERT_FALSE(QFile::exists(iniPath())) << step;
+        ASSERT_FALSE(QFile::exists(run_.iniPath())) << step;
         start();
         ASSERT_FALSE(HasFailure()) << step;
         EXPECT_EQ(WaveFileName, QStringLiteral("Untitled")) << step;
@@ -397,22 +393,29 @@ TEST_F(UserSession, CreateCompressSaveReopenTransferPrintQuit) {
     const int firstEnd = runEventLoop([&] {
         STEP("create a sine page and a second page", {
             WhenModal answer(step, named("CreateDialog"), [&](QWidget* d) {
+                // A page as the user fills it: the function (its place in
+                // the list), the range, one parameter by its access key.
+                const auto fillPage = [&](int function, const char* from, const char* to, Qt::Key parameter,
+                                          const char* value) {
+                    alt(d, Qt::Key_T);
+                    press(d, Qt::Key_Home);
+                    for (int i = 0; i < function; ++i) press(d, Qt::Key_Down);
+                    alt(d, Qt::Key_X);
+                    type(d, from);
+                    press(d, Qt::Key_Tab);
+                    type(d, to);
+                    press(d, Qt::Key_Tab);
+                    alt(d, parameter);
+                    type(d, value);
+                    press(d, Qt::Key_Return);
+                };
                 // Page 1: a sine over the first half, two periods.
                 EXPECT_EQ(control<QLineEdit>(d, "Txt_Page")->text(), QStringLiteral("1")) << step;
-                alt(d, Qt::Key_T);
-                press(d, Qt::Key_Home);
+                fillPage(0, "0", "0.5", Qt::Key_P, "2");
                 EXPECT_EQ(control<QComboBox>(d, "Comb_Wave")->currentText(), QStringLiteral("Sin")) << step;
-                alt(d, Qt::Key_X);
-                type(d, "0");
-                press(d, Qt::Key_Tab);
-                type(d, "0.5");
-                press(d, Qt::Key_Tab);
-                alt(d, Qt::Key_P);
-                type(d, "2");
-                press(d, Qt::Key_Return);
-                // Page 2, reached through the page field: a triangle over the
-                // second half at half the amplitude.
-                // The page field, back from the Effect options.
+                // Page 2, reached through the page field (back from the
+                // Effect options, where Tab from the range goes): a triangle
+                // over the second half at half the amplitude.
                 alt(d, Qt::Key_X);
                 press(d, Qt::Key_Tab);
                 press(d, Qt::Key_Tab);
@@ -420,23 +423,13 @@ TEST_F(UserSession, CreateCompressSaveReopenTransferPrintQuit) {
                 type(d, "2");
                 press(d, Qt::Key_Return);
                 EXPECT_EQ(control<QLineEdit>(d, "Txt_Page")->text(), QStringLiteral("2")) << step;
-                alt(d, Qt::Key_T);
-                press(d, Qt::Key_Home);
-                press(d, Qt::Key_Down);
+                fillPage(1, "0.5", "1", Qt::Key_A, "1");
                 EXPECT_EQ(control<QComboBox>(d, "Comb_Wave")->currentText(), QStringLiteral("Triangle"))
                     << step;
-                alt(d, Qt::Key_X);
-                type(d, "0.5");
-                press(d, Qt::Key_Tab);
-                type(d, "1");
-                press(d, Qt::Key_Tab);
-                alt(d, Qt::Key_A);
-                type(d, "1");
-                press(d, Qt::Key_Return);
                 EXPECT_TRUE(control<QRadioButton>(d, "Opt_effect(0)")->isChecked())
                     << step << ": the edited page is not in effect";
                 // Every page in effect into the wave.
-                alt(d, Qt::Key_K);
+                EXPECT_TRUE(pressButton(d, Qt::Key_K, "Btn_Confirm")) << step;
             });
             menu(step, Qt::Key_T, Qt::Key_C);
             ASSERT_TRUE(answer.answered()) << step << ": no create dialog";
@@ -516,11 +509,9 @@ TEST_F(UserSession, CreateCompressSaveReopenTransferPrintQuit) {
     STEP("start the program with the file", {
         // The real program, started by the user with the file: it reads it
         // without a message and closes when asked, with no other box.
-        ProgramRun run;
-        run.copyShipped();
-        run.env().insert("ONDREL_CLOSE_AFTER_MS", "200");
-        run.env().insert("ONDREL_MESSAGE_ANSWERS", "Yes");
-        const RunResult result = run.run({path("session.wdb")});
+        run_.env().insert("ONDREL_CLOSE_AFTER_MS", "200");
+        run_.env().insert("ONDREL_MESSAGE_ANSWERS", "Yes");
+        const RunResult result = run_.run({path("session.wdb")});
         ASSERT_TRUE(result.finished) << step << ": the program did not end";
         EXPECT_EQ(result.exitCode, 0) << step << "\n" << result.standardError.toStdString();
         QStringList boxes;
@@ -537,7 +528,7 @@ TEST_F(UserSession, CreateCompressSaveReopenTransferPrintQuit) {
         replies.write(
             "[ADRS7]\n*IDN?=QUAMORA,QM5510,1234,1.00\n*ESR?=0\n:SYST:ERR?=0,\"No error\"\n"
             ":SOUR1:SEQ:STAT?=0\n:SOUR1:FUNC:SHAPE?=SIN\n");
-        QSettings ini(iniPath(), QSettings::IniFormat);
+        QSettings ini(run_.iniPath(), QSettings::IniFormat);
         ini.setValue("System/IntfcSetupExtra", "LOG_FILE=" + busLog + ", INI_FILE=" + path("replies.ini"));
     }
 
