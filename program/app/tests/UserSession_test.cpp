@@ -358,9 +358,17 @@ protected:
         return std::vector<int16_t>(w.data(), w.data() + DeviceInfo.MemorySize);
     }
 
+    // A control of `window` by its name; a missing one fails the step and
+    // gives a hidden stand-in, so that the session goes on to its end
+    // instead of crashing.
     template <class T>
     T* control(QWidget* window, const char* name) {
-        return window->findChild<T*>(QString::fromLatin1(name));
+        if (T* found = window->findChild<T*>(QString::fromLatin1(name))) return found;
+        ADD_FAILURE() << currentStep() << ": " << window->objectName().toStdString() << " has no control "
+                      << name;
+        auto* standIn = new T(window);
+        standIn->hide();
+        return standIn;
     }
 
     QString path(const char* name) const { return QDir(run_.workDir()).filePath(QString::fromLatin1(name)); }
@@ -653,7 +661,7 @@ TEST_F(UserSession, CreateCompressSaveReopenTransferPrintQuit) {
             QStringList shown;
             for (const char* label :
                  {"Label_W_Max", "Label_W_Offs", "Label_W_Min", "Label_Start(0)", "Label_End(0)"})
-                shown << window_->findChild<QLabel*>(QString::fromLatin1(label))->text();
+                shown << control<QLabel>(window_, label)->text();
             EXPECT_EQ(words, shown) << step;
         });
 
