@@ -42,6 +42,8 @@ public:
     }
 
     QString workDir() const { return work_.path(); }
+    // The program's config folder (XDG_CONFIG_HOME).
+    QString configDir() const { return config_.path(); }
     QString logPath() const { return config_.path() + "/boxes.log"; }
     QString iniPath() const { return config_.path() + "/Ondrel/Ondrel.ini"; }
     QProcessEnvironment& env() { return env_; }

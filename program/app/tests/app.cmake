@@ -15,3 +15,10 @@ ondrel_add_gtest(program_print_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProgramPrint_test.cpp
   LIBS ondrel_app GUI)
 add_dependencies(program_print_test ondrel_data)
+
+# One user's session through the real program from the keyboard, on the X
+# display (test.sh provides one with xvfb-run).
+ondrel_add_gtest(program_session_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/UserSession_test.cpp ${CMAKE_CURRENT_LIST_DIR}/ProgramRun.h
+  LIBS ondrel_app Qt6::Test XVFB)
+add_dependencies(program_session_test Ondrel ondrel_data)
