@@ -395,7 +395,7 @@ TEST_F(ToolDispatchTest, RelativeNameIsSavedInPlaceAfterFileNew) {
     ASSERT_EQ(started_.size(), 1);
     control<QAction>("Menu_FileSave")->trigger();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_NE(file.readAll(), before) << "the file named on the command line is written";
+    EXPECT_TRUE(file.readAll() != before) << "the file named on the command line is written";
     EXPECT_FALSE(
         QFile::exists(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("wave.wdb"))));
     EXPECT_TRUE(boxes_.shown().empty()) << boxes_.shownTexts().join(u'|').toStdString();
