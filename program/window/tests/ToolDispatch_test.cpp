@@ -22,12 +22,14 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 
 #include "StartedMainWindow.h"
 #include "core/FileDialogService.h"
 #include "core/Language.h"
 #include "core/state.h"
+#include "create/PwfDefinitions.h"
 #include "create/PwfUtil.h"
 #include "globalmem.h"
 #include "window/MainWindow.h"
@@ -399,6 +401,62 @@ TEST_F(ToolDispatchTest, RelativeNameIsSavedInPlaceAfterFileNew) {
     EXPECT_FALSE(
         QFile::exists(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("wave.wdb"))));
     EXPECT_TRUE(boxes_.shown().empty()) << boxes_.shownTexts().join(u'|').toStdString();
+}
+
+// File > Print: the print dialog is usable over the disabled main window,
+// and however it ends (closed, or an error while it shows, which is dropped
+// without a message) the main window is usable again.
+TEST_F(ToolDispatchTest, PrintGivesTheWindowBackOnEveryWayOut) {
+    bool usable = false;
+    bool locked = false;
+    runModal([&] { control<QAction>("Menu_Print")->trigger(); },
+             [&](QDialog* dialog) {
+                 usable = dialog->isEnabled() && dialog->objectName() == QStringLiteral("PrintDialog");
+                 locked = !window_->isEnabled();
+                 dialog->reject();
+             },
+             "print");
+    EXPECT_TRUE(usable) << "the print dialog takes input";
+    EXPECT_TRUE(locked) << "the main window waits behind it";
+    EXPECT_EQ(look(), alone()) << describe(look());
+
+    struct FailingPrint : PrintCommandsSeam {
+        void Show_PrintDialog(QWidget* opener) override {
+            opener->setEnabled(false);
+            opener->setCursor(Qt::WaitCursor);
+            throw std::runtime_error("printer gone");
+        }
+    } failing;
+    PrintCommandsSeam* real = windowSeams().print;
+    windowSeams().print = &failing;
+    EXPECT_NO_THROW(control<QAction>("Menu_Print")->trigger());
+    windowSeams().print = real;
+    EXPECT_EQ(look(), alone()) << describe(look());
+    EXPECT_NE(window_->cursor().shape(), Qt::WaitCursor) << "the busy pointer is gone";
+    EXPECT_TRUE(boxes_.shown().empty()) << boxes_.shownTexts().join(u'|').toStdString();
+}
+
+// Error boxes inside a tool leave it open; whichever way it is left then,
+// the main window is handed back. The PWF tool without its definitions file
+// shows a box when it opens and another on OK.
+TEST_F(ToolDispatchTest, ErrorBoxesInsideAToolStillEndInTheHandBack) {
+    setPwfDefinitionsPath(work_.filePath(QStringLiteral("missing.fnc")));
+    for (Way way : {Way::Cancel, Way::Escape, Way::CloseBox}) {
+        PwfDefinitions = {};
+        boxes_.clear();
+        int boxesWhileOpen = 0;
+        runModal([&] { open(kWindowPwf, false); },
+                 [&](QDialog* dialog) {
+                     dialog->findChild<QPushButton*>(QStringLiteral("Btn_OK"))->click();
+                     QApplication::processEvents();
+                     EXPECT_TRUE(dialog->isVisible()) << wayName(way) << ": OK failed, the tool stays";
+                     boxesWhileOpen = int(boxes_.shown().size());
+                     leave(dialog, way, "Btn_OK");
+                 },
+                 wayName(way));
+        EXPECT_GE(boxesWhileOpen, 2) << wayName(way) << ": " << boxes_.shownTexts().join(u'|').toStdString();
+        EXPECT_EQ(look(), alone()) << wayName(way) << ": " << describe(look());
+    }
 }
 
 int gridPixels(QWidget* picture) {
