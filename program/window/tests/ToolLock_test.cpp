@@ -237,6 +237,53 @@ TEST_F(ToolLockTest, EveryWayOutOfAToolHandsTheWindowBack) {
     }
 }
 
+// A setup dialog that does not come up, or fails while it does, leaves the
+// main window alone; one that opens takes the whole window.
+TEST_F(ToolLockTest, SetupThatDoesNotOpenLeavesTheWindowAlone) {
+    enum class Opening { Opens, OpensNothing, Throws };
+    struct FakeSetup : SystemDialogSeam {
+        MainWindow* main = nullptr;
+        Opening opening = Opening::Opens;
+        int16_t activeWhenCalled = -1;
+        void Show_SystemSetup() override {
+            activeWhenCalled = ActiveWindowId;
+            if (opening == Opening::OpensNothing) return;
+            main->Enter_Tool(kWindowSystemSetup);
+            if (opening == Opening::Throws) throw std::runtime_error("setup failed");
+        }
+        void Form_Load() override {}
+        void Fill_Lists() override {}
+        void Select_Model(int32_t) override {}
+        void Set_SystemDialogValues() override {}
+        void Btn_OK_Click() override {}
+        void Form_Unload() override {}
+    };
+    struct Case {
+        const char* name;
+        Opening opening;
+    } cases[] = {
+        {"opens", Opening::Opens}, {"opens_nothing", Opening::OpensNothing}, {"throws", Opening::Throws}};
+    SystemDialogSeam* real = windowSeams().system;
+    for (const Case& c : cases) {
+        FakeSetup setup;
+        setup.main = window_;
+        setup.opening = c.opening;
+        windowSeams().system = &setup;
+        if (c.opening == Opening::Throws)
+            EXPECT_THROW(window_->Menu_System_Click(), std::runtime_error) << c.name;
+        else
+            window_->Menu_System_Click();
+        EXPECT_EQ(setup.activeWhenCalled, kWindowSystemSetup) << c.name;
+        if (c.opening == Opening::Opens) {
+            EXPECT_EQ(ActiveWindowId, kWindowSystemSetup) << c.name;
+            EXPECT_FALSE(window_->isEnabled()) << c.name;
+            window_->Leave_Tool();
+        }
+        expectAlone(create_.look(), c.name);
+    }
+    windowSeams().system = real;
+}
+
 // The hand-back clears the whole tool selector, whichever value
 // ActiveWindowId holds (a tool, the setup or none), and never reads a button
 // past the five.
