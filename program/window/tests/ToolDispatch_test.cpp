@@ -545,4 +545,62 @@ TEST_F(ToolDispatchTest, NoCommandIsNotAvailable) {
         << boxes_.shownTexts().join(u'|').toStdString();
 }
 
+// The menu items of the tool windows and of the setup dialog do their own
+// work too: none answers that it is not available. Modal windows they bring
+// up (the print dialog) are closed again, file dialogs cancelled.
+TEST_F(ToolDispatchTest, NoCommandOfAToolWindowIsNotAvailable) {
+    QPointer<QWidget> keep;
+    QTimer closer;
+    closer.setInterval(5);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog != nullptr && dialog != keep) QMetaObject::invokeMethod(dialog, "reject");
+    });
+    closer.start();
+    // Every item of the window's menus, while the window stays open.
+    auto runItems = [&](QWidget* window, const std::string& what) {
+        int ran = 0;
+        QList<QPointer<QAction>> items;
+        for (QAction* item : window->findChildren<QAction*>())
+            if (!item->isSeparator() && item->menu() == nullptr && !item->objectName().isEmpty())
+                items.append(item);
+        for (const QPointer<QAction>& item : items) {
+            if (!item || !item->isEnabled() || !window->isVisible()) continue;
+            item->trigger();
+            QApplication::processEvents();
+            ++ran;
+        }
+        EXPECT_GT(ran, 0) << what;
+        EXPECT_TRUE(window->isVisible()) << what << ": still open after its items";
+    };
+    struct Case {
+        const char* name;
+        int tool;
+    } cases[] = {{"create", kWindowCreate},
+                 {"compress", kWindowCompress},
+                 {"operation", kWindowOperation},
+                 {"pwf", kWindowPwf}};
+    for (const Case& c : cases) {
+        runModal([&] { open(c.tool, false); },
+                 [&](QDialog* dialog) {
+                     keep = dialog;
+                     if (!dialog->findChildren<QAction*>().isEmpty()) runItems(dialog, c.name);
+                     leave(dialog, Way::Cancel, nullptr);
+                 },
+                 c.name);
+        EXPECT_EQ(look(), alone()) << c.name << ": " << describe(look());
+    }
+    keep = nullptr;
+    control<QAction>("Menu_Spline")->trigger();
+    runItems(splineDialog(), "interpolation");
+    splineDialog()->close();
+    control<QAction>("Menu_System")->trigger();
+    runItems(systemDialog(), "setup");
+    systemDialog()->findChild<QPushButton*>(QStringLiteral("Btn_Cancel"))->click();
+    closer.stop();
+    EXPECT_EQ(look(), alone()) << describe(look());
+    EXPECT_TRUE(boxes_.shownTexts().filter(QStringLiteral("not available")).isEmpty())
+        << boxes_.shownTexts().join(u'|').toStdString();
+}
+
 }  // namespace
