@@ -727,8 +727,13 @@ void MainWindow::Leave_Tool() {
     // The whole tool selector is cleared: no button stays set, whichever
     // tool (or the setup, 5, or none, 6) was active.
     for (QToolButton* button : c_.Opt_DlgSel) clearOption(button);
+    const int16_t freed = lockedBy_;
     freeToolLock();
     ActiveWindowId = kWindowMainOnly;
+    // A modeless window (the interpolation dialog, the setup) leaves the
+    // focus nowhere when it goes: the main window takes it. A modal one gives
+    // it back to its parent by itself.
+    if ((freed == kWindowInterpolation || freed == kWindowSystemSetup) && isVisible()) activateWindow();
 }
 
 void MainWindow::Opt_DlgSel_Click(int index) {

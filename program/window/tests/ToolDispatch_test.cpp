@@ -274,6 +274,8 @@ TEST_F(ToolDispatchTest, InterpolationToolFollowsTheStateTableOnEveryWayOut) {
             c.leave(splineDialog());
             QApplication::processEvents();
             EXPECT_FALSE(splineDialog()->isVisible()) << what;
+            EXPECT_TRUE(QTest::qWaitForWindowActive(window_))
+                << what << ": the main window has the focus again";
             const Seen after = look();
             EXPECT_EQ(after, alone()) << what << ", closed: " << describe(after);
         }
