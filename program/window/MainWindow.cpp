@@ -264,8 +264,8 @@ void MainWindow::buildMenus() {
             {"Sepa2", "-", {}, nullptr},
             {"Menu_Exit", "&Exit", {}, &MainWindow::Menu_Exit_Click},
         });
-    // The edit commands act on the wave; they come with the editing of the
-    // view and do nothing yet.
+    // The edit commands act on the wave; the wave view connects them
+    // (WaveViewController).
     QMenu* edit = addMenu("Menu_Edit", "&Edit", &MainControls::Menu_Edit);
     addItems(edit,
              {
@@ -739,7 +739,8 @@ void MainWindow::Leave_Tool() {
 void MainWindow::Opt_DlgSel_Click(int index) {
     ToolWindowSeam* tool = windowSeams().tool(int16_t(index));
     if (tool == nullptr) {
-        // A tool not built yet: the window takes over again at once, as it
+        // No such window in this run (only a partial wiring, as in some
+        // tests, leaves one out): the window takes over again at once, as it
         // does when a tool closes.
         ActiveWindowId = int16_t(index);
         Show_NotAvailable();
