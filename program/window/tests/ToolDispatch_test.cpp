@@ -297,6 +297,13 @@ TEST_F(ToolDispatchTest, DigitalViewHoldsTheInterpolationTool) {
         EXPECT_EQ(look(), expected) << (byMenu ? "menu" : "button") << ": " << describe(look());
     }
     control<QToolButton>("Opt_DspSel(0)")->click();
+    // Either view takes the first four tool buttons out of the tab order;
+    // the PWF button keeps its tab stop.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(
+            bool(control<QToolButton>(QStringLiteral("Opt_DlgSel(%1)").arg(i))->focusPolicy() & Qt::TabFocus),
+            i == 4)
+            << i;
     EXPECT_TRUE(control<QAction>("Menu_Spline")->isEnabled());
     EXPECT_TRUE(control<QToolButton>("Opt_DlgSel(2)")->isEnabled());
     control<QAction>("Menu_Spline")->trigger();
