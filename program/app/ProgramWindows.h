@@ -1,7 +1,7 @@
 // The windows of a run and the one place that wires them: the main window,
-// the system setup dialog, the tools, the interpolation dialog, the dialogs
-// that stand in for the ones not built yet, and the window seams
-// (core/WindowSeams.h) filled with them. The tests that start the main
+// the system setup dialog, the tools, the interpolation dialog, the file and
+// print commands, and the window seams (core/WindowSeams.h) filled with
+// them. The tests that start the main
 // window as the program does use the same wiring.
 #pragma once
 

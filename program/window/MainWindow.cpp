@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -35,7 +36,6 @@
 #include "core/DeviceService.h"
 #include "core/EditorState.h"
 #include "core/FileKind.h"
-#include "Grid.h"
 #include "core/Language.h"
 #include "core/MessageService.h"
 #include "core/Messages.h"
@@ -185,6 +185,9 @@ void clearOption(QAbstractButton* button) {
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("MainWindow"));
+    startProgram = [](const QString& program, const QString& folder) {
+        return QProcess::startDetached(program, {}, folder);
+    };
     buildMenus();
     buildControls();
     // The controls the layout places, by the names the layout knows them by.
@@ -261,8 +264,8 @@ void MainWindow::buildMenus() {
             {"Sepa2", "-", {}, nullptr},
             {"Menu_Exit", "&Exit", {}, &MainWindow::Menu_Exit_Click},
         });
-    // The edit commands act on the wave; they come with the editing of the
-    // view and do nothing yet.
+    // The edit commands act on the wave; the wave view connects them
+    // (WaveViewController).
     QMenu* edit = addMenu("Menu_Edit", "&Edit", &MainControls::Menu_Edit);
     addItems(edit,
              {
@@ -584,12 +587,21 @@ int32_t MainWindow::ZoomY() const { return waveView_->zoomY(); }
 
 // ---- menus and options ----
 
+// A second, full copy of the program, started from the program's own folder
+// with that folder as its current folder, so that it reads the model files
+// shipped there. This copy keeps its own current folder: the names it holds
+// may be relative to it (a wave file named on the command line, and the
+// names proposed from it), and Save, the file dialogs and the help look-up
+// must go on finding those files where the user's folder has them.
 void MainWindow::Menu_FileNew_Click() {
     const QString folder = QCoreApplication::applicationDirPath();
-    QDir::setCurrent(folder);
-    if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), {}, folder)) {
-        Show_ErrorText(QCoreApplication::applicationFilePath());
-    }
+    const QString program =
+        QDir(folder).filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    if (startProgram && startProgram(program, folder)) return;
+    // This copy goes on as it was.
+    Show_ErrorText((EnglishMode ? QStringLiteral("The program could not be started.")
+                                : QStringLiteral("プログラムを起動できませんでした。")) +
+                   u'\r' + program + u'\r');
 }
 
 // Open and Import load into the current wave; whether or not a file was
@@ -633,17 +645,46 @@ void MainWindow::Menu_FileSaveAs2_Click() {
         Show_NotAvailable();
 }
 void MainWindow::Menu_Print_Click() {
-    if (PrintCommandsSeam* print = windowSeams().print)
-        print->Show_PrintDialog(this);
-    else
+    PrintCommandsSeam* print = windowSeams().print;
+    if (print == nullptr) {
         Show_NotAvailable();
+        return;
+    }
+    // The print dialog holds the window disabled while it shows; an error
+    // while it shows is dropped without a message, and the window is usable
+    // again whatever ended the dialog.
+    try {
+        print->Show_PrintDialog(this);
+    } catch (const ProgramEnd&) {
+        throw;
+    } catch (...) {
+        unsetCursor();
+    }
+    setEnabled(true);
 }
 void MainWindow::Menu_Exit_Click() { close(); }
 void MainWindow::Menu_System_Click() {
-    if (SystemDialogSeam* system = windowSeams().system)
-        system->Show_SystemSetup();
-    else
+    SystemDialogSeam* system = windowSeams().system;
+    if (system == nullptr) {
         Show_NotAvailable();
+        return;
+    }
+    // The setup is the active window from the first step on: what the
+    // dialog does while it comes up (its lists, its printout) sees it so.
+    // Then the saved view, the instrument list, the control points, the
+    // dialog shown, the main window locked and the saved record, in that
+    // order (the dialog's opening).
+    ActiveWindowId = kWindowSystemSetup;
+    try {
+        system->Show_SystemSetup();
+    } catch (...) {
+        // A dialog that failed to come up holds nothing.
+        Restore_MainWindow();
+        throw;
+    }
+    // A setup that did not open (it takes the window when it does) leaves
+    // the main window alone.
+    if (lockedBy_ != kWindowSystemSetup) Restore_MainWindow();
 }
 void MainWindow::Menu_Version_Click() {
     // The about box (VersionDialog.h) gives the window back itself.
@@ -651,8 +692,11 @@ void MainWindow::Menu_Version_Click() {
     dialog.exec();
 }
 
+// The item has inverted its mark already. The wave view is drawn afresh
+// with or without the grid; in the digital view only the mark changes, and
+// the wave view follows it when it is drawn next.
 void MainWindow::Menu_Grid_Click() {
-    if (!c_.Frm_Digital->isVisible() || c_.Frm_Wave->isVisible()) Draw_Wave();
+    if (!c_.Opt_DspSel[1]->isChecked()) Draw_Wave();
 }
 
 void MainWindow::Enter_Tool(int16_t tool) {
@@ -680,16 +724,23 @@ void MainWindow::freeToolLock() {
 }
 
 void MainWindow::Leave_Tool() {
-    if (ActiveWindowId >= kWindowCreate && ActiveWindowId <= kWindowPwf)
-        clearOption(c_.Opt_DlgSel[ActiveWindowId]);
+    // The whole tool selector is cleared: no button stays set, whichever
+    // tool (or the setup, 5, or none, 6) was active.
+    for (QToolButton* button : c_.Opt_DlgSel) clearOption(button);
+    const int16_t freed = lockedBy_;
     freeToolLock();
     ActiveWindowId = kWindowMainOnly;
+    // A modeless window (the interpolation dialog, the setup) leaves the
+    // focus nowhere when it goes: the main window takes it. A modal one gives
+    // it back to its parent by itself.
+    if ((freed == kWindowInterpolation || freed == kWindowSystemSetup) && isVisible()) activateWindow();
 }
 
 void MainWindow::Opt_DlgSel_Click(int index) {
     ToolWindowSeam* tool = windowSeams().tool(int16_t(index));
     if (tool == nullptr) {
-        // A tool not built yet: the window takes over again at once, as it
+        // No such window in this run (only a partial wiring, as in some
+        // tests, leaves one out): the window takes over again at once, as it
         // does when a tool closes.
         ActiveWindowId = int16_t(index);
         Show_NotAvailable();
@@ -698,7 +749,17 @@ void MainWindow::Opt_DlgSel_Click(int index) {
     }
     Enter_Tool(int16_t(index));
     if (!tool->IsModal()) {
-        tool->Show_Tool();
+        // The modeless interpolation dialog gives the window back from its
+        // own close; one that failed to come up, or closed itself while it
+        // came up, gives it back here.
+        try {
+            tool->Show_Tool();
+        } catch (...) {
+            Restore_MainWindow();
+            throw;
+        }
+        SplineDialogSeam* spline = windowSeams().spline;
+        if (ActiveWindowId == index && spline == tool && !spline->IsShown()) Restore_MainWindow();
         return;
     }
     // A modal tool gives the window back when it closes; an error that

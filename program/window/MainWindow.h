@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QVector>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -91,6 +92,11 @@ public:
     WaveViewController* waveView() const { return waveView_; }
     // The mouse and keyboard editing of the pictures and marker entries.
     MainEditing* editing() const { return editing_; }
+
+    // File > New's start of another copy: the program file, started detached
+    // with `folder` as its current folder; false when it could not start.
+    // The program's own start by default; a test puts a recorder here.
+    std::function<bool(const QString& program, const QString& folder)> startProgram;
 
     // The windows that the minimise behaviour hides and shows again, in the
     // order they were loaded (the main window and the system setup dialog

@@ -72,6 +72,9 @@ public:
             QFile::link(bin.filePath(lib), QDir(bare_->path()).filePath(lib));
     }
 
+    // The folder the program is started from.
+    QString programFolder() const { return bare_ ? bare_->path() : QStringLiteral(ONDREL_BIN_DIR); }
+
     QString program() const {
         return bare_ ? QDir(bare_->path()).filePath("Ondrel") : QStringLiteral(ONDREL_BIN_DIR "/Ondrel");
     }

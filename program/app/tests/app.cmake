@@ -7,8 +7,16 @@ add_dependencies(program_start_test Ondrel ondrel_data)
 # On an X display (test.sh provides one with xvfb-run); skipped without one.
 ondrel_add_gtest(program_desktop_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/program_desktop_test.cpp ${CMAKE_CURRENT_LIST_DIR}/ProgramRun.h
+          ${CMAKE_CURRENT_LIST_DIR}/PrivateDisplay.h
   LIBS Qt6::Core ondrel_x11windows ondrel_x11windows_testing LABELS xvfb SERIAL)
 add_dependencies(program_desktop_test Ondrel ondrel_data)
+
+# File > New on a private X display: the second copy and its folder.
+ondrel_add_gtest(program_new_copy_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/program_new_copy_test.cpp ${CMAKE_CURRENT_LIST_DIR}/ProgramRun.h
+          ${CMAKE_CURRENT_LIST_DIR}/PrivateDisplay.h
+  LIBS Qt6::Core ondrel_x11windows_testing LABELS xvfb SERIAL)
+add_dependencies(program_new_copy_test Ondrel ondrel_data)
 
 # The print commands in the program's wiring, with the real main window.
 ondrel_add_gtest(program_print_test

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "PrivateDisplay.h"
 #include "ProgramRun.h"
 #include "x11windows.h"
 // After GoogleTest and Qt: Xlib's macros would break their headers.
@@ -21,37 +22,6 @@ using ondrel::x11windows::testing::Shown;
 using ondrel::x11windows::testing::TestWindows;
 
 const char* const kSiblingTitle = "Trevan Pelmar for QM5510/20";
-
-// A private X server for the life of one test; DISPLAY points to it.
-class PrivateDisplay {
-public:
-    PrivateDisplay() {
-        const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-        if (xvfb.isEmpty()) return;
-        server_.start(xvfb, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-        if (!server_.waitForStarted(10000)) return;
-        QByteArray number;
-        while (!number.contains('\n') && server_.waitForReadyRead(10000))
-            number += server_.readAllStandardOutput();
-        number = number.trimmed();
-        if (number.isEmpty()) return;
-        previous_ = qgetenv("DISPLAY");
-        name_ = ":" + number;
-        qputenv("DISPLAY", name_);
-    }
-    ~PrivateDisplay() {
-        if (!name_.isEmpty()) qputenv("DISPLAY", previous_);
-        server_.terminate();
-        server_.waitForFinished();
-    }
-    bool ready() const { return !name_.isEmpty(); }
-    QString name() const { return QString::fromLatin1(name_); }
-
-private:
-    QProcess server_;
-    QByteArray name_;
-    QByteArray previous_;
-};
 
 class ProgramDesktop : public ::testing::Test {
 protected:
@@ -92,8 +62,9 @@ TEST_F(ProgramDesktop, MainWindowAppearsWithItsTitle) {
         seen = titleShown("Trevan Ondrel for QM5510/20 <Untitled>");
         if (!seen) QThread::msleep(50);
     }
-    EXPECT_TRUE(seen) << "state " << int(program.state()) << ", errors: "
-                      << program.readAllStandardError().toStdString() << ", titles on the display: " << [] {
+    EXPECT_TRUE(seen) << "state " << int(program.state())
+                      << ", errors: " << program.readAllStandardError().toStdString()
+                      << ", titles on the display: " << [] {
                              std::vector<std::string> titles;
                              ondrel::x11windows::visibleWindowTitles(titles);
                              std::string all;

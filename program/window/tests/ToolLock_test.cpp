@@ -46,7 +46,12 @@ public:
     void Show_Tool() override {
         ++shown;
         seen = look();
-        if (!modal_) return;
+        if (!modal_) {
+            // A modeless tool that failed to come up is not shown.
+            if (ending == Ending::Throws) throw std::runtime_error("tool failed");
+            open_ = ending != Ending::ForgetsToHandBack;
+            return;
+        }
         switch (ending) {
             case Ending::HandsBack:
                 main_->Restore_MainWindow();
@@ -82,8 +87,11 @@ public:
     void Spline_AllClear() override {}
     void Spline_Update(int32_t, int32_t, bool, bool) override {}
     void setXmaxYmaxData() override {}
-    void Form_Unload() override { main_->Leave_Tool(); }
-    bool IsShown() const override { return false; }
+    void Form_Unload() override {
+        open_ = false;
+        main_->Leave_Tool();
+    }
+    bool IsShown() const override { return open_; }
     void Change_Parameter() override {}
     int16_t CurPage() const override { return 1; }
     int16_t IsWaveIdx() const override { return 0; }
@@ -95,6 +103,7 @@ public:
 private:
     MainWindow* main_;
     bool modal_;
+    bool open_ = false;
 };
 
 class ToolLockTest : public StartedMainWindow {
@@ -199,26 +208,95 @@ TEST_F(ToolLockTest, TheWindowAppliesTheLockTable) {
     EXPECT_TRUE(toolLock(kWindowSystemSetup).menus.empty());
 }
 
-// However a modal tool ends, the window is handed back once and is alone
-// again; an error inside the tool still reaches the caller.
-TEST_F(ToolLockTest, EveryWayOutOfAModalToolHandsTheWindowBack) {
+// However a tool ends, the window is handed back once and is alone again;
+// an error inside the tool still reaches the caller. A modeless tool that
+// fails to come up, or is not shown after its opening, gives the window back
+// at once.
+TEST_F(ToolLockTest, EveryWayOutOfAToolHandsTheWindowBack) {
     struct Case {
         const char* name;
+        int index;
         Ending ending;
     } cases[] = {
-        {"hands_back", Ending::HandsBack},
-        {"throws", Ending::Throws},
-        {"forgets_to_hand_back", Ending::ForgetsToHandBack},
+        {"modal_hands_back", kWindowCreate, Ending::HandsBack},
+        {"modal_throws", kWindowCreate, Ending::Throws},
+        {"modal_forgets_to_hand_back", kWindowPwf, Ending::ForgetsToHandBack},
+        {"modeless_throws", kWindowInterpolation, Ending::Throws},
+        {"modeless_never_shown", kWindowInterpolation, Ending::ForgetsToHandBack},
     };
     for (const Case& c : cases) {
-        create_ = FakeTool(window_, true);
-        create_.ending = c.ending;
+        FakeTool* tool = fake(c.index);
+        *tool = FakeTool(window_, c.index != kWindowInterpolation);
+        tool->ending = c.ending;
         if (c.ending == Ending::Throws)
-            EXPECT_THROW(window_->Opt_DlgSel_Click(kWindowCreate), std::runtime_error) << c.name;
+            EXPECT_THROW(window_->Opt_DlgSel_Click(c.index), std::runtime_error) << c.name;
         else
-            window_->Opt_DlgSel_Click(kWindowCreate);
-        EXPECT_EQ(create_.seen.activeWindow, kWindowCreate) << c.name;
+            window_->Opt_DlgSel_Click(c.index);
+        EXPECT_EQ(tool->seen.activeWindow, c.index) << c.name;
+        expectAlone(tool->look(), c.name);
+    }
+}
+
+// A setup dialog that does not come up, or fails while it does, leaves the
+// main window alone; one that opens takes the whole window.
+TEST_F(ToolLockTest, SetupThatDoesNotOpenLeavesTheWindowAlone) {
+    enum class Opening { Opens, OpensNothing, Throws };
+    struct FakeSetup : SystemDialogSeam {
+        MainWindow* main = nullptr;
+        Opening opening = Opening::Opens;
+        int16_t activeWhenCalled = -1;
+        void Show_SystemSetup() override {
+            activeWhenCalled = ActiveWindowId;
+            if (opening == Opening::OpensNothing) return;
+            main->Enter_Tool(kWindowSystemSetup);
+            if (opening == Opening::Throws) throw std::runtime_error("setup failed");
+        }
+        void Form_Load() override {}
+        void Fill_Lists() override {}
+        void Select_Model(int32_t) override {}
+        void Set_SystemDialogValues() override {}
+        void Btn_OK_Click() override {}
+        void Form_Unload() override {}
+    };
+    struct Case {
+        const char* name;
+        Opening opening;
+    } cases[] = {
+        {"opens", Opening::Opens}, {"opens_nothing", Opening::OpensNothing}, {"throws", Opening::Throws}};
+    SystemDialogSeam* real = windowSeams().system;
+    for (const Case& c : cases) {
+        FakeSetup setup;
+        setup.main = window_;
+        setup.opening = c.opening;
+        windowSeams().system = &setup;
+        if (c.opening == Opening::Throws)
+            EXPECT_THROW(window_->Menu_System_Click(), std::runtime_error) << c.name;
+        else
+            window_->Menu_System_Click();
+        EXPECT_EQ(setup.activeWhenCalled, kWindowSystemSetup) << c.name;
+        if (c.opening == Opening::Opens) {
+            EXPECT_EQ(ActiveWindowId, kWindowSystemSetup) << c.name;
+            EXPECT_FALSE(window_->isEnabled()) << c.name;
+            window_->Leave_Tool();
+        }
         expectAlone(create_.look(), c.name);
+    }
+    windowSeams().system = real;
+}
+
+// The hand-back clears the whole tool selector, whichever value
+// ActiveWindowId holds (a tool, the setup or none), and never reads a button
+// past the five.
+TEST_F(ToolLockTest, HandBackClearsTheWholeSelector) {
+    for (int16_t active = kWindowCreate; active <= kWindowMainOnly; ++active) {
+        for (int checked = 0; checked < 5; ++checked) {
+            const std::string what =
+                "active " + std::to_string(active) + ", button " + std::to_string(checked);
+            control<QToolButton>(QStringLiteral("Opt_DlgSel(%1)").arg(checked))->setChecked(true);
+            ActiveWindowId = active;
+            window_->Restore_MainWindow();
+            expectAlone(create_.look(), what);
+        }
     }
 }
 

@@ -5,3 +5,6 @@ add_dependencies(main_window_test ondrel_data)
 # The tool selector with fake tools in the window seams.
 ondrel_add_gtest(tool_lock_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/ToolLock_test.cpp LIBS ondrel_app GUI)
 add_dependencies(tool_lock_test ondrel_data)
+# The menus and the tool selector with the program's wiring and the real tools.
+ondrel_add_gtest(tool_dispatch_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/ToolDispatch_test.cpp LIBS ondrel_app GUI)
+add_dependencies(tool_dispatch_test ondrel_data)
