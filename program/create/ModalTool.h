@@ -6,6 +6,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "core/WindowSeams.h"
 
@@ -17,15 +18,18 @@ public:
         : make_(std::move(make)), registerWindow_(std::move(registerWindow)) {}
 
     void Show_Tool() override {
-        Dialog* dialog = make_();
-        dialog_ = dialog;
-        if (registerWindow_) registerWindow_(dialog);
+        // Closed however it was (its buttons, the close box, Escape, hidden
+        // with the main window at exit, or an exception on the way out of
+        // exec()): the window goes and no pointer to it stays behind.
+        std::unique_ptr<Dialog> dialog(make_());
+        dialog_ = dialog.get();
+        struct Forget {
+            Dialog*& open;
+            ~Forget() { open = nullptr; }
+        } forget{dialog_};
+        if (registerWindow_) registerWindow_(dialog.get());
         if (onOpened) onOpened(*dialog);
-        // Closed however it was (its buttons, the close box, Escape, or
-        // hidden with the main window at exit): the window goes.
         if (!dialog->unloaded()) dialog->exec();
-        dialog_ = nullptr;
-        delete dialog;
     }
     bool IsModal() const override { return true; }
 

@@ -2,10 +2,12 @@
 // the program wires them: by the Tools menu item and by the tool button
 // alike, modal, and the main window given back when they close.
 #include <QAction>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <stdexcept>
 
 #include "core/EditorState.h"
 #include "create/CalcDialog.h"
@@ -74,6 +76,23 @@ TEST_F(CalcElasticToolTest, MenuItemAndToolButtonOpenTheDialogsAndGetTheWindowBa
         EXPECT_TRUE(boxes_.shown().empty()) << c.name << ": no message";
     }
     calc->onOpened = {};
+    elastic->onOpened = {};
+}
+
+// A failure while the dialog is up still frees it, and the tool keeps no
+// pointer to the gone window for the next caller to use.
+TEST_F(CalcElasticToolTest, AFailureInsideTheToolFreesItsDialog) {
+    startWindow();
+    ElasticTool* elastic = windows_->elasticTool();
+    ASSERT_NE(elastic, nullptr);
+    QPointer<ElasticDialog> opened;
+    elastic->onOpened = [&](ElasticDialog& d) {
+        opened = &d;
+        throw std::runtime_error("failed inside the tool");
+    };
+    EXPECT_THROW(elastic->Show_Tool(), std::runtime_error);
+    EXPECT_EQ(elastic->dialog(), nullptr);
+    EXPECT_TRUE(opened.isNull()) << "the dialog is deleted";
     elastic->onOpened = {};
 }
 
