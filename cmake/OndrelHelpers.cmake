@@ -93,14 +93,23 @@ function(ondrel_add_benchmark name)
 endfunction()
 
 # ondrel_autogen_follows_sources(target sources...)
-# A folder's globbed source list changes when files arrive with a pull; the
-# build tree then re-globs, but Qt's automatic moc step runs again only when
-# a file it already knew changed, so a new Q_OBJECT header would go without
-# its moc code until a clean build. A small file that holds the source list
-# (rewritten only when the list changes) makes that step depend on the list.
+# A folder's globbed source list changes when files arrive with a pull or a
+# move; the build tree then re-globs, but Qt's automatic moc step runs again
+# only when a file it already knew changed, so a new Q_OBJECT header would go
+# without its moc code ("undefined reference to vtable") until a clean build.
+# Ninja holds the step's extra dependencies only as order-only ones, so they
+# cannot start it; instead, when the list differs from the one the last
+# configure saw, the step's stamp is removed and the next build runs it.
 function(ondrel_autogen_follows_sources target)
   set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt)
   string(REPLACE ";" "\n" content "${ARGN}")
-  file(CONFIGURE OUTPUT ${list_file} CONTENT "${content}\n")
-  set_property(TARGET ${target} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${list_file})
+  set(content "${content}\n")
+  set(previous "")
+  if(EXISTS ${list_file})
+    file(READ ${list_file} previous)
+  endif()
+  if(NOT previous STREQUAL content)
+    file(WRITE ${list_file} "${content}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+  endif()
 endfunction()

@@ -24,13 +24,13 @@
 #include "PwfPreview.h"
 #include "PwfUtil.h"
 #include "brontal.h"
-#include "core/TextBoxHelpers.h"
 #include "core/Captions.h"
 #include "core/CreatePages.h"
 #include "core/Language.h"
 #include "core/MessageService.h"
 #include "core/Messages.h"
 #include "core/NumberText.h"
+#include "core/TextBoxHelpers.h"
 #include "core/UnitConv.h"
 #include "core/clsRegistry.h"
 #include "core/state.h"
@@ -67,28 +67,6 @@ W* named(W* widget, const QString& name) {
 }  // namespace
 
 // ---- the preview surface ----
-
-PwfPicture::PwfPicture(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
-
-void PwfPicture::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    if (image_.isNull()) {
-        painter.fillRect(rect(), Qt::black);
-    } else {
-        painter.drawImage(0, 0, image_);
-    }
-}
-
-void PwfPicture::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    if (width() > 0 && height() > 0) {
-        image_ = QImage(size(), QImage::Format_RGB32);
-        image_.fill(Qt::black);
-    } else {
-        image_ = QImage();
-    }
-    emit resized();
-}
 
 // ---- construction ----
 
@@ -191,7 +169,7 @@ void PwfDialog::buildControls() {
     hScroll1_ = named(new QScrollBar(Qt::Horizontal, frame_Std_), QStringLiteral("HScroll1"));
     hScroll1_->setRange(0, 0);
 
-    pictWave_ = named(new PwfPicture(canvas_), QStringLiteral("PictWave"));
+    pictWave_ = named(new PictureBox(canvas_), QStringLiteral("PictWave"));
     label_Max_ = named(new QLabel(canvas_), QStringLiteral("Label_Max"));
     label_Offs_ = named(new QLabel(canvas_), QStringLiteral("Label_Offs"));
     label_Min_ = named(new QLabel(canvas_), QStringLiteral("Label_Min"));
@@ -216,7 +194,7 @@ void PwfDialog::buildControls() {
     connect(comb_Wave_, &QComboBox::currentIndexChanged, this, &PwfDialog::Comb_Wave_Click);
     connect(comb_PrmSel_, &QComboBox::currentIndexChanged, this, &PwfDialog::Comb_PrmSel_Click);
     connect(hScroll1_, &QScrollBar::valueChanged, this, &PwfDialog::HScroll1_Change);
-    connect(pictWave_, &PwfPicture::resized, this, &PwfDialog::Draw_Wave_PWF);
+    connect(pictWave_, &PictureBox::resized, this, &PwfDialog::Draw_Wave_PWF);
     connect(btn_OK_, &QPushButton::clicked, this, &PwfDialog::Btn_OK_Click);
     connect(btn_Cancel_, &QPushButton::clicked, this, &PwfDialog::Btn_Cancel_Click);
 

@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "PwfFile.h"
+#include "core/PictureBox.h"
 
 class QComboBox;
 class QLabel;
@@ -52,23 +53,6 @@ struct PwfDialogHost {
     std::function<void()> print;
     // PageStart and PageEnd of the current create page.
     std::function<std::pair<double, double>()> currentPage;
-};
-
-// The preview surface: keeps its drawing in an image of its own size.
-class PwfPicture : public QWidget {
-    Q_OBJECT
-public:
-    explicit PwfPicture(QWidget* parent = nullptr);
-    QImage& image() { return image_; }
-signals:
-    void resized();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    QImage image_;
 };
 
 class PwfDialog : public QDialog, private PwfDefinitionList {
@@ -153,7 +137,7 @@ private:
     QPushButton* btn_OK_ = nullptr;
     QPushButton* btn_Cancel_ = nullptr;
     QWidget* canvas_ = nullptr;
-    PwfPicture* pictWave_ = nullptr;
+    PictureBox* pictWave_ = nullptr;
 };
 
 // Opens the dialog modally over the main window (Tools > PWF and tool 4 of

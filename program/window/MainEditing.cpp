@@ -14,7 +14,7 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "PictureBox.h"
+#include "core/PictureBox.h"
 #include "core/Messages.h"
 #include "core/Rounding.h"
 #include "core/TextBoxHelpers.h"

@@ -15,7 +15,7 @@
 
 #include "MainControls.h"
 #include "MainLayout.h"
-#include "PictureBox.h"
+#include "core/PictureBox.h"
 #include "ToolLock.h"
 #include "core/WindowSeams.h"
 

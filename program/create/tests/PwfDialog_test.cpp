@@ -420,7 +420,7 @@ TEST_F(PwfDialogTest, PreviewPixelsShowTheCentreLineAndTheBlueWave) {
     control<QComboBox>(dialog, QStringLiteral("Comb_Wave"))->setCurrentIndex(2);  // a flat level 0.5
     text(dialog, 0)->setText(QStringLiteral("0.5"));
     pressEnter(text(dialog, 0));
-    auto* picture = control<PwfPicture>(dialog, QStringLiteral("PictWave"));
+    auto* picture = control<PictureBox>(dialog, QStringLiteral("PictWave"));
     const QImage& image = picture->image();
     ASSERT_FALSE(image.isNull());
     const int h = image.height();

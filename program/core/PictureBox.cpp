@@ -31,4 +31,5 @@ void PictureBox::resizeEvent(QResizeEvent*) {
     Cls();
     stale_ = true;
     update();
+    emit resized();
 }

@@ -4,7 +4,9 @@
 #include <QWidget>
 
 // A picture box: a surface that keeps what was drawn on it in an image of its
-// own size; painting only shows the image.
+// own size; painting only shows the image. A resize clears the image; its
+// owner draws again either at once (resized) or at the next paint
+// (repaintRequested).
 class PictureBox : public QWidget {
     Q_OBJECT
 public:
@@ -16,6 +18,7 @@ public:
     bool needsDrawing() const { return stale_; }
 signals:
     void repaintRequested();
+    void resized();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
