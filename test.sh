@@ -13,9 +13,13 @@ export LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 # Screenshot and X11 tests need a display; everything else is offscreen.
+# The X tests take turns, so the display often has no client between two of
+# them; an X server resets itself when its last client leaves and refuses a
+# client that connects during the reset (a Qt test then aborts at its start).
+# -noreset keeps the one server up for the whole run.
 xvfb_wrap=()
 if command -v xvfb-run >/dev/null; then
-  xvfb_wrap=(xvfb-run -a -s "-screen 0 1600x1200x24")
+  xvfb_wrap=(xvfb-run -a -s "-screen 0 1600x1200x24 -noreset")
 fi
 
 run_suite() {

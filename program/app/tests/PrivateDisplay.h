@@ -13,10 +13,17 @@ public:
     PrivateDisplay() {
         const QString xvfb = QStandardPaths::findExecutable("Xvfb");
         if (xvfb.isEmpty()) return;
-        server_.start(xvfb, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-        if (!server_.waitForStarted(10000)) return;
+        // An X server resets itself whenever its last client leaves, and a
+        // client that connects during the reset is refused; -noreset keeps it
+        // up, so a program's connection cannot meet a reset begun by a test's
+        // own short look at the display. The server's own messages pass
+        // through to the test's output. A loaded machine may start it slowly.
+        server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        server_.start(xvfb,
+                      {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"});
+        if (!server_.waitForStarted(60000)) return;
         QByteArray number;
-        while (!number.contains('\n') && server_.waitForReadyRead(10000))
+        while (!number.contains('\n') && server_.waitForReadyRead(60000))
             number += server_.readAllStandardOutput();
         number = number.trimmed();
         if (number.isEmpty()) return;

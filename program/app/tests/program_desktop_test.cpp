@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QStandardPaths>
-#include <QThread>
 #include <string>
 #include <vector>
 
@@ -56,13 +55,13 @@ TEST_F(ProgramDesktop, MainWindowAppearsWithItsTitle) {
     run_.start(program);
     ASSERT_TRUE(program.waitForStarted());
     // A loaded machine can take long to bring a program up on X; the wait
-    // ends as soon as the window is there.
+    // ends as soon as the window is there, or as soon as the program ends.
     bool seen = false;
     for (int i = 0; i < 1200 && !seen; ++i) {
         seen = titleShown("Trevan Ondrel for QM5510/20 <Untitled>");
-        if (!seen) QThread::msleep(50);
+        if (!seen && program.waitForFinished(50)) break;
     }
-    EXPECT_TRUE(seen) << "state " << int(program.state())
+    EXPECT_TRUE(seen) << "state " << int(program.state()) << ", exit code " << program.exitCode()
                       << ", errors: " << program.readAllStandardError().toStdString()
                       << ", titles on the display: " << [] {
                              std::vector<std::string> titles;

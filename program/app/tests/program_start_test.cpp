@@ -177,7 +177,8 @@ TEST(ProgramStart, FailedStartBesideARunningCopyLeavesItsCount) {
     QProcess first;
     run.start(first);
     ASSERT_TRUE(first.waitForStarted());
-    for (int i = 0; i < 200 && run.winCount() != 1; ++i) QThread::msleep(50);
+    // Up to a minute: a loaded machine starts a sanitized program slowly.
+    for (int i = 0; i < 1200 && run.winCount() != 1; ++i) QThread::msleep(50);
     ASSERT_EQ(run.winCount(), 1) << "the first copy is counted";
 
     run.env().insert("ONDREL_REFUSE_ALLOCATION", "2");
