@@ -93,7 +93,7 @@ shoot() {
   echo "== ${1#"$build"/}" >&2
   env -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 XDG_CONFIG_HOME="$scratch/config" \
     CUPS_SERVER=/nonexistent/cups.sock QT_QPA_PLATFORM=xcb ONDREL_SCREENSHOT_DIR="${ONDREL_SCREENSHOT_DIR:-$docs}" \
-    xvfb-run -a -s "-screen 0 1600x1200x24" "$@" >"$scratch/log" 2>&1 || {
+    xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" "$@" >"$scratch/log" 2>&1 || {
     cat "$scratch/log" >&2
     echo "failed: $*" >&2
     exit 1

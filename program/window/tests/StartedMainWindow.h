@@ -16,6 +16,7 @@
 #include "app/ProgramWindows.h"
 #include "core/EditorState.h"
 #include "core/ScriptedMessageService.h"
+#include "core/SiblingCheck.h"
 #include "core/WindowSeams.h"
 #include "core/clsRegistry.h"
 #include "transfer/SystemDialog.h"
@@ -39,6 +40,10 @@ protected:
             qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
             qputenv("LC_ALL", locale);
         }
+        // The start ends when the sibling program's window shows; the X
+        // tests of the same run open such windows on the shared display, so
+        // this window's start sees a desktop of its own: an empty one.
+        setWindowTitleProvider([](QStringList&) { return true; });
         use_ = std::make_unique<ScopedMessageService>(&boxes_);
         windows_ = std::make_unique<ProgramWindows>();
         window_ = windows_->main();
@@ -61,6 +66,7 @@ protected:
 
     void TearDown() override {
         stopWindow();
+        setWindowTitleProvider(nullptr);
         if (!previousDir_.isEmpty()) QDir::setCurrent(previousDir_);
     }
 
