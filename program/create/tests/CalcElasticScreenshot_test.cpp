@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "LayoutChecks.h"
+#include "ScreenshotFolder.h"
 #include "brontal.h"
 #include "core/CreatePages.h"
 #include "core/Language.h"
@@ -27,13 +28,6 @@ const bool platformChosen = [] {
         qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
     return true;
 }();
-
-QString shotPath(const QString& name) {
-    QString folder = qEnvironmentVariable("ONDREL_SCREENSHOT_DIR");
-    if (folder.isEmpty()) folder = QStringLiteral(ONDREL_BIN_DIR);
-    QDir().mkpath(folder);
-    return QDir(folder).filePath(name);
-}
 
 class CalcElasticScreenshot : public StartedMainWindow {
 protected:
@@ -92,7 +86,7 @@ TEST_F(CalcElasticScreenshot, OperationWithAnOperandFromTheCreateDialog) {
                 QTest::qWait(200);
                 layout_checks::expectLaidOutForTheUser(&create);
                 saved = create.grab().toImage().save(
-                    shotPath(QStringLiteral("create-dialog-operand-%1.png").arg(lang(english))));
+                    screenshotPath(QStringLiteral("create-dialog-operand-%1.png").arg(lang(english))));
                 QTest::mouseClick(create.findChild<QPushButton*>(QStringLiteral("Btn_OK")), Qt::LeftButton);
             });
         };
@@ -102,13 +96,13 @@ TEST_F(CalcElasticScreenshot, OperationWithAnOperandFromTheCreateDialog) {
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("Btn_Result")), Qt::LeftButton);
         QTest::qWait(200);
         layout_checks::expectLaidOutForTheUser(&dialog);
-        EXPECT_TRUE(
-            dialog.grab().toImage().save(shotPath(QStringLiteral("calc-dialog-%1.png").arg(lang(english)))));
+        EXPECT_TRUE(dialog.grab().toImage().save(
+            screenshotPath(QStringLiteral("calc-dialog-%1.png").arg(lang(english)))));
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("Btn_OK")), Qt::LeftButton);
         QTest::qWait(200);
         if (english) {
             EXPECT_TRUE(
-                window_->grab().toImage().save(shotPath(QStringLiteral("calc-ok-main-window-en.png"))));
+                window_->grab().toImage().save(screenshotPath(QStringLiteral("calc-ok-main-window-en.png"))));
         }
         Reset_Undo();
     }
@@ -131,12 +125,12 @@ TEST_F(CalcElasticScreenshot, CompressExpandWithTypedEndAndFitPeak) {
         QTest::qWait(200);
         layout_checks::expectLaidOutForTheUser(&dialog);
         EXPECT_TRUE(dialog.grab().toImage().save(
-            shotPath(QStringLiteral("elastic-dialog-%1.png").arg(lang(english)))));
+            screenshotPath(QStringLiteral("elastic-dialog-%1.png").arg(lang(english)))));
         if (english) {
             const QRect area = window_->frameGeometry().united(dialog.frameGeometry());
             const QImage both =
                 window_->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
-            EXPECT_TRUE(both.save(shotPath(QStringLiteral("elastic-dialog-over-main-window-en.png"))));
+            EXPECT_TRUE(both.save(screenshotPath(QStringLiteral("elastic-dialog-over-main-window-en.png"))));
         }
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("Btn_Cancel")), Qt::LeftButton);
     }

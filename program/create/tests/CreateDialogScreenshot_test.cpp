@@ -17,6 +17,7 @@
 #include <QToolButton>
 
 #include "LayoutChecks.h"
+#include "ScreenshotFolder.h"
 #include "brontal.h"
 #include "core/CreatePages.h"
 #include "core/Language.h"
@@ -31,13 +32,6 @@ const bool platformChosen = [] {
         qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
     return true;
 }();
-
-QString shotPath(const QString& name) {
-    QString folder = qEnvironmentVariable("ONDREL_SCREENSHOT_DIR");
-    if (folder.isEmpty()) folder = QStringLiteral(ONDREL_BIN_DIR);
-    QDir().mkpath(folder);
-    return QDir(folder).filePath(name);
-}
 
 // What is on the screen over the rectangle (global coordinates).
 QImage screenArea(QWidget* any, const QRect& area) {
@@ -93,7 +87,7 @@ TEST_F(CreateDialogScreenshot, PagesMenuAndAPageReadInBothLanguages) {
         layout_checks::expectLaidOutForTheUser(dialog.get());
         QImage shot = dialog->grab().toImage();
         EXPECT_TRUE(drawn(dialog->previewImage()));
-        EXPECT_TRUE(shot.save(shotPath(QStringLiteral("create-dialog-sine-%1.png").arg(lang))));
+        EXPECT_TRUE(shot.save(screenshotPath(QStringLiteral("create-dialog-sine-%1.png").arg(lang))));
 
         // An expression page on page 2, computed.
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Cmd_Page(2)")), Qt::LeftButton);
@@ -108,7 +102,7 @@ TEST_F(CreateDialogScreenshot, PagesMenuAndAPageReadInBothLanguages) {
         EXPECT_TRUE(drawn(dialog->previewImage()));
         layout_checks::expectLaidOutForTheUser(dialog.get());
         shot = dialog->grab().toImage();
-        EXPECT_TRUE(shot.save(shotPath(QStringLiteral("create-dialog-expression-%1.png").arg(lang))));
+        EXPECT_TRUE(shot.save(screenshotPath(QStringLiteral("create-dialog-expression-%1.png").arg(lang))));
         ASSERT_EQ(Save_ExprFile(list), kExprFileDone);
 
         // The File menu, open over the dialog.
@@ -116,7 +110,7 @@ TEST_F(CreateDialogScreenshot, PagesMenuAndAPageReadInBothLanguages) {
         file->popup(dialog->mapToGlobal(QPoint(4, 24)));
         QTest::qWait(300);
         shot = screenArea(dialog.get(), dialog->frameGeometry().united(file->geometry()));
-        EXPECT_TRUE(shot.save(shotPath(QStringLiteral("create-dialog-file-menu-%1.png").arg(lang))));
+        EXPECT_TRUE(shot.save(screenshotPath(QStringLiteral("create-dialog-file-menu-%1.png").arg(lang))));
         file->hide();
 
         // All Page Clear, then the list read back: page 1 shows again.
@@ -126,7 +120,7 @@ TEST_F(CreateDialogScreenshot, PagesMenuAndAPageReadInBothLanguages) {
         QTest::qWait(200);
         EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("Text(3)"))->text(), QStringLiteral("3"));
         shot = dialog->grab().toImage();
-        EXPECT_TRUE(shot.save(shotPath(QStringLiteral("create-dialog-page-read-%1.png").arg(lang))));
+        EXPECT_TRUE(shot.save(screenshotPath(QStringLiteral("create-dialog-page-read-%1.png").arg(lang))));
         dialog->findChild<QPushButton*>(QStringLiteral("Btn_Cancel"))->click();
         dialog.reset();
     }
@@ -156,7 +150,7 @@ TEST_F(CreateDialogScreenshot, PageOkShowsTheWaveInTheMainWindow) {
     QTest::qWait(300);
     EXPECT_NE(W_GetWaveData(WaveHandle[CurWave], DeviceInfo.MemorySize / 8, DeviceInfo.MemorySize), 0);
     const QImage shot = window_->grab().toImage();
-    EXPECT_TRUE(shot.save(shotPath(QStringLiteral("create-page-ok-main-window-en.png"))));
+    EXPECT_TRUE(shot.save(screenshotPath(QStringLiteral("create-page-ok-main-window-en.png"))));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "LayoutChecks.h"
+#include "ScreenshotFolder.h"
 #include "brontal.h"
 #include "core/DeviceInfo.h"
 #include "core/Language.h"
@@ -37,9 +38,7 @@ TEST(PwfDialogScreenshot, EnglishAndJapanese) {
     forcePwfUserUnits(DeviceInfo);
     CreateBuffer = W_AllocMemory(kWaveBufferPoints);
     setPwfDefinitionsPath(QStringLiteral(ONDREL_SOURCE_DIR "/data/pwf.fnc"));
-    QString folder = qEnvironmentVariable("ONDREL_SCREENSHOT_DIR");
-    if (folder.isEmpty()) folder = QStringLiteral(ONDREL_BIN_DIR);
-    QDir().mkpath(folder);
+    const QString folder = screenshotFolder();
     for (bool english : {true, false}) {
         EnglishMode = english;
         Init_ErrMessage();

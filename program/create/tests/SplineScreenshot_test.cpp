@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "LayoutChecks.h"
+#include "ScreenshotFolder.h"
 #include "core/EditorState.h"
 #include "core/Language.h"
 #include "core/SplinePoints.h"
@@ -32,8 +33,7 @@ protected:
 };
 
 TEST_P(SplineScreenshot, DialogBesideTheMainWindow) {
-    QString dir = qEnvironmentVariable("ONDREL_SCREENSHOT_DIR");
-    if (dir.isEmpty()) dir = QStringLiteral(ONDREL_BIN_DIR);
+    const QString dir = screenshotFolder();
     const QString language = QString::fromLatin1(GetParam());
 
     // The program's start, in the chosen language.

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "LayoutChecks.h"
+#include "ScreenshotFolder.h"
 #include "core/Language.h"
 #include "transfer/FrmGPIBExit.h"
 
@@ -35,9 +36,7 @@ TEST(BusyWindowScreenshot, SendDataPartWay) {
         {true, "busy-window-en.png", "Copy wave data", "Cancel"},
         {false, "busy-window-ja.png", QString::fromUtf8("波形データ転送"), QString::fromUtf8("ｷｬﾝｾﾙ")},
     };
-    const QString dir = qEnvironmentVariableIsEmpty("ONDREL_SCREENSHOT_DIR")
-                            ? QCoreApplication::applicationDirPath()
-                            : qEnvironmentVariable("ONDREL_SCREENSHOT_DIR");
+    const QString dir = screenshotFolder();
     for (const Case& c : cases) {
         EnglishMode = c.english;
         Set_FontNames();

@@ -17,6 +17,7 @@
 #include <QToolButton>
 
 #include "LayoutChecks.h"
+#include "ScreenshotFolder.h"
 #include "StartedMainWindow.h"
 #include "brontal.h"
 #include "core/EditorState.h"
@@ -38,9 +39,8 @@ class MainWindowScreenshot : public StartedMainWindow, public ::testing::WithPar
 TEST_P(MainWindowScreenshot, WaveViewDigitalViewAndAboutBox) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X display";
     const QString language = QString::fromLatin1(GetParam());
-    QString folder = qEnvironmentVariable("ONDREL_SCREENSHOT_DIR");
-    if (folder.isEmpty()) folder = QStringLiteral(ONDREL_BIN_DIR);
-    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString folder = screenshotFolder();
+    ASSERT_TRUE(QDir(folder).exists());
     const auto save = [&](const QPixmap& shot, const char* stem) {
         ASSERT_FALSE(shot.isNull()) << stem;
         EXPECT_TRUE(

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <memory>
 
+#include "ScreenshotFolder.h"
 #include "core/Language.h"
 #include "core/MessageService.h"
 #include "core/Messages.h"
@@ -54,9 +55,7 @@ TEST(MessageBoxScreenshot, ErrorAndCautionBoxesInBothLanguages) {
         {"caution-box-en.png", true, QStringLiteral("Caution Message"), 98, QMessageBox::Question,
          QMessageBox::Yes | QMessageBox::No, 1, QString()},
     };
-    QString folder = qEnvironmentVariable("ONDREL_SCREENSHOT_DIR");
-    if (folder.isEmpty()) folder = QStringLiteral(ONDREL_BIN_DIR);
-    QDir().mkpath(folder);
+    const QString folder = screenshotFolder();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         EnglishMode = c.english;
