@@ -50,17 +50,10 @@ void PageLayout::Check_NewPage(double lineHeight) {
     RemainingHeight = printer_.scaleHeight() - TopMargin - BottomMargin - lineHeight;
 }
 
-void PageLayout::printLabel(double x, const QString& label) {
-    printer_.setCurrentX(x);
-    const double y = printer_.currentY();
-    printer_.printLine(label);
-    printer_.setCurrentXY(x + kValueColumnMm, y);
-}
-
 void PageLayout::Print_Data(double x, double lineHeight, const QString& label, const QString& value) {
     Check_NewPage(lineHeight);
     MillimetreScale mm(printer_);
-    printLabel(x, label);
+    printLabel(printer_, x, label);
     printer_.printLine(value);
 }
 
@@ -75,7 +68,7 @@ QStringList PageLayout::constPieces(const QString& text) {
 void PageLayout::Print_Data_Const(double x, double lineHeight, const QString& label, const QString& text) {
     Check_NewPage(lineHeight);
     MillimetreScale mm(printer_);
-    printLabel(x, label);
+    printLabel(printer_, x, label);
     const QStringList pieces = constPieces(text);
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         if (i > 0) {
@@ -104,7 +97,7 @@ qsizetype PageLayout::runLength(const QString& text, qsizetype p, double limit) 
 void PageLayout::Print_Data_Expr(double x, double lineHeight, const QString& label, const QString& text) {
     Check_NewPage(lineHeight);
     MillimetreScale mm(printer_);
-    printLabel(x, label);
+    printLabel(printer_, x, label);
     const double limit = printer_.scaleWidth() - (x + kValueColumnMm + 10 + setup_.margins[0]);
     qsizetype p = 0;
     bool first = true;
