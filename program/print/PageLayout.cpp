@@ -5,29 +5,10 @@
 #include "PrinterObject.h"
 #include "core/TextEncoding.h"
 
-namespace {
-
-// Sets the scale to millimetres for a scope and puts the old one back.
-class MillimetreScale {
-public:
-    explicit MillimetreScale(PrinterObject& p) : p_(p), old_(p.scaleMode()) {
-        p_.setScaleMode(PrinterScale::Millimetres);
-    }
-    ~MillimetreScale() { p_.setScaleMode(old_); }
-    MillimetreScale(const MillimetreScale&) = delete;
-    MillimetreScale& operator=(const MillimetreScale&) = delete;
-
-private:
-    PrinterObject& p_;
-    PrinterScale old_;
-};
-
-}  // namespace
-
 PageLayout::PageLayout(PrinterObject& printer, const PrintSetup& setup) : printer_(printer), setup_(setup) {}
 
 void PageLayout::startPages() {
-    MillimetreScale mm(printer_);
+    ScopedScale mm(printer_, PrinterScale::Millimetres);
     TopMargin = setup_.margins[1];
     BottomMargin = setup_.margins[2];
     RemainingHeight = printer_.scaleHeight() - TopMargin - BottomMargin;
@@ -38,21 +19,19 @@ void PageLayout::Check_NewPage(double lineHeight) {
         RemainingHeight -= lineHeight;
         return;
     }
-    const PrinterScale scale = printer_.scaleMode();
     printer_.newPage();
     printer_.setFont(setup_.font);
     printer_.printLine(QStringLiteral(" "));  // opens the new page
     printer_.setBkModeTransparent();
     printer_.setCurrentXY(0, 0);
-    printer_.setScaleMode(scale);
-    MillimetreScale mm(printer_);
+    ScopedScale mm(printer_, PrinterScale::Millimetres);
     printer_.setCurrentY(TopMargin);
     RemainingHeight = printer_.scaleHeight() - TopMargin - BottomMargin - lineHeight;
 }
 
 void PageLayout::Print_Data(double x, double lineHeight, const QString& label, const QString& value) {
     Check_NewPage(lineHeight);
-    MillimetreScale mm(printer_);
+    ScopedScale mm(printer_, PrinterScale::Millimetres);
     printLabel(printer_, x, label);
     printer_.printLine(value);
 }
@@ -67,7 +46,7 @@ QStringList PageLayout::constPieces(const QString& text) {
 
 void PageLayout::Print_Data_Const(double x, double lineHeight, const QString& label, const QString& text) {
     Check_NewPage(lineHeight);
-    MillimetreScale mm(printer_);
+    ScopedScale mm(printer_, PrinterScale::Millimetres);
     printLabel(printer_, x, label);
     const QStringList pieces = constPieces(text);
     for (qsizetype i = 0; i < pieces.size(); ++i) {
@@ -96,7 +75,7 @@ qsizetype PageLayout::runLength(const QString& text, qsizetype p, double limit) 
 
 void PageLayout::Print_Data_Expr(double x, double lineHeight, const QString& label, const QString& text) {
     Check_NewPage(lineHeight);
-    MillimetreScale mm(printer_);
+    ScopedScale mm(printer_, PrinterScale::Millimetres);
     printLabel(printer_, x, label);
     const double limit = printer_.scaleWidth() - (x + kValueColumnMm + 10 + setup_.margins[0]);
     qsizetype p = 0;

@@ -117,3 +117,18 @@ private:
     double yPx_ = 0.0;
     PrinterFont font_;
 };
+
+// Sets the printer's scale for a scope and puts the old one back.
+class ScopedScale {
+public:
+    ScopedScale(PrinterObject& printer, PrinterScale scale) : printer_(printer), old_(printer.scaleMode()) {
+        printer_.setScaleMode(scale);
+    }
+    ~ScopedScale() { printer_.setScaleMode(old_); }
+    ScopedScale(const ScopedScale&) = delete;
+    ScopedScale& operator=(const ScopedScale&) = delete;
+
+private:
+    PrinterObject& printer_;
+    PrinterScale old_;
+};
