@@ -20,10 +20,7 @@ void PageLayout::Check_NewPage(double lineHeight) {
         return;
     }
     printer_.newPage();
-    printer_.setFont(setup_.font);
-    printer_.printLine(QStringLiteral(" "));  // opens the new page
-    printer_.setBkModeTransparent();
-    printer_.setCurrentXY(0, 0);
+    printer_.openPage(setup_.font);
     ScopedScale mm(printer_, PrinterScale::Millimetres);
     printer_.setCurrentY(TopMargin);
     RemainingHeight = printer_.scaleHeight() - TopMargin - BottomMargin - lineHeight;

@@ -87,6 +87,9 @@ public:
     virtual const DrawCtx* deviceContext() = 0;
     // Text is drawn without filling its background (the only mode used).
     void setBkModeTransparent();
+    // Sets the font and prints a blank line in it, which begins the page;
+    // then back to (0, 0), text over a transparent background.
+    void openPage(const PrinterFont& font);
 
     // True when output can go somewhere: a printer or an output file.
     virtual bool hasDestination() const = 0;
