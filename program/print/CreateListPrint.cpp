@@ -13,28 +13,25 @@ namespace {
 const QString kPlusLine = QStringLiteral("+++++++++++++++");
 const QString kMinusLine = QStringLiteral("---------------");
 
-QString itemAt(const QStringList& items, int index) { return index >= 0 ? items.value(index) : QString(); }
-
-QString trimmed(const QString& s) { return trimmedBlanks(s); }
-
 }  // namespace
 
 CreateListPrint makeCreateListPrint(const std::array<CreatePage, kPageCount>& pages,
                                     const QStringList& xUnitItems, const QStringList& yUnitItems,
                                     const QStringList& waveItems) {
     CreateListPrint d;
-    d.xUnit = trimmed(itemAt(xUnitItems, DeviceInfo.XUnit));
+    d.xUnit = trimmedBlanks(xUnitItems.value(DeviceInfo.XUnit));
     d.xUnitName = Get_XUnitName();
-    d.xRange = trimmed(Text_XValueLong(0)) + ',' + trimmed(Text_XValueLong(DeviceInfo.MemorySize));
-    d.yUnit = trimmed(itemAt(yUnitItems, DeviceInfo.YUnit));
+    d.xRange =
+        trimmedBlanks(Text_XValueLong(0)) + ',' + trimmedBlanks(Text_XValueLong(DeviceInfo.MemorySize));
+    d.yUnit = trimmedBlanks(yUnitItems.value(DeviceInfo.YUnit));
     d.yUnitName = Get_YUnitName();
-    d.yRange = trimmed(Text_YValue(-32768)) + ',' + trimmed(Text_YValue(32767));
+    d.yRange = trimmedBlanks(Text_YValue(-32768)) + ',' + trimmedBlanks(Text_YValue(32767));
     for (int i = kFirstUserPage; i <= kLastUserPage; ++i) {
         const CreatePage& p = pages[static_cast<size_t>(i)];
         if (!pageInEffect(p)) continue;
         CreateListPagePrint page;
         page.number = i;
-        page.function = trimmed(itemAt(waveItems, p.WaveKind));
+        page.function = trimmedBlanks(waveItems.value(p.WaveKind));
         const auto eng = [](double v) { return EngStr(v, ".######"); };
         page.values = {Text_XValueLong(p.PageStart),
                        Text_XValueLong(p.PageEnd),
@@ -46,7 +43,7 @@ CreateListPrint makeCreateListPrint(const std::array<CreatePage, kPageCount>& pa
                        eng(p.Param[5]),
                        eng(p.Param[6]),
                        eng(p.Param[7])};
-        for (QString& v : page.values) v = trimmed(v);
+        for (QString& v : page.values) v = trimmedBlanks(v);
         page.constText = p.ConstText;
         page.exprText = p.ExprText;
         d.pages.push_back(std::move(page));
@@ -97,15 +94,15 @@ void Print_Create_List(const CreateListPrint& d, PrinterObject& printer, const P
         layout.Print_Data(left, h, page(0), QString::number(p.number));
         layout.Check_NewPage(h);
         skipLine();
-        layout.Print_Data(left, h, page(1), trimmed(p.function));
+        layout.Print_Data(left, h, page(1), trimmedBlanks(p.function));
         for (size_t i = 0; i < p.values.size(); ++i)
-            layout.Print_Data(left, h, page(kValueLabels[i]), trimmed(p.values[i]));
-        const QString c = trimmed(p.constText);
+            layout.Print_Data(left, h, page(kValueLabels[i]), trimmedBlanks(p.values[i]));
+        const QString c = trimmedBlanks(p.constText);
         if (c.isEmpty())
             layout.Print_Data(left, h, page(11), QString());
         else
             layout.Print_Data_Const(left, h, page(11), c);
-        const QString e = trimmed(p.exprText);
+        const QString e = trimmedBlanks(p.exprText);
         if (e.isEmpty())
             layout.Print_Data(left, h, page(12), QString());
         else

@@ -5,29 +5,10 @@
 #include "PrinterObject.h"
 #include "core/TextEncoding.h"
 
-namespace {
-
-// Sets the scale to millimetres for a scope and puts the old one back.
-class MillimetreScale {
-public:
-    explicit MillimetreScale(PrinterObject& p) : p_(p), old_(p.scaleMode()) {
-        p_.setScaleMode(PrinterScale::Millimetres);
-    }
-    ~MillimetreScale() { p_.setScaleMode(old_); }
-    MillimetreScale(const MillimetreScale&) = delete;
-    MillimetreScale& operator=(const MillimetreScale&) = delete;
-
-private:
-    PrinterObject& p_;
-    PrinterScale old_;
-};
-
-}  // namespace
-
 PageLayout::PageLayout(PrinterObject& printer, const PrintSetup& setup) : printer_(printer), setup_(setup) {}
 
 void PageLayout::startPages() {
-    MillimetreScale mm(printer_);
+    ScopedScale mm(printer_, PrinterScale::Millimetres);
     TopMargin = setup_.margins[1];
     BottomMargin = setup_.margins[2];
     RemainingHeight = printer_.scaleHeight() - TopMargin - BottomMargin;
@@ -38,29 +19,17 @@ void PageLayout::Check_NewPage(double lineHeight) {
         RemainingHeight -= lineHeight;
         return;
     }
-    const PrinterScale scale = printer_.scaleMode();
     printer_.newPage();
-    printer_.setFont(setup_.font);
-    printer_.printLine(QStringLiteral(" "));  // opens the new page
-    printer_.setBkModeTransparent();
-    printer_.setCurrentXY(0, 0);
-    printer_.setScaleMode(scale);
-    MillimetreScale mm(printer_);
+    printer_.openPage(setup_.font);
+    ScopedScale mm(printer_, PrinterScale::Millimetres);
     printer_.setCurrentY(TopMargin);
     RemainingHeight = printer_.scaleHeight() - TopMargin - BottomMargin - lineHeight;
 }
 
-void PageLayout::printLabel(double x, const QString& label) {
-    printer_.setCurrentX(x);
-    const double y = printer_.currentY();
-    printer_.printLine(label);
-    printer_.setCurrentXY(x + kValueColumnMm, y);
-}
-
 void PageLayout::Print_Data(double x, double lineHeight, const QString& label, const QString& value) {
     Check_NewPage(lineHeight);
-    MillimetreScale mm(printer_);
-    printLabel(x, label);
+    ScopedScale mm(printer_, PrinterScale::Millimetres);
+    printLabel(printer_, x, label);
     printer_.printLine(value);
 }
 
@@ -74,8 +43,8 @@ QStringList PageLayout::constPieces(const QString& text) {
 
 void PageLayout::Print_Data_Const(double x, double lineHeight, const QString& label, const QString& text) {
     Check_NewPage(lineHeight);
-    MillimetreScale mm(printer_);
-    printLabel(x, label);
+    ScopedScale mm(printer_, PrinterScale::Millimetres);
+    printLabel(printer_, x, label);
     const QStringList pieces = constPieces(text);
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         if (i > 0) {
@@ -103,8 +72,8 @@ qsizetype PageLayout::runLength(const QString& text, qsizetype p, double limit) 
 
 void PageLayout::Print_Data_Expr(double x, double lineHeight, const QString& label, const QString& text) {
     Check_NewPage(lineHeight);
-    MillimetreScale mm(printer_);
-    printLabel(x, label);
+    ScopedScale mm(printer_, PrinterScale::Millimetres);
+    printLabel(printer_, x, label);
     const double limit = printer_.scaleWidth() - (x + kValueColumnMm + 10 + setup_.margins[0]);
     qsizetype p = 0;
     bool first = true;

@@ -44,8 +44,6 @@ public:
     static QStringList constPieces(const QString& text);
 
 private:
-    // Label at x, the position back on its line at x + 60.
-    void printLabel(double x, const QString& label);
     // Length of the run that starts at p (0-based) and reaches `limit`.
     qsizetype runLength(const QString& text, qsizetype p, double limit) const;
 

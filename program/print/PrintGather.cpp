@@ -33,7 +33,7 @@ QStringList items(const QWidget* w, const char* name) {
 }
 
 QString itemAt(const QWidget* w, const char* name, int index) {
-    return index >= 0 ? items(w, name).value(index) : QString();
+    return items(w, name).value(index);  // out of range, a negative index too: empty
 }
 
 QString currentText(const QWidget* w, const char* name) {

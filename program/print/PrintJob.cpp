@@ -11,16 +11,9 @@ bool runPrintJob(PrinterObject& printer, const PrintSetup& setup, const QString&
         PrinterFont opener;
         opener.name = uiFontName;
         opener.size = 12;
-        printer.setFont(opener);
-        printer.printLine(QStringLiteral(" "));  // opens the page
-        printer.setCurrentXY(0, 0);
-        printer.setBkModeTransparent();
-
+        printer.openPage(opener);  // the page begins in the program font
         printer.setScaleMode(PrinterScale::Millimetres);
-        printer.setFont(setup.font);
-        printer.printLine(QStringLiteral(" "));
-        printer.setCurrentXY(0, 0);
-        printer.setBkModeTransparent();
+        printer.openPage(setup.font);
 
         if (printout) printout(printer, setup);
         printer.endDoc();

@@ -19,3 +19,10 @@ PrintSetup currentPrintSetup() {
     s.font = currentPrintFont();
     return s;
 }
+
+void printLabel(PrinterObject& printer, double x, const QString& label) {
+    printer.setCurrentX(x);
+    const double y = printer.currentY();
+    printer.printLine(label);
+    printer.setCurrentXY(x + kValueColumnMm, y);
+}

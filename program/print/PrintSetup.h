@@ -11,6 +11,10 @@
 // Column of the values, millimetres right of the labels.
 inline constexpr double kValueColumnMm = 60.0;
 
+// Prints the label at x on the current line, then puts the position back on
+// that line at the value column, where the value goes next.
+void printLabel(PrinterObject& printer, double x, const QString& label);
+
 struct PrintSetup {
     std::array<int16_t, 3> margins{5, 5, 5};  // millimetres: left, top, bottom
     PrinterFont font;                         // the print font

@@ -35,3 +35,10 @@ void PrinterObject::endDoc() {
 }
 
 void PrinterObject::setBkModeTransparent() { transparentPx(); }
+
+void PrinterObject::openPage(const PrinterFont& font) {
+    setFont(font);
+    printLine(QStringLiteral(" "));
+    setCurrentXY(0, 0);
+    setBkModeTransparent();
+}

@@ -87,6 +87,9 @@ public:
     virtual const DrawCtx* deviceContext() = 0;
     // Text is drawn without filling its background (the only mode used).
     void setBkModeTransparent();
+    // Sets the font and prints a blank line in it, which begins the page;
+    // then back to (0, 0), text over a transparent background.
+    void openPage(const PrinterFont& font);
 
     // True when output can go somewhere: a printer or an output file.
     virtual bool hasDestination() const = 0;
@@ -116,4 +119,19 @@ private:
     double xPx_ = 0.0;
     double yPx_ = 0.0;
     PrinterFont font_;
+};
+
+// Sets the printer's scale for a scope and puts the old one back.
+class ScopedScale {
+public:
+    ScopedScale(PrinterObject& printer, PrinterScale scale) : printer_(printer), old_(printer.scaleMode()) {
+        printer_.setScaleMode(scale);
+    }
+    ~ScopedScale() { printer_.setScaleMode(old_); }
+    ScopedScale(const ScopedScale&) = delete;
+    ScopedScale& operator=(const ScopedScale&) = delete;
+
+private:
+    PrinterObject& printer_;
+    PrinterScale old_;
 };

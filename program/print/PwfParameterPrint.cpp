@@ -32,10 +32,7 @@ void Print_Pwf_Parameter(const PwfPrint& d, PrinterObject& printer, const PrintS
     const int count = std::clamp(def.paramCount, 0, kMaxParameters);
     for (int i = 0; i < count; ++i) {
         const PwfPrintParameter& p = def.params[static_cast<size_t>(i)];
-        const double y0 = printer.currentY();
-        printer.setCurrentX(x);
-        printer.printLine(label(3 + i));
-        printer.setCurrentXY(x + kValueColumnMm, y0);
+        printLabel(printer, x, label(3 + i));
         printer.printLine(p.name + ' ' + numberQText(p.value));
     }
 }

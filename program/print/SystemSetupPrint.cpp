@@ -19,10 +19,7 @@ public:
         p_.printLine(text);
     }
     void item(const QString& label, const QString& value) {
-        p_.setCurrentX(x_);
-        const double y = p_.currentY();
-        p_.printLine(label);
-        p_.setCurrentXY(x_ + kValueColumnMm, y);
+        printLabel(p_, x_, label);
         p_.printLine(value);
     }
     void blank() { p_.setCurrentY(p_.currentY() + h_); }

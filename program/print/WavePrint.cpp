@@ -33,8 +33,7 @@ WavePlotSize wavePlotSize(double printableWidth) {
 }
 
 void Print_Wave(const WavePrint& d, PrinterObject& printer, const PrintSetup&) {
-    const PrinterScale scale = printer.scaleMode();
-    printer.setScaleMode(PrinterScale::Pixels);
+    ScopedScale pixels(printer, PrinterScale::Pixels);
     const WavePlotSize plot = wavePlotSize(printer.scaleWidth());
     const double wx = plot.width, hy = plot.height;
     const int32_t width = roundHalfEven(wx), height = roundHalfEven(hy);
@@ -69,5 +68,4 @@ void Print_Wave(const WavePrint& d, PrinterObject& printer, const PrintSetup&) {
     const double tw = printer.textWidth(end);
     textAt(1, whole(hy) + 1, d.start);
     textAt(wx - tw - 4, whole(hy) + 1, end);
-    printer.setScaleMode(scale);
 }

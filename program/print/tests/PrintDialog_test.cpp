@@ -17,6 +17,7 @@
 
 #include "PrintTestSupport.h"
 #include "PrintTexts.h"
+#include "StandInControls.h"
 #include "core/Captions.h"
 #include "core/CreatePages.h"
 #include "core/DeviceInfo.h"
@@ -460,12 +461,7 @@ TEST_F(PrintDialogTest, EachPrintoutFromItsDialogToPdf) {
 
     // The system setup dialog (hidden, loaded for the run) and the create
     // dialog, by their controls' names.
-    const auto combo = [](QWidget& w, const char* name, const QStringList& items, int current) {
-        auto* c = new QComboBox(&w);
-        c->setObjectName(name);
-        c->addItems(items);
-        c->setCurrentIndex(current);
-    };
+    using printtest::combo;
     combo(system.widget, "Comb_System", {"QM5510", "QM5520"}, 0);
     combo(system.widget, "Comb_Intfc", {"USBTMC"}, 0);
     combo(system.widget, "Comb_Trns", {"Array", "Ctrl Point"}, 0);
@@ -474,11 +470,8 @@ TEST_F(PrintDialogTest, EachPrintoutFromItsDialogToPdf) {
     combo(system.widget, "Comb_Range", {"10V"}, 0);
     combo(system.widget, "Comb_Unit(0)", printtest::catalogueItems("SystemDialog", "Comb_Unit(0)"), 0);
     combo(system.widget, "Comb_Unit(1)", printtest::catalogueItems("SystemDialog", "Comb_Unit(1)"), 0);
-    auto* l3 = new QLabel("Vp-p", &system.widget);
-    l3->setObjectName("Label3");
-    auto* on = new QRadioButton(&system.widget);
-    on->setObjectName("Opt_Offs(0)");
-    on->setChecked(true);
+    printtest::add<QLabel>(system.widget, "Label3")->setText("Vp-p");
+    printtest::add<QRadioButton>(system.widget, "Opt_Offs(0)")->setChecked(true);
     combo(create.widget, "Comb_Wave", printtest::catalogueItems("CreateDialog", "Comb_Wave"), 0);
     hooks.printouts[kWindowCreate] = [this](PrinterObject& p, const PrintSetup& s) {
         Print_Create_List(gatherCreateListPrint(&system.widget, &create.widget), p, s);

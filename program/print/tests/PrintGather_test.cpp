@@ -9,25 +9,15 @@
 
 #include "PrintTestSupport.h"
 #include "PrintTexts.h"
+#include "StandInControls.h"
 #include "core/DeviceInfo.h"
 #include "core/state.h"
 #include "print/RecordingPrinter.h"
 
 namespace {
 
-template <typename T>
-T* add(QWidget& window, const char* name) {
-    auto* c = new T(&window);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
-}
-
-QComboBox* combo(QWidget& w, const char* name, const QStringList& entries, int current = -1) {
-    auto* c = add<QComboBox>(w, name);
-    c->addItems(entries);
-    c->setCurrentIndex(current);
-    return c;
-}
+using printtest::add;
+using printtest::combo;
 
 class PrintGatherTest : public ::testing::Test {
 protected:
