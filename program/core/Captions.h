@@ -52,12 +52,12 @@ std::vector<CaptionRow> parseCaptionCatalogue(const QByteArray& utf8, QStringLis
 // The embedded catalogue, parsed once.
 const std::vector<CaptionRow>& captionCatalogue();
 
-// The names of the windows that the catalogue has rows for.
 // The objectName of element `index` of a control array: "Name(index)".
 inline QString arrayName(const char* name, int index) {
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
 }
 
+// The names of the windows that the catalogue has rows for.
 QStringList captionFormNames();
 
 // A phrase or a value of the catalogue in the current language.

@@ -95,6 +95,35 @@ bool hasExtensionOf(int16_t kind, const QString& path) {
     }
 }
 
+// The kinds whose files belong to another window's tool; every other kind
+// is the main window's wave data.
+bool isToolKind(int16_t kind) {
+    return kind == kFileExprList || kind == kFileSystemSetup || kind == kFileCtrlPointText ||
+           kind == kFilePwfParams;
+}
+
+// The kind's current file name, which a read or write replaces, and the
+// extension its dialogs propose.
+struct KindFile {
+    QString& current;
+    QString ext;
+};
+
+KindFile kindFile(int16_t kind) {
+    switch (kind) {
+        case kFileExprList:
+            return {ExprFileName, QStringLiteral("wfn")};
+        case kFileSystemSetup:
+            return {SystemFileName, QStringLiteral("ocb")};
+        case kFileCtrlPointText:
+            return {TextFileName, QStringLiteral("prn")};
+        case kFilePwfParams:
+            return {PwfFileName, QStringLiteral("pwf")};
+        default:
+            return {WaveFileName, QStringLiteral("wdb")};
+    }
+}
+
 void showWithPath(const QString& path, int code) {
     Show_ErrorText(QLatin1Char('[') + path + QStringLiteral("] ") + Get_ErrMessage(code));
 }
@@ -104,30 +133,11 @@ bool openFile(int16_t kind) {
     FileDialogRequest request = requestFor(kind, FileDialogMode::Open, 0);
     const FileHooks& hooks = fileHooks();
 
-    QString current, ext;
-    switch (kind) {
-        case kFileExprList:
-            current = ExprFileName, ext = QStringLiteral("wfn");
-            break;
-        case kFileSystemSetup:
-            current = SystemFileName, ext = QStringLiteral("ocb");
-            break;
-        case kFileCtrlPointText:
-            current = TextFileName, ext = QStringLiteral("prn");
-            break;
-        case kFilePwfParams:
-            current = PwfFileName, ext = QStringLiteral("pwf");
-            break;
-        default:
-            current = WaveFileName, ext = QStringLiteral("wdb");
-            break;
-    }
-    const DialogFileName proposed = Set_DialogFileName(current, ext);
+    KindFile file = kindFile(kind);
+    const DialogFileName proposed = Set_DialogFileName(file.current, file.ext);
     request.fileName = proposed.fileName;
     request.defaultSuffix = proposed.defaultSuffix;
-    const bool wave = kind != kFileExprList && kind != kFileSystemSetup && kind != kFileCtrlPointText &&
-                      kind != kFilePwfParams;
-    if (wave) request.filterIndex = proposed.defaultSuffix == QStringLiteral("wdb") ? 1 : 2;
+    if (!isToolKind(kind)) request.filterIndex = proposed.defaultSuffix == QStringLiteral("wdb") ? 1 : 2;
     if (kind == kFileCtrlPointText) request.filterIndex = 0;
 
     const std::optional<FileDialogResult> chosen = fileDialogService().run(request);
@@ -152,7 +162,7 @@ bool openFile(int16_t kind) {
             }
             callHook(hooks.selectModel, static_cast<int>(DeviceInfo.DeviceIndex));
             callHook(hooks.setSystemDialogValues);
-            SystemFileName = path;
+            file.current = path;
             return true;
         }
         case kFileCtrlPointText:
@@ -161,7 +171,7 @@ bool openFile(int16_t kind) {
                 return false;
             }
             if (!hooks.loadSplineText || hooks.loadSplineText(path) != 0) return false;
-            TextFileName = path;
+            file.current = path;
             return true;
         case kFilePwfParams: {
             if (!hasExtensionOf(kind, path)) {
@@ -172,7 +182,7 @@ bool openFile(int16_t kind) {
             const int result = hooks.loadPwfFile(path);
             if (result == 71) showWithPath(path, 71);
             if (result != 0) return false;
-            PwfFileName = path;
+            file.current = path;
             return true;
         }
         default: {
@@ -186,18 +196,15 @@ bool openFile(int16_t kind) {
 bool saveFile(int16_t kind, int16_t format) {
     FileDialogRequest request = requestFor(kind, FileDialogMode::Save, format);
     const FileHooks& hooks = fileHooks();
+    KindFile file = kindFile(kind);
     switch (kind) {
         case kFileExprList:
-            request.fileName = proposedName(ExprFileName), request.defaultSuffix = QStringLiteral("wfn");
-            break;
         case kFileSystemSetup:
-            request.fileName = proposedName(SystemFileName), request.defaultSuffix = QStringLiteral("ocb");
-            break;
         case kFilePwfParams:
-            request.fileName = proposedName(PwfFileName), request.defaultSuffix = QStringLiteral("pwf");
+            request.fileName = proposedName(file.current), request.defaultSuffix = file.ext;
             break;
         case kFileCtrlPointText: {
-            const DialogFileName proposed = Set_DialogFileName(TextFileName, QStringLiteral("prn"));
+            const DialogFileName proposed = Set_DialogFileName(file.current, file.ext);
             request.fileName = proposed.fileName;
             request.defaultSuffix = proposed.defaultSuffix;
             // The one filter stays: an index past it shows the first entry.
@@ -222,31 +229,27 @@ bool saveFile(int16_t kind, int16_t format) {
 
     // A writer of another tool reports only its result; the message and the
     // kept name are the same for every kind.
-    auto write = [&](const std::function<int(const QString&)>& writer, QString& currentName) {
+    auto write = [&](const std::function<int(const QString&)>& writer) {
         if (!writer) return false;
         const int result = writer(path);
         if (result > 0) showWithPath(path, 72);
         if (result != 0) return false;
-        currentName = path;
+        file.current = path;
         return true;
     };
-    if (kind == kFileExprList || kind == kFileSystemSetup || kind == kFileCtrlPointText ||
-        kind == kFilePwfParams) {
-        if (!hasExtensionOf(kind, path)) {
-            Show_ErrMessage(8);
-            return false;
-        }
+    if (isToolKind(kind) && !hasExtensionOf(kind, path)) {
+        Show_ErrMessage(8);
+        return false;
     }
     switch (kind) {
         case kFileExprList:
-            return write(hooks.saveExprFile, ExprFileName);
+            return write(hooks.saveExprFile);
         case kFileSystemSetup:
-            return write([](const QString& p) { return static_cast<int>(Save_SetupFile(p, DeviceInfo)); },
-                         SystemFileName);
+            return write([](const QString& p) { return static_cast<int>(Save_SetupFile(p, DeviceInfo)); });
         case kFileCtrlPointText:
-            return write(hooks.saveSplineText, TextFileName);
+            return write(hooks.saveSplineText);
         case kFilePwfParams:
-            return write(hooks.savePwfFile, PwfFileName);
+            return write(hooks.savePwfFile);
         default: {
             const bool saved = Save_WaveFile(path);
             callHook(hooks.setMainTitle);

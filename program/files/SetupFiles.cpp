@@ -19,18 +19,23 @@ QList<QByteArray> deviceNameSlots() {
     return names;
 }
 
+bool Take_FileRecord(const uint8_t* image, size_t length, DeviceRecord& record, int16_t& intfcType) {
+    DeviceRecord loaded = record;
+    if (Load_SystemRecord(image, length, deviceNameSlots(), catalogueListCounts(), loaded, intfcType) !=
+        SystemRecordFault::None)
+        return false;
+    loaded.CtrlPointValid = record.CtrlPointValid;
+    loaded.CtrlPointCount = record.CtrlPointCount;
+    record = loaded;
+    return true;
+}
+
 int32_t Read_SetupFile(const QString& path, DeviceRecord& record) {
     uint8_t image[kSystemRecordBytes];
     const int32_t result = ReadSystemFile(QFile::encodeName(path).constData(), image);
     if (result != PARDUNE_OK) return result;
-    DeviceRecord loaded = record;
-    if (Load_SystemRecord(image, sizeof image, deviceNameSlots(), catalogueListCounts(), loaded,
-                          RC_IntfcType) != SystemRecordFault::None)
-        return PARDUNE_SYSTEM_READ_ERROR;
-    loaded.CtrlPointValid = record.CtrlPointValid;
-    loaded.CtrlPointCount = record.CtrlPointCount;
-    record = loaded;
-    return PARDUNE_OK;
+    return Take_FileRecord(image, sizeof image, record, RC_IntfcType) ? PARDUNE_OK
+                                                                      : PARDUNE_SYSTEM_READ_ERROR;
 }
 
 int32_t Save_SetupFile(const QString& path, const DeviceRecord& record) {

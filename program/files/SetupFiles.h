@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 
 #include "device_record.h"
@@ -12,6 +13,12 @@
 // The catalogue's model names as the record check takes them, one slot per
 // model in catalogue order (the name in the files' single-byte coding).
 QList<QByteArray> deviceNameSlots();
+
+// Checks the system record of a file's image and takes it into `record` and
+// the interface back-end: true when taken, false with both unchanged. The
+// record's control-point flag and count stay: they describe the
+// control-point memories, not the file.
+bool Take_FileRecord(const uint8_t* image, size_t length, DeviceRecord& record, int16_t& intfcType);
 
 // Reads a system-setup file and checks its record before anything is taken:
 // 0 with the record (and the interface back-end) replaced, or 8 with both

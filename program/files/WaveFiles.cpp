@@ -264,17 +264,9 @@ int32_t Read_BinaryWaveFile(const QString& path, DeviceRecord& record, int16_t& 
     uint8_t image[kSystemRecordBytes];
     if (ReadONDRFile(nativePath(path).constData(), image, memory) != PARDUNE_OK)
         return PARDUNE_SYSTEM_READ_ERROR;
-    DeviceRecord loaded = record;
-    int16_t intfc = intfcType;
-    if (Load_SystemRecord(image, sizeof image, deviceNameSlots(), catalogueListCounts(), loaded, intfc) !=
-        SystemRecordFault::None)
-        return PARDUNE_SYSTEM_READ_ERROR;
     // The tail is not read: the control-point memories keep what they hold,
     // and so do the flag and count that describe them.
-    loaded.CtrlPointValid = record.CtrlPointValid;
-    loaded.CtrlPointCount = record.CtrlPointCount;
-    record = loaded;
-    intfcType = intfc;
+    if (!Take_FileRecord(image, sizeof image, record, intfcType)) return PARDUNE_SYSTEM_READ_ERROR;
     return PARDUNE_OK;
 }
 
