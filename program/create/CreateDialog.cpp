@@ -418,7 +418,7 @@ void CreateDialog::redrawPreview() {
 void CreateDialog::unload() {
     if (unloaded_) return;
     unloaded_ = true;
-    if (isVisible() && !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+    if (isVisible())
         if (clsRegistry* registry = Registry()) registry->keepWindowPosition(this);
     hide();
     session_->Form_QueryUnload();
