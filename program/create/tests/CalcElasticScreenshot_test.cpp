@@ -18,6 +18,7 @@
 #include "create/CalcDialog.h"
 #include "create/CreateDialog.h"
 #include "create/ElasticDialog.h"
+#include "create/tests/ShotPath.h"
 #include "window/tests/StartedMainWindow.h"
 
 namespace {
@@ -27,13 +28,6 @@ const bool platformChosen = [] {
         qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
     return true;
 }();
-
-QString shotPath(const QString& name) {
-    QString folder = qEnvironmentVariable("ONDREL_SCREENSHOT_DIR");
-    if (folder.isEmpty()) folder = QStringLiteral(ONDREL_BIN_DIR);
-    QDir().mkpath(folder);
-    return QDir(folder).filePath(name);
-}
 
 class CalcElasticScreenshot : public StartedMainWindow {
 protected:

@@ -22,6 +22,7 @@
 #include "core/Language.h"
 #include "create/CreateTool.h"
 #include "create/ExprFile.h"
+#include "create/tests/ShotPath.h"
 #include "window/tests/StartedMainWindow.h"
 
 namespace {
@@ -31,13 +32,6 @@ const bool platformChosen = [] {
         qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
     return true;
 }();
-
-QString shotPath(const QString& name) {
-    QString folder = qEnvironmentVariable("ONDREL_SCREENSHOT_DIR");
-    if (folder.isEmpty()) folder = QStringLiteral(ONDREL_BIN_DIR);
-    QDir().mkpath(folder);
-    return QDir(folder).filePath(name);
-}
 
 // What is on the screen over the rectangle (global coordinates).
 QImage screenArea(QWidget* any, const QRect& area) {

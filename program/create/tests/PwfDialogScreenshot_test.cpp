@@ -21,6 +21,7 @@
 #include "create/PwfDialog.h"
 #include "create/PwfGeneration.h"
 #include "create/PwfUtil.h"
+#include "create/tests/ShotPath.h"
 
 namespace {
 
@@ -37,9 +38,6 @@ TEST(PwfDialogScreenshot, EnglishAndJapanese) {
     forcePwfUserUnits(DeviceInfo);
     CreateBuffer = W_AllocMemory(kWaveBufferPoints);
     setPwfDefinitionsPath(QStringLiteral(ONDREL_SOURCE_DIR "/data/pwf.fnc"));
-    QString folder = qEnvironmentVariable("ONDREL_SCREENSHOT_DIR");
-    if (folder.isEmpty()) folder = QStringLiteral(ONDREL_BIN_DIR);
-    QDir().mkpath(folder);
     for (bool english : {true, false}) {
         EnglishMode = english;
         Init_ErrMessage();
@@ -63,8 +61,8 @@ TEST(PwfDialogScreenshot, EnglishAndJapanese) {
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) blue += image.pixel(x, y) == qRgb(0, 0, 255);
         EXPECT_GT(blue, 300) << "the preview shows the wave";
-        EXPECT_TRUE(shot.save(QDir(folder).filePath(english ? QStringLiteral("pwf-dialog-en.png")
-                                                            : QStringLiteral("pwf-dialog-ja.png"))));
+        EXPECT_TRUE(shot.save(
+            shotPath(english ? QStringLiteral("pwf-dialog-en.png") : QStringLiteral("pwf-dialog-ja.png"))));
         dialog.Btn_Cancel_Click();
     }
     setPwfDefinitionsPath(QString());
