@@ -18,6 +18,7 @@
 #include "core/WindowSeams.h"
 #include "core/state.h"
 #include "create/SplineDialog.h"
+#include "create/tests/ShotPath.h"
 #include "window/MainWindow.h"
 #include "window/tests/StartedMainWindow.h"
 
@@ -32,8 +33,6 @@ protected:
 };
 
 TEST_P(SplineScreenshot, DialogBesideTheMainWindow) {
-    QString dir = qEnvironmentVariable("ONDREL_SCREENSHOT_DIR");
-    if (dir.isEmpty()) dir = QStringLiteral(ONDREL_BIN_DIR);
     const QString language = QString::fromLatin1(GetParam());
 
     // The program's start, in the chosen language.
@@ -76,7 +75,7 @@ TEST_P(SplineScreenshot, DialogBesideTheMainWindow) {
         painter.drawPixmap(0, 0, main);
         painter.drawPixmap(main.width() + 12, 0, tool);
     }
-    const QString out = QDir(dir).filePath(QStringLiteral("interpolation-%1.png").arg(language));
+    const QString out = shotPath(QStringLiteral("interpolation-%1.png").arg(language));
     ASSERT_TRUE(both.save(out));
 }
 
