@@ -10,6 +10,7 @@
 #include "core/UnitConv.h"
 #include "core/state.h"
 #include "create/ExprFile.h"
+#include "create/LineBreaks.h"
 
 namespace {
 
@@ -96,11 +97,8 @@ QByteArray exprFileBytes() {
         line(expr.isEmpty() ? QStringLiteral("None") : expr);
         line(kTab + kTab + QStringLiteral("'Const"));
         // Each constant line is a line of the file, whatever break the text had.
-        QString constants = pageText(p.ConstText, kConstTextChars);
-        constants.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-            .replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        line(constants.isEmpty() ? QStringLiteral("None")
-                                 : constants.split(QLatin1Char('\n')).join(kLineEnd));
+        const QString constants = pageText(p.ConstText, kConstTextChars);
+        line(constants.isEmpty() ? QStringLiteral("None") : windowsLineBreaks(constants));
         line(QStringLiteral("EndPage"));
         line(QStringLiteral("'----------------"));
     }
