@@ -1,5 +1,4 @@
 // Writing the create pages in effect as an expression list.
-#include <QSaveFile>
 #include <QStringList>
 
 #include "core/Captions.h"
@@ -10,6 +9,7 @@
 #include "core/UnitConv.h"
 #include "core/state.h"
 #include "create/ExprFile.h"
+#include "create/FileBytes.h"
 #include "create/LineBreaks.h"
 
 namespace {
@@ -108,11 +108,5 @@ QByteArray exprFileBytes() {
 int Save_ExprFile(const QString& path) {
     const QByteArray bytes = exprFileBytes();
     if (bytes.isEmpty()) return kExprFileNothingToSave;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return kExprFileWriteError;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return kExprFileWriteError;
-    }
-    return file.commit() ? kExprFileDone : kExprFileWriteError;
+    return writeFileWhole(path, bytes) ? kExprFileDone : kExprFileWriteError;
 }
