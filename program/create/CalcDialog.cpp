@@ -170,7 +170,7 @@ void CalcDialog::closeEvent(QCloseEvent* event) {
 void CalcDialog::unload() {
     if (unloaded_) return;
     unloaded_ = true;
-    if (isVisible() && !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+    if (isVisible())
         if (clsRegistry* registry = Registry()) registry->keepWindowPosition(this);
     work_.Free_CalcMemory();
     callMain(&MainWindowSeam::Restore_MainWindow);

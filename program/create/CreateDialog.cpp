@@ -26,6 +26,7 @@
 #include "core/UnitConv.h"
 #include "core/clsRegistry.h"
 #include "core/state.h"
+#include "create/LineBreaks.h"
 
 namespace {
 
@@ -89,16 +90,6 @@ QIcon pageButtonIcon(int index) {
     if (index == 0) p.drawRect(1, 1, 2, 11);
     if (index == 3) p.drawRect(10, 1, 2, 11);
     return QIcon(QPixmap::fromImage(image));
-}
-
-QString windowsLineBreaks(QString text) {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-}
-
-QString displayLineBreaks(QString text) {
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
 void runOrNotAvailable(const std::function<void()>& hook) {
@@ -418,7 +409,7 @@ void CreateDialog::redrawPreview() {
 void CreateDialog::unload() {
     if (unloaded_) return;
     unloaded_ = true;
-    if (isVisible() && !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+    if (isVisible())
         if (clsRegistry* registry = Registry()) registry->keepWindowPosition(this);
     hide();
     session_->Form_QueryUnload();

@@ -188,13 +188,17 @@ bool CreateSession::Check_Visit() {
 
 void CreateSession::Opt_effect_Click(int index) { page().Effect = index == 0 ? -1 : 0; }
 
+// The controls show the current page with their change handlers quiet and
+// the option buttons left as they are.
+void CreateSession::showPageControls() {
+    FlagScope sync(SyncEffectOption, false);
+    FlagScope updating(ControlsUpdating, true);
+    view_->Change_Parameter();
+}
+
 void CreateSession::showPageAfterMove() {
     PageModified = true;
-    {
-        FlagScope sync(SyncEffectOption, false);
-        FlagScope updating(ControlsUpdating, true);
-        view_->Change_Parameter();
-    }
+    showPageControls();
     Make_Wave(CurPage);
     view_->repaintPreview();
     Set_PageMarker();
@@ -273,11 +277,7 @@ void CreateSession::Menu_Clear_Click() {
     const PageSamples s = targetSamples(p);
     W_ClearMemory(CreateTarget, s.first, s.count);
     resetPageKeepingRange(p);
-    {
-        FlagScope sync(SyncEffectOption, false);
-        FlagScope updating(ControlsUpdating, true);
-        view_->Change_Parameter();
-    }
+    showPageControls();
     // The option buttons follow the page, which is no longer in effect.
     view_->showEffectOption(false);
     Make_Wave(CurPage);
@@ -286,13 +286,9 @@ void CreateSession::Menu_Clear_Click() {
 
 void CreateSession::AllClear() {
     clearAllPages();
-    {
-        // Showing page 1's function must not count as a first touch of it:
-        // after clearing, every page is out of effect.
-        FlagScope sync(SyncEffectOption, false);
-        FlagScope updating(ControlsUpdating, true);
-        view_->Change_Parameter();
-    }
+    // Showing page 1's function must not count as a first touch of it:
+    // after clearing, every page is out of effect.
+    showPageControls();
     view_->showEffectOption(false);
     Make_Wave(CurPage);
     view_->showPageNumber(kFirstUserPage);

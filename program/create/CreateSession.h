@@ -109,6 +109,7 @@ public:
     static QString parameterText(const CreatePage& p, int index);
 
 private:
+    void showPageControls();
     void showPageAfterMove();
     // The current page generated with expressions evaluated; false (after
     // its message) when it failed.

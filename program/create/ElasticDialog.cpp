@@ -218,7 +218,7 @@ void ElasticDialog::closeEvent(QCloseEvent* event) {
 void ElasticDialog::unload() {
     if (unloaded_) return;
     unloaded_ = true;
-    if (isVisible() && !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+    if (isVisible())
         if (clsRegistry* registry = Registry()) registry->keepWindowPosition(this);
     session_.close();
     if (MainWindowSeam* main = windowSeams().main) main->Restore_MainWindow();

@@ -1,5 +1,4 @@
 // Writing the create pages in effect as an expression list.
-#include <QSaveFile>
 #include <QStringList>
 
 #include "core/Captions.h"
@@ -10,6 +9,8 @@
 #include "core/UnitConv.h"
 #include "core/state.h"
 #include "create/ExprFile.h"
+#include "create/FileBytes.h"
+#include "create/LineBreaks.h"
 
 namespace {
 
@@ -96,11 +97,8 @@ QByteArray exprFileBytes() {
         line(expr.isEmpty() ? QStringLiteral("None") : expr);
         line(kTab + kTab + QStringLiteral("'Const"));
         // Each constant line is a line of the file, whatever break the text had.
-        QString constants = pageText(p.ConstText, kConstTextChars);
-        constants.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-            .replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        line(constants.isEmpty() ? QStringLiteral("None")
-                                 : constants.split(QLatin1Char('\n')).join(kLineEnd));
+        const QString constants = pageText(p.ConstText, kConstTextChars);
+        line(constants.isEmpty() ? QStringLiteral("None") : windowsLineBreaks(constants));
         line(QStringLiteral("EndPage"));
         line(QStringLiteral("'----------------"));
     }
@@ -110,11 +108,5 @@ QByteArray exprFileBytes() {
 int Save_ExprFile(const QString& path) {
     const QByteArray bytes = exprFileBytes();
     if (bytes.isEmpty()) return kExprFileNothingToSave;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return kExprFileWriteError;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return kExprFileWriteError;
-    }
-    return file.commit() ? kExprFileDone : kExprFileWriteError;
+    return writeFileWhole(path, bytes) ? kExprFileDone : kExprFileWriteError;
 }

@@ -1,6 +1,5 @@
 #include "PwfDefinitions.h"
 
-#include <QFile>
 #include <QStringList>
 #include <charconv>
 #include <cmath>
@@ -9,7 +8,7 @@
 #include "core/NumberText.h"
 #include "core/Rounding.h"
 #include "core/TextEncoding.h"
-#include "regularfile.h"
+#include "create/FileBytes.h"
 
 PwfDefinitionTable PwfDefinitions;
 
@@ -140,16 +139,11 @@ PwfFileStatus parsePwfDefinitions(const QByteArray& bytes, PwfDefinitionTable& t
 }
 
 PwfFileStatus loadPwfDefinitionsFile(const QString& path, PwfDefinitionTable& table) {
-    QFile file(path);
-    // Regular files only: a FIFO or a folder under the name must not hang or feed the read.
-    if (!ondrel::regularfile::isRegular(QFile::encodeName(path).constData()) || !file.open(QIODevice::ReadOnly)) {
+    const std::optional<QByteArray> bytes = readRegularFile(path);
+    if (!bytes) {
         return PwfFileStatus::Unreadable;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        return PwfFileStatus::Unreadable;
-    }
-    return parsePwfDefinitions(bytes, table);
+    return parsePwfDefinitions(*bytes, table);
 }
 
 QString Get_StepFormat(double step) {

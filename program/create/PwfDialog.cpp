@@ -20,8 +20,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "CreatePreview.h"
 #include "PwfGeneration.h"
-#include "PwfPreview.h"
 #include "PwfUtil.h"
 #include "brontal.h"
 #include "core/Captions.h"
@@ -507,7 +507,9 @@ void PwfDialog::Draw_Wave_PWF() {
     if (ControlsUpdating) {
         return;
     }
-    drawPwfPreview(pictWave_->image(), createTarget_);
+    // The generated points over the whole picture, drawn as the create
+    // dialog draws its page.
+    Draw_Wave_Create(pictWave_->image(), createTarget_, 0, kPwfPreviewPoints);
     pictWave_->update();
 }
 

@@ -1,12 +1,9 @@
 #include "PwfFile.h"
 
-#include <QFile>
-#include <QSaveFile>
-
 #include "core/NumberText.h"
 #include "core/Rounding.h"
 #include "core/TextEncoding.h"
-#include "regularfile.h"
+#include "create/FileBytes.h"
 
 namespace {
 
@@ -54,15 +51,8 @@ int16_t Save_PwfFile(const QString& path) {
     if (index < 0 || index >= kPwfDefinitionCount) {
         return 72;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return 72;
-    }
     const QByteArray bytes = pwfFileBytes(index, list.itemText(index), PwfDefinitions[size_t(index)]);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        return 72;
-    }
-    return 0;
+    return writeFileWhole(path, bytes) ? 0 : 72;
 }
 
 int16_t readPwfText(const QByteArray& bytes, PwfDefinitionTable& table, PwfDefinitionList& list) {
@@ -106,14 +96,9 @@ int16_t readPwfText(const QByteArray& bytes, PwfDefinitionTable& table, PwfDefin
 }
 
 int16_t Load_PwfFile(const QString& path) {
-    QFile file(path);
-    // Regular files only: a FIFO or a folder under the name must not hang or feed the read.
-    if (!ondrel::regularfile::isRegular(QFile::encodeName(path).constData()) || !file.open(QIODevice::ReadOnly)) {
+    const std::optional<QByteArray> bytes = readRegularFile(path);
+    if (!bytes) {
         return -1;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        return -1;
-    }
-    return readPwfText(bytes, PwfDefinitions, pwfDefinitionList());
+    return readPwfText(*bytes, PwfDefinitions, pwfDefinitionList());
 }

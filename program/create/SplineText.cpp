@@ -1,7 +1,5 @@
 #include "SplineText.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <cmath>
 
 #include "core/EngNotation.h"
@@ -10,8 +8,8 @@
 #include "core/TextEncoding.h"
 #include "core/UnitConv.h"
 #include "core/state.h"
+#include "create/FileBytes.h"
 #include "create/SplineTable.h"
-#include "regularfile.h"
 
 namespace {
 
@@ -48,11 +46,7 @@ int32_t Save_SplineText(const QString& path) {
         text += Text_YValue(SplineY[i]);
         text += QStringLiteral("\r\n");
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return 72;
-    const QByteArray bytes = encodeCp932(text);
-    if (file.write(bytes) != bytes.size() || !file.commit()) return 72;
-    return 0;
+    return writeFileWhole(path, encodeCp932(text)) ? 0 : 72;
 }
 
 bool Parse_TextNumber(double& value, QStringView& text) {
@@ -73,14 +67,12 @@ bool Parse_TextNumber(double& value, QStringView& text) {
 }
 
 int32_t Load_SplineText(const QString& path) {
-    QFile file(path);
-    // Regular files only: a FIFO or a folder under the name must not hang or feed the read.
-    if (!ondrel::regularfile::isRegular(QFile::encodeName(path).constData()) || !file.open(QIODevice::ReadOnly)) {
+    const std::optional<QByteArray> bytes = readRegularFile(path);
+    if (!bytes) {
         Show_ErrMessage(71);
         return 71;
     }
-    const QString content = decodeSingleByteText(file.readAll());
-    file.close();
+    const QString content = decodeSingleByteText(*bytes);
 
     SplineTable& table = splineTable();
     table.beginBulk();

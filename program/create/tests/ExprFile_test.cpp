@@ -195,6 +195,22 @@ TEST_F(ExprFileTest, WriterBytes) {
              "0\t\t'Offset\r\n4096\t\t'Size\r\n65534\t\t'Ampl\r\n1\t\t'Cycle\r\n0\t\t'Phase\r\n"
              "50\t\t'Symm\r\n50\t\t'Duty\r\n0\t\t'Transition\r\n\t\t'Y=\r\na*sin(x) + b\r\n\t\t'Const\r\n"
              "a=1;\r\nb=2;\r\nEndPage\r\n'----------------\r\n"},
+        {"constant_lines_with_mixed_breaks_written_with_crlf",
+         [] {
+             CreatePage& p = PageList[4];
+             p.Visited = p.Effect = -1;
+             p.WaveKind = kWaveExpression;
+             p.PageStart = 0;
+             p.PageEnd = 4096;
+             p.Param[kParamSize] = 4096;
+             p.ConstText = QStringLiteral("a=1;\rb=2;\nc=3;\r\nd=4;");
+             p.ExprText = QStringLiteral("a+b+c+d");
+         },
+         QByteArray(kHeaderSamplesCodes) +
+             "StartPage\r\n4\t\t'Page\r\n5\t\t'Type  Expression\r\n0\t\t'Start\r\n4096\t\t'End\r\n"
+             "0\t\t'Offset\r\n4096\t\t'Size\r\n65534\t\t'Ampl\r\n1\t\t'Cycle\r\n0\t\t'Phase\r\n"
+             "50\t\t'Symm\r\n50\t\t'Duty\r\n0\t\t'Transition\r\n\t\t'Y=\r\na+b+c+d\r\n\t\t'Const\r\n"
+             "a=1;\r\nb=2;\r\nc=3;\r\nd=4;\r\nEndPage\r\n'----------------\r\n"},
     };
     for (const Case& c : cases) {
         Reset_CreatePages(0, 201);

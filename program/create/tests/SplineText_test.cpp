@@ -1,6 +1,7 @@
 #include "create/SplineText.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -202,10 +203,17 @@ TEST_F(SplineTextTest, AnyLocaleReadsAndWritesAlike) {
 }
 
 TEST_F(SplineTextTest, UnreadableFileKeepsTheTable) {
-    setPoints(kThree);
-    EXPECT_EQ(Load_SplineText(path("absent.csv")), 71);
-    EXPECT_EQ(currentPoints(), kThree);
-    EXPECT_EQ(boxes_.shownTexts(), QStringList{QStringLiteral("File Read error.\r")});
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.csv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo.csv")).constData(), 0600), 0);
+    // A folder or a FIFO under the name is refused without hanging the read.
+    for (const char* name : {"absent.csv", "folder.csv", "fifo.csv"}) {
+        SCOPED_TRACE(name);
+        boxes_.clear();
+        setPoints(kThree);
+        EXPECT_EQ(Load_SplineText(path(name)), 71);
+        EXPECT_EQ(currentPoints(), kThree);
+        EXPECT_EQ(boxes_.shownTexts(), QStringList{QStringLiteral("File Read error.\r")});
+    }
 }
 
 // n lines X = 0, 1, 2, ... with the last at `last` (no special last when < 0).
