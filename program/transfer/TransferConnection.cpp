@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "RecordField.h"
 #include "TransferState.h"
 #include "core/DeviceService.h"
 #include "core/EngNotation.h"
@@ -33,10 +34,6 @@ int16_t instrumentAddress() { return transferState().TransferDeviceInfo.DeviceAd
 
 // A reply where a number is expected: its leading number (0 when none).
 double replyNumber(const QByteArray& reply) { return leadingNumberOf(QString::fromLatin1(reply)); }
-
-QByteArray fieldBytes(const char* field, size_t size) {
-    return QByteArray(field, static_cast<qsizetype>(strnlen(field, size)));
-}
 
 // Stores bytes into a fixed field, padded with `pad`.
 void storeField(char* field, size_t size, const QByteArray& bytes, char pad) {
@@ -265,8 +262,7 @@ void Load_CommandScript(int32_t count, GpibScript& table, clsGpibCommand& comman
 
     // No "arbsend" row: the memory size's option text names the data
     // command, after a command that selects the memory when it has two fields.
-    const QByteArray option =
-        Trim_ControlChars(fieldBytes(DeviceInfo.MemorySizeOption, sizeof DeviceInfo.MemorySizeOption));
+    const QByteArray option = Trim_ControlChars(fieldBytes(DeviceInfo.MemorySizeOption));
     storeField(DeviceInfo.MemorySizeOption, sizeof DeviceInfo.MemorySizeOption, option, ' ');
     QList<QByteArray> parts;
     Split_Quoted(option, ",", parts);
@@ -342,7 +338,6 @@ int16_t Stop_Sequence() {
         lib.Puts(address, ":SOUR1:SEQ:STAT 0");
     }
     lib.Puts(address, "OUTP1:LOAD INFinity");
-    if (fieldBytes(DeviceInfo.ModelName, sizeof DeviceInfo.ModelName).trimmed() == "QM5520")
-        lib.Puts(address, "OUTP2:LOAD INFinity");
+    if (fieldBytes(DeviceInfo.ModelName).trimmed() == "QM5520") lib.Puts(address, "OUTP2:LOAD INFinity");
     return 0;
 }

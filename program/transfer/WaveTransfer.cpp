@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "FrmGPIBExit.h"
+#include "RecordField.h"
 #include "TransferConnection.h"
 #include "TransferFrame.h"
 #include "TransferSelection.h"
@@ -23,10 +24,6 @@ namespace {
 constexpr int kProgressFull = 1000;
 
 QByteArray decimal(int64_t value) { return QByteArray::number(static_cast<qlonglong>(value)); }
-
-QByteArray fieldText(const char* field, size_t size) {
-    return QByteArray(field, static_cast<qsizetype>(strnlen(field, size)));
-}
 
 bool debugMode() { return Registry() != nullptr && Registry()->DebugMode(); }
 
@@ -86,7 +83,7 @@ QByteArray scriptDataCommand(const DeviceRecord& info, const clsGpibCommand& wav
     add(wave.ArbSize(double(info.MemorySize)));
     add(wave.ArbBank(double(info.MemoryNumber)));
     add(wave.ArbStartAddress(0.0));
-    const QByteArray name = Trim_ControlChars(fieldText(info.MemoryName, sizeof info.MemoryName));
+    const QByteArray name = Trim_ControlChars(fieldBytes(info.MemoryName));
     add(wave.ArbName(name));
     add(wave.ArbFormat());
     add(wave.ArbSend(name));
@@ -177,7 +174,7 @@ QByteArray Block_Header(int64_t length) {
 }
 
 QByteArray Own_DataCommand(const DeviceRecord& record) {
-    const QByteArray name = fieldText(record.MemoryName, sizeof record.MemoryName).trimmed();
+    const QByteArray name = fieldBytes(record.MemoryName).trimmed();
     return ":TRAC:DATA " + decimal(record.MemoryNumber) + ",\"" + name + "\",";
 }
 
