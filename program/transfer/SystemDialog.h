@@ -158,7 +158,9 @@ private:
     double acceptedFrequency_ = 0.0;
     double acceptedPeriod_ = 0.0;
     bool parameterSaved_ = false;
-    bool transferRunning_ = false;  // either of the two below
+    // A transfer runs while a transfer button's run lasts or a transfer
+    // frame is active.
+    bool transferRunning() const { return buttonRunning_ || frameRunning_; }
     bool buttonRunning_ = false;
     bool frameRunning_ = false;
     bool unloaded_ = false;
