@@ -1005,26 +1005,18 @@ void SystemDialog::Txt_GPIB_LostFocus(int index) {
     e->setText(QString::number(DeviceInfo.DeviceAddress));
 }
 
-void SystemDialog::UD_GPIB_UpClick(int index) {
-    if (index == 0) {
-        DeviceInfo.DeviceAddress = stepAddress(DeviceInfo.DeviceAddress, DeviceInfo.DeviceAddressMin,
-                                               DeviceInfo.DeviceAddressMax, Get_ControllerAddress(), true);
-        Txt_GPIB[0]->setText(QString::number(DeviceInfo.DeviceAddress));
-    } else if (index == 1) {
-        DeviceInfo.MemoryNumber = stepMemoryNumber(DeviceInfo.MemoryNumber, DeviceInfo.MemoryNumberMin,
-                                                   DeviceInfo.MemoryNumberMax, true);
-        Txt_GPIB[1]->setText(QString::number(DeviceInfo.MemoryNumber));
-    }
-}
+void SystemDialog::UD_GPIB_UpClick(int index) { stepGpibEntry(index, true); }
 
-void SystemDialog::UD_GPIB_DownClick(int index) {
+void SystemDialog::UD_GPIB_DownClick(int index) { stepGpibEntry(index, false); }
+
+void SystemDialog::stepGpibEntry(int index, bool up) {
     if (index == 0) {
         DeviceInfo.DeviceAddress = stepAddress(DeviceInfo.DeviceAddress, DeviceInfo.DeviceAddressMin,
-                                               DeviceInfo.DeviceAddressMax, Get_ControllerAddress(), false);
+                                               DeviceInfo.DeviceAddressMax, Get_ControllerAddress(), up);
         Txt_GPIB[0]->setText(QString::number(DeviceInfo.DeviceAddress));
     } else if (index == 1) {
         DeviceInfo.MemoryNumber = stepMemoryNumber(DeviceInfo.MemoryNumber, DeviceInfo.MemoryNumberMin,
-                                                   DeviceInfo.MemoryNumberMax, false);
+                                                   DeviceInfo.MemoryNumberMax, up);
         Txt_GPIB[1]->setText(QString::number(DeviceInfo.MemoryNumber));
     }
 }

@@ -141,6 +141,8 @@ private:
     void fillInterfaceList();
     void selectInterface();
     void rebuildRanges();
+    // One step of the address (0) or the memory number (1), shown in its box.
+    void stepGpibEntry(int index, bool up);
     void writeOscillatorTexts();
     void writeUnitTexts(const char* xFormat, const char* yFormat);
     void takeAcceptedTexts();
