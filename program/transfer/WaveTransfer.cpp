@@ -32,18 +32,15 @@ bool debugMode() { return Registry() != nullptr && Registry()->DebugMode(); }
 template <typename T>
 class LockedSpan {
 public:
-    LockedSpan(intptr_t handle, int64_t count) : handle_(handle) {
-        auto* data = static_cast<const T*>(GMem_Lock(handle));
-        const int64_t held = static_cast<int64_t>(GMem_Size(handle) / sizeof(T));
-        if (data) span_ = std::span<const T>(data, static_cast<size_t>(std::clamp<int64_t>(count, 0, held)));
+    LockedSpan(intptr_t handle, int64_t count) : lock_(handle) {
+        if (lock_)
+            span_ = std::span<const T>(
+                lock_.data(), static_cast<size_t>(std::clamp<int64_t>(count, 0, int64_t(lock_.count()))));
     }
-    ~LockedSpan() { GMem_Unlock(handle_); }
-    LockedSpan(const LockedSpan&) = delete;
-    LockedSpan& operator=(const LockedSpan&) = delete;
     std::span<const T> span() const { return span_; }
 
 private:
-    intptr_t handle_;
+    GMemLock<const T> lock_;
     std::span<const T> span_;
 };
 
