@@ -75,6 +75,12 @@ int16_t Gpib_ErrNo(int16_t status) {
 
 int16_t Get_GpibErrNo() { return Gpib_ErrNo(gpibLib().IntfcError); }
 
+bool Report_InterfaceFailure() {
+    if (gpibLib().IntfcError == 0) return false;
+    Show_ErrMessage(Get_GpibErrNo());
+    return true;
+}
+
 int16_t Get_ControllerAddress() {
     clsRegistry* registry = Registry();
     if (registry != nullptr && registry->GpibBusy()) return registry->GpibAddress();
@@ -140,7 +146,7 @@ int16_t Gpib_Close() {
     lib.GpEot(2);
     lib.GpEos(QByteArray("\r\n"));
     lib.Local();
-    if (lib.IntfcError != 0) Show_ErrMessage(Get_GpibErrNo());
+    Report_InterfaceFailure();
     lib.End();
     return 0;
 }
@@ -161,14 +167,14 @@ int16_t Gpib_Puts(int16_t address, const QByteArray& command) {
     if (command.isEmpty()) return 0;
     GPIBLib& lib = gpibLib();
     lib.Puts(address, command);
-    if (lib.IntfcError != 0) Show_ErrMessage(Get_GpibErrNo());
+    Report_InterfaceFailure();
     return lib.IntfcError;
 }
 
 QByteArray Gpib_GetReply(int16_t address) {
     GPIBLib& lib = gpibLib();
     const QByteArray reply = lib.Gets(address);
-    if (lib.IntfcError != 0) Show_ErrMessage(Get_GpibErrNo());
+    Report_InterfaceFailure();
     return reply;
 }
 

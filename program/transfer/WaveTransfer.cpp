@@ -94,14 +94,6 @@ void debugBox(const QByteArray& command) {
     messageService().showMessage(box);
 }
 
-// The interface failure of the last library call, shown once; true when
-// there was one.
-bool failed() {
-    if (gpibLib().IntfcError == 0) return false;
-    Show_ErrMessage(Get_GpibErrNo());
-    return true;
-}
-
 enum class Sent { Done, Cancelled, Failed };
 
 // The GPIB kinds: chunks of at most 512 bytes without END, each followed by
@@ -134,7 +126,7 @@ Sent sendInChunks(int16_t address, const QByteArray& block) {
     }
     QByteArray last = block.mid(sent);
     lib.Data(sizes.size() > 1 ? int16_t(-1) : address, last, true);
-    if (failed()) return Sent::Failed;
+    if (Report_InterfaceFailure()) return Sent::Failed;
     Set_BusyProgress(kProgressFull);
     return Sent::Done;
 }
@@ -160,7 +152,7 @@ bool waitAfterUsbtmcBlock(int16_t address, const QByteArray& block, const clsGpi
         return false;
     }
     lib.Tmo(1);
-    return !failed();
+    return !Report_InterfaceFailure();
 }
 
 }  // namespace
@@ -237,16 +229,16 @@ bool Trans_Wave() {
         if (debugMode()) debugBox(command);
         lib.Tmo(30);
         lib.Puts(address, command);
-        if (failed()) return fail();
+        if (Report_InterfaceFailure()) return fail();
     }
 
     const bool gpibKind = RC_IntfcType != kIntfcUsbtmc && RC_IntfcType != kIntfcUsb488;
     if (RC_IntfcType != kIntfcUsbtmc) {
         // Raw bytes from here: no END with each write, no terminator.
         lib.GpEot(0);
-        if (failed()) return fail();
+        if (Report_InterfaceFailure()) return fail();
         lib.GpEos(QByteArray());
-        if (failed()) return fail();
+        if (Report_InterfaceFailure()) return fail();
     }
     Show_BusyWindow(QStringLiteral("Send data"), kProgressFull);
 
@@ -254,15 +246,15 @@ bool Trans_Wave() {
         if (own) {
             lib.Tmo(30);
             lib.Data_SCPI(address, header, *block, false);
-            if (failed() || !waitAfterUsbtmcBlock(address, *block, init)) return fail();
+            if (Report_InterfaceFailure() || !waitAfterUsbtmcBlock(address, *block, init)) return fail();
         } else {
             lib.Data(address, *block, true);
-            if (failed()) return fail();
+            if (Report_InterfaceFailure()) return fail();
         }
     } else if (!gpibKind) {
         QByteArray whole = own ? header + *block : *block;
         lib.Data(address, whole, true);
-        if (failed()) return fail();
+        if (Report_InterfaceFailure()) return fail();
         lib.GpEot(2);
     } else {
         if (own && Gpib_Puts(address, header) != 0) return fail();
