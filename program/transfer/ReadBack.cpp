@@ -129,12 +129,10 @@ int16_t Read_RecvData(int32_t divisor) {
     if (form == 0) {
         const int32_t count = static_cast<int32_t>(std::min<qsizetype>(body / 2, kWaveBufferPoints));
         Save_Undo();
-        auto* wave = static_cast<int16_t*>(GMem_Lock(WaveHandle[CurWave]));
-        const int32_t room = static_cast<int32_t>(GMem_Size(WaveHandle[CurWave]) / 2);
-        if (wave)
-            for (int32_t i = 0; i < std::min(count, room); ++i)
-                wave[i] = qFromBigEndian<int16_t>(bytes + 8 + 2 * qsizetype(i));
-        GMem_Unlock(WaveHandle[CurWave]);
+        const GMemLock<int16_t> wave(WaveHandle[CurWave]);
+        const int32_t room = static_cast<int32_t>(wave.count());
+        for (int32_t i = 0; i < std::min(count, room); ++i)
+            wave[size_t(i)] = qFromBigEndian<int16_t>(bytes + 8 + 2 * qsizetype(i));
         return 0;
     }
     if (form == 1) {

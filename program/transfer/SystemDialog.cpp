@@ -535,7 +535,7 @@ void SystemDialog::Btn_Cancel_Click() {
 }
 
 void SystemDialog::reject() {
-    if (transferRunning_) return;
+    if (transferRunning()) return;
     Btn_Cancel_Click();
 }
 
@@ -543,7 +543,7 @@ void SystemDialog::closeEvent(QCloseEvent* event) {
     // The close box is Cancel, so the main window never stays locked; while
     // a transfer runs the dialog cannot be closed.
     event->ignore();
-    if (!isVisible() || transferRunning_) return;
+    if (!isVisible() || transferRunning()) return;
     Btn_Cancel_Click();
 }
 
@@ -1005,26 +1005,18 @@ void SystemDialog::Txt_GPIB_LostFocus(int index) {
     e->setText(QString::number(DeviceInfo.DeviceAddress));
 }
 
-void SystemDialog::UD_GPIB_UpClick(int index) {
-    if (index == 0) {
-        DeviceInfo.DeviceAddress = stepAddress(DeviceInfo.DeviceAddress, DeviceInfo.DeviceAddressMin,
-                                               DeviceInfo.DeviceAddressMax, Get_ControllerAddress(), true);
-        Txt_GPIB[0]->setText(QString::number(DeviceInfo.DeviceAddress));
-    } else if (index == 1) {
-        DeviceInfo.MemoryNumber = stepMemoryNumber(DeviceInfo.MemoryNumber, DeviceInfo.MemoryNumberMin,
-                                                   DeviceInfo.MemoryNumberMax, true);
-        Txt_GPIB[1]->setText(QString::number(DeviceInfo.MemoryNumber));
-    }
-}
+void SystemDialog::UD_GPIB_UpClick(int index) { stepGpibEntry(index, true); }
 
-void SystemDialog::UD_GPIB_DownClick(int index) {
+void SystemDialog::UD_GPIB_DownClick(int index) { stepGpibEntry(index, false); }
+
+void SystemDialog::stepGpibEntry(int index, bool up) {
     if (index == 0) {
         DeviceInfo.DeviceAddress = stepAddress(DeviceInfo.DeviceAddress, DeviceInfo.DeviceAddressMin,
-                                               DeviceInfo.DeviceAddressMax, Get_ControllerAddress(), false);
+                                               DeviceInfo.DeviceAddressMax, Get_ControllerAddress(), up);
         Txt_GPIB[0]->setText(QString::number(DeviceInfo.DeviceAddress));
     } else if (index == 1) {
         DeviceInfo.MemoryNumber = stepMemoryNumber(DeviceInfo.MemoryNumber, DeviceInfo.MemoryNumberMin,
-                                                   DeviceInfo.MemoryNumberMax, false);
+                                                   DeviceInfo.MemoryNumberMax, up);
         Txt_GPIB[1]->setText(QString::number(DeviceInfo.MemoryNumber));
     }
 }
@@ -1074,7 +1066,7 @@ void SystemDialog::updateTransferButtons() {
     // A running loop test is ended by pressing its button again.
     const bool loop = Loop_TestRunning();
     for (int i = 0; i < 3; ++i)
-        Btn_Trans[size_t(i)]->setEnabled(offered && (!transferRunning_ || (loop && i != 0)));
+        Btn_Trans[size_t(i)]->setEnabled(offered && (!transferRunning() || (loop && i != 0)));
 }
 
 void SystemDialog::syncTransferSelection() {
@@ -1093,11 +1085,11 @@ void SystemDialog::setTransferRunning(bool running) {
 void SystemDialog::applyTransferLock() {
     // A button's run may hold several transfers (the loop test): the end of
     // one of them leaves the dialog locked until the run is over.
-    transferRunning_ = buttonRunning_ || frameRunning_;
-    Btn_OK->setEnabled(!transferRunning_);
-    Btn_Cancel->setEnabled(!transferRunning_);
-    Comb_System->setEnabled(!transferRunning_);
-    Comb_Intfc->setEnabled(!transferRunning_);
+    const bool running = transferRunning();
+    Btn_OK->setEnabled(!running);
+    Btn_Cancel->setEnabled(!running);
+    Comb_System->setEnabled(!running);
+    Comb_Intfc->setEnabled(!running);
     updateTransferButtons();
 }
 
@@ -1108,7 +1100,7 @@ void SystemDialog::Btn_Trans_Click(int index) {
         if (hooks_.loopTest) hooks_.loopTest();
         return;
     }
-    if (transferRunning_) return;
+    if (transferRunning()) return;
     if (RC_IntfcType == kUsbtmcKind && !prepareUsbTransfer()) return;
     const bool loop = Registry() != nullptr && Registry()->LoopTest();
     const auto run = [this](const std::function<int16_t()>& transfer) -> int16_t {

@@ -141,6 +141,8 @@ private:
     void fillInterfaceList();
     void selectInterface();
     void rebuildRanges();
+    // One step of the address (0) or the memory number (1), shown in its box.
+    void stepGpibEntry(int index, bool up);
     void writeOscillatorTexts();
     void writeUnitTexts(const char* xFormat, const char* yFormat);
     void takeAcceptedTexts();
@@ -158,7 +160,9 @@ private:
     double acceptedFrequency_ = 0.0;
     double acceptedPeriod_ = 0.0;
     bool parameterSaved_ = false;
-    bool transferRunning_ = false;  // either of the two below
+    // A transfer runs while a transfer button's run lasts or a transfer
+    // frame is active.
+    bool transferRunning() const { return buttonRunning_ || frameRunning_; }
     bool buttonRunning_ = false;
     bool frameRunning_ = false;
     bool unloaded_ = false;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "RecordField.h"
 #include "TransferState.h"
 #include "core/DeviceService.h"
 #include "core/EngNotation.h"
@@ -33,10 +34,6 @@ int16_t instrumentAddress() { return transferState().TransferDeviceInfo.DeviceAd
 
 // A reply where a number is expected: its leading number (0 when none).
 double replyNumber(const QByteArray& reply) { return leadingNumberOf(QString::fromLatin1(reply)); }
-
-QByteArray fieldBytes(const char* field, size_t size) {
-    return QByteArray(field, static_cast<qsizetype>(strnlen(field, size)));
-}
 
 // Stores bytes into a fixed field, padded with `pad`.
 void storeField(char* field, size_t size, const QByteArray& bytes, char pad) {
@@ -77,6 +74,12 @@ int16_t Gpib_ErrNo(int16_t status) {
 }
 
 int16_t Get_GpibErrNo() { return Gpib_ErrNo(gpibLib().IntfcError); }
+
+bool Report_InterfaceFailure() {
+    if (gpibLib().IntfcError == 0) return false;
+    Show_ErrMessage(Get_GpibErrNo());
+    return true;
+}
 
 int16_t Get_ControllerAddress() {
     clsRegistry* registry = Registry();
@@ -143,7 +146,7 @@ int16_t Gpib_Close() {
     lib.GpEot(2);
     lib.GpEos(QByteArray("\r\n"));
     lib.Local();
-    if (lib.IntfcError != 0) Show_ErrMessage(Get_GpibErrNo());
+    Report_InterfaceFailure();
     lib.End();
     return 0;
 }
@@ -164,14 +167,14 @@ int16_t Gpib_Puts(int16_t address, const QByteArray& command) {
     if (command.isEmpty()) return 0;
     GPIBLib& lib = gpibLib();
     lib.Puts(address, command);
-    if (lib.IntfcError != 0) Show_ErrMessage(Get_GpibErrNo());
+    Report_InterfaceFailure();
     return lib.IntfcError;
 }
 
 QByteArray Gpib_GetReply(int16_t address) {
     GPIBLib& lib = gpibLib();
     const QByteArray reply = lib.Gets(address);
-    if (lib.IntfcError != 0) Show_ErrMessage(Get_GpibErrNo());
+    Report_InterfaceFailure();
     return reply;
 }
 
@@ -265,8 +268,7 @@ void Load_CommandScript(int32_t count, GpibScript& table, clsGpibCommand& comman
 
     // No "arbsend" row: the memory size's option text names the data
     // command, after a command that selects the memory when it has two fields.
-    const QByteArray option =
-        Trim_ControlChars(fieldBytes(DeviceInfo.MemorySizeOption, sizeof DeviceInfo.MemorySizeOption));
+    const QByteArray option = Trim_ControlChars(fieldBytes(DeviceInfo.MemorySizeOption));
     storeField(DeviceInfo.MemorySizeOption, sizeof DeviceInfo.MemorySizeOption, option, ' ');
     QList<QByteArray> parts;
     Split_Quoted(option, ",", parts);
@@ -342,7 +344,6 @@ int16_t Stop_Sequence() {
         lib.Puts(address, ":SOUR1:SEQ:STAT 0");
     }
     lib.Puts(address, "OUTP1:LOAD INFinity");
-    if (fieldBytes(DeviceInfo.ModelName, sizeof DeviceInfo.ModelName).trimmed() == "QM5520")
-        lib.Puts(address, "OUTP2:LOAD INFinity");
+    if (fieldBytes(DeviceInfo.ModelName).trimmed() == "QM5520") lib.Puts(address, "OUTP2:LOAD INFinity");
     return 0;
 }

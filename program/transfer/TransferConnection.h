@@ -46,6 +46,9 @@ QByteArray Gpib_GetReply(int16_t address);
 int16_t Gpib_ErrNo(int16_t status);
 // The message code of the library's last failure.
 int16_t Get_GpibErrNo();
+// Shows the message of the last library call's failure, when it failed;
+// true when it did.
+bool Report_InterfaceFailure();
 
 // Waits while the windows keep working (the busy window's cancel button);
 // a negative time returns at once. Cannot be interrupted.

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "FrmGPIBExit.h"
+#include "RecordField.h"
 #include "TransferConnection.h"
 #include "TransferFrame.h"
 #include "TransferSelection.h"
@@ -24,10 +25,6 @@ constexpr int kProgressFull = 1000;
 
 QByteArray decimal(int64_t value) { return QByteArray::number(static_cast<qlonglong>(value)); }
 
-QByteArray fieldText(const char* field, size_t size) {
-    return QByteArray(field, static_cast<qsizetype>(strnlen(field, size)));
-}
-
 bool debugMode() { return Registry() != nullptr && Registry()->DebugMode(); }
 
 // A block handle's data as a span of at most `count` elements, locked for
@@ -35,18 +32,15 @@ bool debugMode() { return Registry() != nullptr && Registry()->DebugMode(); }
 template <typename T>
 class LockedSpan {
 public:
-    LockedSpan(intptr_t handle, int64_t count) : handle_(handle) {
-        auto* data = static_cast<const T*>(GMem_Lock(handle));
-        const int64_t held = static_cast<int64_t>(GMem_Size(handle) / sizeof(T));
-        if (data) span_ = std::span<const T>(data, static_cast<size_t>(std::clamp<int64_t>(count, 0, held)));
+    LockedSpan(intptr_t handle, int64_t count) : lock_(handle) {
+        if (lock_)
+            span_ = std::span<const T>(
+                lock_.data(), static_cast<size_t>(std::clamp<int64_t>(count, 0, int64_t(lock_.count()))));
     }
-    ~LockedSpan() { GMem_Unlock(handle_); }
-    LockedSpan(const LockedSpan&) = delete;
-    LockedSpan& operator=(const LockedSpan&) = delete;
     std::span<const T> span() const { return span_; }
 
 private:
-    intptr_t handle_;
+    GMemLock<const T> lock_;
     std::span<const T> span_;
 };
 
@@ -86,7 +80,7 @@ QByteArray scriptDataCommand(const DeviceRecord& info, const clsGpibCommand& wav
     add(wave.ArbSize(double(info.MemorySize)));
     add(wave.ArbBank(double(info.MemoryNumber)));
     add(wave.ArbStartAddress(0.0));
-    const QByteArray name = Trim_ControlChars(fieldText(info.MemoryName, sizeof info.MemoryName));
+    const QByteArray name = Trim_ControlChars(fieldBytes(info.MemoryName));
     add(wave.ArbName(name));
     add(wave.ArbFormat());
     add(wave.ArbSend(name));
@@ -98,14 +92,6 @@ void debugBox(const QByteArray& command) {
     box.title = QStringLiteral("GpPuts");
     box.text = QLatin1Char('\'') + QString::fromLatin1(command) + QLatin1Char('\'');
     messageService().showMessage(box);
-}
-
-// The interface failure of the last library call, shown once; true when
-// there was one.
-bool failed() {
-    if (gpibLib().IntfcError == 0) return false;
-    Show_ErrMessage(Get_GpibErrNo());
-    return true;
 }
 
 enum class Sent { Done, Cancelled, Failed };
@@ -140,7 +126,7 @@ Sent sendInChunks(int16_t address, const QByteArray& block) {
     }
     QByteArray last = block.mid(sent);
     lib.Data(sizes.size() > 1 ? int16_t(-1) : address, last, true);
-    if (failed()) return Sent::Failed;
+    if (Report_InterfaceFailure()) return Sent::Failed;
     Set_BusyProgress(kProgressFull);
     return Sent::Done;
 }
@@ -166,7 +152,7 @@ bool waitAfterUsbtmcBlock(int16_t address, const QByteArray& block, const clsGpi
         return false;
     }
     lib.Tmo(1);
-    return !failed();
+    return !Report_InterfaceFailure();
 }
 
 }  // namespace
@@ -177,7 +163,7 @@ QByteArray Block_Header(int64_t length) {
 }
 
 QByteArray Own_DataCommand(const DeviceRecord& record) {
-    const QByteArray name = fieldText(record.MemoryName, sizeof record.MemoryName).trimmed();
+    const QByteArray name = fieldBytes(record.MemoryName).trimmed();
     return ":TRAC:DATA " + decimal(record.MemoryNumber) + ",\"" + name + "\",";
 }
 
@@ -243,16 +229,16 @@ bool Trans_Wave() {
         if (debugMode()) debugBox(command);
         lib.Tmo(30);
         lib.Puts(address, command);
-        if (failed()) return fail();
+        if (Report_InterfaceFailure()) return fail();
     }
 
     const bool gpibKind = RC_IntfcType != kIntfcUsbtmc && RC_IntfcType != kIntfcUsb488;
     if (RC_IntfcType != kIntfcUsbtmc) {
         // Raw bytes from here: no END with each write, no terminator.
         lib.GpEot(0);
-        if (failed()) return fail();
+        if (Report_InterfaceFailure()) return fail();
         lib.GpEos(QByteArray());
-        if (failed()) return fail();
+        if (Report_InterfaceFailure()) return fail();
     }
     Show_BusyWindow(QStringLiteral("Send data"), kProgressFull);
 
@@ -260,15 +246,15 @@ bool Trans_Wave() {
         if (own) {
             lib.Tmo(30);
             lib.Data_SCPI(address, header, *block, false);
-            if (failed() || !waitAfterUsbtmcBlock(address, *block, init)) return fail();
+            if (Report_InterfaceFailure() || !waitAfterUsbtmcBlock(address, *block, init)) return fail();
         } else {
             lib.Data(address, *block, true);
-            if (failed()) return fail();
+            if (Report_InterfaceFailure()) return fail();
         }
     } else if (!gpibKind) {
         QByteArray whole = own ? header + *block : *block;
         lib.Data(address, whole, true);
-        if (failed()) return fail();
+        if (Report_InterfaceFailure()) return fail();
         lib.GpEot(2);
     } else {
         if (own && Gpib_Puts(address, header) != 0) return fail();

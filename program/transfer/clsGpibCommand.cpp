@@ -1,9 +1,9 @@
 #include "clsGpibCommand.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "NumberPicture.h"
+#include "RecordField.h"
 #include "core/EngNotation.h"
 #include "core/MessageService.h"
 #include "core/NumberText.h"
@@ -83,13 +83,9 @@ std::optional<int16_t> errMaskNumber(const QByteArray& text) {
     return static_cast<int16_t>(static_cast<uint16_t>(static_cast<int32_t>(number) & 0xFFFF));
 }
 
-QByteArray fieldBytes(const char* field, size_t size) {
-    return QByteArray(field, static_cast<qsizetype>(strnlen(field, size)));
-}
-
 // The memory name as the record holds it: 32 characters, blank-padded.
 QByteArray memoryNameField() {
-    QByteArray name = fieldBytes(DeviceInfo.MemoryName, sizeof DeviceInfo.MemoryName);
+    QByteArray name = fieldBytes(DeviceInfo.MemoryName);
     return name.leftJustified(static_cast<qsizetype>(sizeof DeviceInfo.MemoryName), ' ');
 }
 
@@ -123,7 +119,7 @@ QByteArray Replace_Placeholders(const QByteArray& text) {
         if (token == "$ARBNUM$") {
             out += QByteArray::number(DeviceInfo.MemoryNumber) + ',';
         } else if (token == "$ARBNAME$") {
-            out += fieldBytes(DeviceInfo.MemoryName, sizeof DeviceInfo.MemoryName).trimmed() + ',';
+            out += fieldBytes(DeviceInfo.MemoryName).trimmed() + ',';
         } else if (token == "$CH$") {
             out += QByteArray::number(int32_t(DeviceInfo.ChannelIndex) + 1);
         } else {
