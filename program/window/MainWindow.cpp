@@ -914,7 +914,6 @@ void MainWindow::Form_Resize() {
     const int x2 = layoutMainWindow(rects, input);
     applyRects(rects);
     c_.Line1->setGeometry(0, 0, x2 + 1, 2);
-    laidOut_ = true;
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
