@@ -1,7 +1,9 @@
 #include "ProgramWindows.h"
 
 #include "ProgramPrint.h"
+#include "core/EditorState.h"
 #include "core/WindowSeams.h"
+#include "core/clsRegistry.h"
 #include "create/CalcDialog.h"
 #include "create/CreateTool.h"
 #include "create/ElasticDialog.h"
@@ -80,4 +82,11 @@ MainWindow* Main(ProgramWindows& windows, const QString& commandLine) {
     window->Form_Load(commandLine);
     window->show();
     return window;
+}
+
+void endRun(std::unique_ptr<ProgramWindows>& windows) {
+    if (!windows) return;
+    windows.reset();
+    Free_WaveMemory();
+    Release_Registry();
 }

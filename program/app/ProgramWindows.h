@@ -52,3 +52,8 @@ private:
 // ends the program (ProgramEnd, core/ProgramEnd.h) when the start cannot go
 // on.
 MainWindow* Main(ProgramWindows& windows, const QString& commandLine);
+
+// The end of a run, whatever way it ended: the windows go first, then the
+// wave memories they draw and the settings object (the count of running
+// copies goes back). Nothing when the windows are already gone.
+void endRun(std::unique_ptr<ProgramWindows>& windows);

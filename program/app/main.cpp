@@ -6,9 +6,7 @@
 
 #include "ProgramWindows.h"
 #include "TestHooks.h"
-#include "core/EditorState.h"
 #include "core/ProgramEnd.h"
-#include "core/clsRegistry.h"
 #include "transfer/InterfaceWiring.h"
 #include "window/MainWindow.h"
 
@@ -33,10 +31,6 @@ int main(int argc, char** argv) {
     } catch (const ProgramEnd& end) {
         exitCode = end.exitCode;
     }
-    // Whatever way the run ended, the count of running copies goes back and
-    // the wave memories are freed, after every window that can draw them.
-    windows.reset();
-    Free_WaveMemory();
-    Release_Registry();
+    endRun(windows);
     return exitCode;
 }

@@ -14,25 +14,15 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "core/PictureBox.h"
+#include "PicturePixels.h"
 #include "core/Messages.h"
+#include "core/PictureBox.h"
 #include "core/Rounding.h"
 #include "core/TextBoxHelpers.h"
 #include "core/UnitConv.h"
 #include "core/state.h"
 
 namespace {
-
-int16_t pixels16(int v) { return static_cast<int16_t>(std::clamp(v, 0, int(INT16_MAX))); }
-
-// Fix(): toward zero, as a pixel the conversions take.
-int16_t fixPixel(double x) {
-    return static_cast<int16_t>(std::clamp<int32_t>(truncToInt32(x), INT16_MIN, INT16_MAX));
-}
-
-int16_t floorPixel(double x) {
-    return static_cast<int16_t>(std::clamp<int32_t>(floorToInt32(x), INT16_MIN, INT16_MAX));
-}
 
 EditRange& currentRange() { return EditRanges[CurWave == 1 ? 1 : 0]; }
 
@@ -112,13 +102,13 @@ void MainEditing::Wave_MouseDown(QWidget* picture, Qt::MouseButton button, Qt::K
                                  double x, double y) {
     if (!picture || button != Qt::LeftButton) return;
     const Qt::KeyboardModifiers mods = shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    const int16_t w = pixels16(picture->width());
+    const int16_t w = pictureExtent(picture->width());
     const bool digitalShown = frmDigital_ && frmDigital_->isVisible();
     EditRange& range = currentRange();
     const bool pointMode = ActiveWindowId == kWindowInterpolation && picture == pictWave_;
     if (mods == Qt::NoModifier) {
         // The interpolation tool's point picking comes first in its mode.
-        if (pointMode && Picking.mouseDown(x, y, false, w, pixels16(picture->height()))) return;
+        if (pointMode && Picking.mouseDown(x, y, false, w, pictureExtent(picture->height()))) return;
         if (picture->cursor().shape() == Qt::SizeHorCursor) {
             MarkerDragging = true;
             return;
@@ -132,7 +122,7 @@ void MainEditing::Wave_MouseDown(QWidget* picture, Qt::MouseButton button, Qt::K
         }
     } else if (mods == Qt::ControlModifier) {
         if (ActiveWindowId == kWindowInterpolation) {
-            if (pointMode) Picking.mouseDown(x, y, true, w, pixels16(picture->height()));
+            if (pointMode) Picking.mouseDown(x, y, true, w, pictureExtent(picture->height()));
             return;
         }
         if (!digitalShown) return;
@@ -146,8 +136,8 @@ void MainEditing::Wave_MouseMove(QWidget* picture, double x, double y) {
     if (!picture) return;
     if (x < 0 || x > picture->width() || y < 0 || y > picture->height()) return;
     Check_Marker_Cursor(picture, x, y);
-    const int16_t w = pixels16(picture->width());
-    const int16_t h = pixels16(picture->height());
+    const int16_t w = pictureExtent(picture->width());
+    const int16_t h = pictureExtent(picture->height());
     const QString xText = XGrid_Text(floorPixel(x), w);
     for (QLineEdit* edit : c_.Txt_Cur_X) edit->setText(xText);
     c_.Txt_Cur_Y->setText(YGrid_Text(floorPixel(y), h));
@@ -171,7 +161,7 @@ void MainEditing::Wave_MouseMove(QWidget* picture, double x, double y) {
 
 void MainEditing::Check_Marker_Cursor(QWidget* picture, double x, double y) {
     if (!picture) return;
-    const int16_t w = pixels16(picture->width());
+    const int16_t w = pictureExtent(picture->width());
     const EditRange& range = currentRange();
     double a = range.MarkA, b = range.MarkB;  // the conversion limits its argument: copies
     HoverInput in;
@@ -196,8 +186,8 @@ void MainEditing::Pict_Wave_MouseUp(double x, double y) {
         return;
     }
     // In interpolation mode the release commits a dragged point (and redraws).
-    Picking.mouseUp(x, y, pictWave_->width(), pictWave_->height(), pixels16(pictWave_->width()),
-                    pixels16(pictWave_->height()));
+    Picking.mouseUp(x, y, pictWave_->width(), pictWave_->height(), pictureExtent(pictWave_->width()),
+                    pictureExtent(pictWave_->height()));
     setPointer(pictWave_, PicturePointer::Cross);
 }
 
@@ -208,7 +198,7 @@ void MainEditing::Pict_Wave_KeyPress(int key) {
 void MainEditing::Pict_Digital_MouseUp(double x, double y) {
     bool redraw = false;
     if (Rows.DragSourceRow != 0 && pictDigital_) {
-        const int16_t w = pixels16(pictDigital_->width());
+        const int16_t w = pictureExtent(pictDigital_->width());
         auto beforeCopy = [this] {
             if (hooks_.saveUndo) hooks_.saveUndo();
             if (hooks_.setDigitalRedrawOnly) hooks_.setDigitalRedrawOnly(false);

@@ -1,8 +1,8 @@
 // The editing's hooks into the main window and its wave view.
-#include <algorithm>
 
 #include "MainEditing.h"
 #include "MainWindow.h"
+#include "PicturePixels.h"
 #include "WaveView.h"
 #include "WaveViewController.h"
 #include "core/EditorState.h"
@@ -22,13 +22,14 @@ MainEditing* attachMainEditing(MainWindow* window) {
     hooks.moveMarker = [window](QWidget* picture) { window->waveView()->Move_Marker(picture); };
     hooks.saveUndo = [] { Save_Undo(); };
     hooks.setDigitalRedrawOnly = [](bool on) { DigitalRedrawOnly = on; };
-    auto* editing = new MainEditing(window, window->controls(), window->SpanLock, window->LockedSpan, std::move(hooks));
+    auto* editing =
+        new MainEditing(window, window->controls(), window->SpanLock, window->LockedSpan, std::move(hooks));
     // The points drawn over the wave while the interpolation tool is open.
     QWidget* picture = window->controls().Pict_Wave;
     window->waveView()->setSplineDraw([editing, picture](QtDrawCtx& dc) {
         if (picture == nullptr) return;
-        editing->Picking.Spline_Draw(dc.ctx(), static_cast<int16_t>(std::clamp(picture->width(), 0, 32767)),
-                                     static_cast<int16_t>(std::clamp(picture->height(), 0, 32767)));
+        editing->Picking.Spline_Draw(dc.ctx(), pictureExtent(picture->width()),
+                                     pictureExtent(picture->height()));
     });
     return editing;
 }

@@ -748,29 +748,21 @@ void MainWindow::Opt_DlgSel_Click(int index) {
         return;
     }
     Enter_Tool(int16_t(index));
-    if (!tool->IsModal()) {
-        // The modeless interpolation dialog gives the window back from its
-        // own close; one that failed to come up, or closed itself while it
-        // came up, gives it back here.
-        try {
-            tool->Show_Tool();
-        } catch (...) {
-            Restore_MainWindow();
-            throw;
-        }
-        SplineDialogSeam* spline = windowSeams().spline;
-        if (ActiveWindowId == index && spline == tool && !spline->IsShown()) Restore_MainWindow();
-        return;
-    }
-    // A modal tool gives the window back when it closes; an error that
-    // ends it any other way must not leave the window locked.
+    const bool modal = tool->IsModal();
+    // An error that ends the tool any other way than its close must not
+    // leave the window locked.
     try {
         tool->Show_Tool();
     } catch (...) {
         Restore_MainWindow();
         throw;
     }
-    if (ActiveWindowId == index) Restore_MainWindow();
+    if (ActiveWindowId != index) return;  // the tool's close gave the window back
+    // A modal tool has closed by now. The modeless interpolation dialog
+    // gives the window back from its own close; one that failed to come up,
+    // or closed itself while it came up, gives it back here.
+    SplineDialogSeam* spline = windowSeams().spline;
+    if (modal || (spline == tool && !spline->IsShown())) Restore_MainWindow();
 }
 
 void MainWindow::Opt_DspSel_Click(int index) {
@@ -922,7 +914,6 @@ void MainWindow::Form_Resize() {
     const int x2 = layoutMainWindow(rects, input);
     applyRects(rects);
     c_.Line1->setGeometry(0, 0, x2 + 1, 2);
-    laidOut_ = true;
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

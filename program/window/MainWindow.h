@@ -138,8 +138,6 @@ private:
     int16_t lockedBy_ = -1;
     QVector<QPointer<QWidget>> toolWindows_;
     QVector<bool> SavedVisible;
-    bool laidOut_ = false;
     bool inResize_ = false;
-    bool closing_ = false;
     bool closeAccepted_ = false;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "PicturePixels.h"
 #include "core/EngNotation.h"
 #include "core/Rounding.h"
 #include "core/UnitConv.h"
@@ -18,11 +19,6 @@ double within(double v, double lo, double hi) {
 double lockedSpanWithin(double& lockedSpan, double memorySize) {
     lockedSpan = within(lockedSpan, 0.0, std::max(memorySize, 0.0));
     return lockedSpan;
-}
-
-int16_t pixelOf(double x) {
-    const int32_t p = floorToInt32(x);
-    return static_cast<int16_t>(std::clamp<int32_t>(p, INT16_MIN, INT16_MAX));
 }
 
 }  // namespace
@@ -139,4 +135,4 @@ std::optional<double> markerTextToIndex(QStringView text) {
 
 double spanTextToIndex(QStringView text) { return XSpan_To_IndexSpan(EngVal(text)); }
 
-double dragPosition(double x, int16_t width) { return roundHalfEven(XPixel_To_Index(pixelOf(x), width)); }
+double dragPosition(double x, int16_t width) { return roundHalfEven(XPixel_To_Index(floorPixel(x), width)); }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Rounding.h"
+#include "PicturePixels.h"
 #include "core/UnitConv.h"
 #include "core/WindowSeams.h"
 #include "core/state.h"
@@ -12,9 +12,6 @@
 namespace {
 
 constexpr double kHitPixels = 2;
-
-// A picture coordinate as the pixel the conversions take.
-int16_t pixel(double v) { return static_cast<int16_t>(std::clamp(truncToInt32(v), -32768, 32767)); }
 
 double memorySize() { return static_cast<double>(DeviceInfo.MemorySize); }
 
@@ -69,8 +66,8 @@ void SplinePicking::rememberStart() {
 }
 
 bool SplinePicking::mouseDown(double X, double Y, bool ctrl, int16_t w, int16_t h) {
-    const double x = XPixel_To_Index(pixel(X), w);
-    const double y = YPixel_To_Code(pixel(Y), h);
+    const double x = XPixel_To_Index(fixPixel(X), w);
+    const double y = YPixel_To_Code(fixPixel(Y), h);
     const int16_t found = Change_Spline_Select(x, y, w, h);
     moved_ = false;
     if (!ctrl) {
@@ -104,8 +101,8 @@ bool SplinePicking::mouseMove(double X, double Y, int16_t w, int16_t h) {
         const double N = memorySize();
         const bool firstEnd = i == 0 && SplineX[0] == 0;
         const bool closingEnd = i == SplinePointCount - 1 && SplineX[i] == N;
-        if (!firstEnd && !closingEnd) SplineX[i] = XPixel_To_Index(pixel(X), w);
-        SplineY[i] = YPixel_To_Code(pixel(Y), h);
+        if (!firstEnd && !closingEnd) SplineX[i] = XPixel_To_Index(fixPixel(X), w);
+        SplineY[i] = YPixel_To_Code(fixPixel(Y), h);
     }
     if (drawWave) drawWave();
     return true;
@@ -114,8 +111,8 @@ bool SplinePicking::mouseMove(double X, double Y, int16_t w, int16_t h) {
 void SplinePicking::mouseUp(double X, double Y, double scaleWidth, double scaleHeight, int16_t w, int16_t h) {
     X = std::min(X, scaleWidth);
     Y = std::min(Y, scaleHeight);
-    const double x = XPixel_To_Index(pixel(std::floor(X)), w);
-    double y = YPixel_To_Code(pixel(std::floor(Y)), h);
+    const double x = XPixel_To_Index(floorPixel(X), w);
+    double y = YPixel_To_Code(floorPixel(Y), h);
     const int16_t i = SelectedSplinePoint;
     if (SplineDragState != 0 && !moved_ && i >= 0 && i < SplinePointCount) {
         selectRow(i + 1);

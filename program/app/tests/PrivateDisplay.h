@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QString>
 
@@ -38,6 +39,18 @@ public:
     }
     bool ready() const { return !name_.isEmpty(); }
     QString name() const { return QString::fromLatin1(name_); }
+
+    // A program started with `env` shows its windows on this display.
+    void showProgramsOn(QProcessEnvironment& env) const {
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("DISPLAY", name());
+        // The X keyboard library hands strndup a length beyond the end of a
+        // string that ends earlier; that is valid C, but the sanitizer's
+        // strict string check counts it. Keep that check off for a program
+        // on X.
+        const QString asan = env.value("ASAN_OPTIONS");
+        env.insert("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "strict_string_checks=0");
+    }
 
 private:
     QProcess server_;

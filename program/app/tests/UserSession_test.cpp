@@ -298,11 +298,8 @@ protected:
 
     // The end of the run as main() has it after its event loop.
     void stop() {
-        if (!windows_) return;
-        windows_.reset();
+        endRun(windows_);
         window_ = nullptr;
-        Free_WaveMemory();
-        Release_Registry();
     }
 
     // The main window active again (after a window over it closed), so

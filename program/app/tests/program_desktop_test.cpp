@@ -27,14 +27,7 @@ protected:
     void SetUp() override {
         if (!display_.ready()) GTEST_SKIP() << "no X server can be started";
         run_.copyShipped();
-        run_.env().insert("QT_QPA_PLATFORM", "xcb");
-        run_.env().insert("DISPLAY", display_.name());
-        // The X keyboard library hands strndup a length beyond the end of a
-        // string that ends earlier; that is valid C, but the sanitizer's
-        // strict string check counts it. Keep that check off for the
-        // program on X.
-        const QString asan = run_.env().value("ASAN_OPTIONS");
-        run_.env().insert("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "strict_string_checks=0");
+        display_.showProgramsOn(run_.env());
     }
     PrivateDisplay display_;
     ProgramRun run_;

@@ -92,13 +92,9 @@ protected:
         const QDir data(QStringLiteral(ONDREL_SOURCE_DIR "/data"));
         for (const QString& name : data.entryList({"*.SYS", "USBTMC.ID", "pwf.fnc"}, QDir::Files))
             ASSERT_TRUE(QFile::copy(data.filePath(name), QDir(run_.programFolder()).filePath(name)));
-        run_.env().insert("QT_QPA_PLATFORM", "xcb");
-        run_.env().insert("DISPLAY", display_.name());
+        display_.showProgramsOn(run_.env());
         // Each copy confirms its own exit.
         run_.env().insert("ONDREL_MESSAGE_ANSWERS", "Yes");
-        // As for every program on X under the sanitizer (see the desktop test).
-        const QString asan = run_.env().value("ASAN_OPTIONS");
-        run_.env().insert("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "strict_string_checks=0");
     }
 
     void TearDown() override {

@@ -57,10 +57,8 @@ protected:
     // object go.
     void stopWindow() {
         if (!windows_) return;
-        windows_.reset();
+        endRun(windows_);
         window_ = nullptr;
-        Free_WaveMemory();
-        Release_Registry();
         use_.reset();
     }
 

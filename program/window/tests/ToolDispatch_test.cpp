@@ -25,6 +25,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "MainWindowLook.h"
 #include "StartedMainWindow.h"
 #include "core/FileDialogService.h"
 #include "core/Language.h"
@@ -37,30 +38,6 @@
 namespace {
 
 const char* const kToolItems[] = {"Menu_Create", "Menu_Compress", "Menu_Spline", "Menu_Compute", "Menu_Pwf"};
-const char* const kMenus[] = {"Menu_File", "Menu_Edit", "Menu_Tools", "Menu_Set", "Menu_MHelp"};
-
-// What the user sees of the main window.
-struct Seen {
-    int16_t activeWindow = -1;
-    std::map<std::string, bool> menus;  // enabled
-    bool window = false;                // enabled
-    bool toolSelector = false;          // Panel_Dlg enabled
-    bool digitalOption = false;         // Opt_DspSel(1) enabled
-    bool crossPointer = false;          // on Pict_Wave
-    std::array<bool, 5> checked{};      // Opt_DlgSel(0..4)
-
-    bool operator==(const Seen&) const = default;
-};
-
-std::string describe(const Seen& s) {
-    std::string out = "active " + std::to_string(s.activeWindow) + ", menus";
-    for (const auto& [name, on] : s.menus) out += " " + name + (on ? "+" : "-");
-    out += std::string(", window ") + (s.window ? "on" : "off") + ", selector " +
-           (s.toolSelector ? "on" : "off") + ", digital " + (s.digitalOption ? "on" : "off") + ", cross " +
-           (s.crossPointer ? "yes" : "no") + ", checked";
-    for (bool c : s.checked) out += c ? " 1" : " 0";
-    return out;
-}
 
 // How a tool is left.
 enum class Way { Ok, Cancel, Escape, CloseBox };
@@ -125,20 +102,7 @@ protected:
         StartedMainWindow::TearDown();
     }
 
-    Seen look() {
-        Seen s;
-        s.activeWindow = ActiveWindowId;
-        for (const char* menu : kMenus) s.menus[menu] = control<QAction>(menu)->isEnabled();
-        s.window = window_->isEnabled();
-        s.toolSelector = control<QWidget>("Panel_Dlg")->isEnabled();
-        s.digitalOption = control<QWidget>("Opt_DspSel(1)")->isEnabled();
-        QWidget* picture = control<QWidget>("Pict_Wave");
-        s.crossPointer =
-            picture->testAttribute(Qt::WA_SetCursor) && picture->cursor().shape() == Qt::CrossCursor;
-        for (int i = 0; i < 5; ++i)
-            s.checked[size_t(i)] = control<QToolButton>(QStringLiteral("Opt_DlgSel(%1)").arg(i))->isChecked();
-        return s;
-    }
+    Seen look() { return lookAt(window_); }
 
     // The window alone, as after the start.
     Seen alone() {

@@ -15,26 +15,16 @@
 #include <stdexcept>
 #include <string>
 
+#include "MainWindowLook.h"
 #include "StartedMainWindow.h"
 #include "core/WindowSeams.h"
 #include "core/state.h"
 
 namespace {
 
-const char* const kMenus[] = {"Menu_File", "Menu_Edit", "Menu_Tools", "Menu_Set", "Menu_MHelp"};
 QAction* MainControls::*const kMenuSlots[] = {&MainControls::Menu_File, &MainControls::Menu_Edit,
                                               &MainControls::Menu_Tools, &MainControls::Menu_Set,
                                               &MainControls::Menu_MHelp};
-
-// What the main window looks like from a tool window while it is open.
-struct Seen {
-    int16_t activeWindow = -1;
-    std::map<std::string, bool> menuEnabled;
-    bool digitalOption = false;
-    bool toolSelector = false;
-    bool windowEnabled = false;
-    bool crossPointer = false;
-};
 
 // How a fake tool ends.
 enum class Ending { HandsBack, Throws, ForgetsToHandBack };
@@ -64,19 +54,7 @@ public:
     }
     bool IsModal() const override { return modal_; }
 
-    Seen look() const {
-        Seen s;
-        s.activeWindow = ActiveWindowId;
-        for (const char* menu : kMenus)
-            s.menuEnabled[menu] = main_->control<QAction>(QString::fromLatin1(menu))->isEnabled();
-        s.digitalOption = main_->control<QWidget>(QStringLiteral("Opt_DspSel(1)"))->isEnabled();
-        s.toolSelector = main_->control<QWidget>(QStringLiteral("Panel_Dlg"))->isEnabled();
-        s.windowEnabled = main_->isEnabled();
-        QWidget* picture = main_->control<QWidget>(QStringLiteral("Pict_Wave"));
-        s.crossPointer =
-            picture->testAttribute(Qt::WA_SetCursor) && picture->cursor().shape() == Qt::CrossCursor;
-        return s;
-    }
+    Seen look() const { return lookAt(main_); }
 
     // The calls of the other windows: not reached by the tool selector.
     void Update_PointXY(double, double, bool) override {}
@@ -127,10 +105,10 @@ protected:
     // The window alone, as after the start.
     void expectAlone(const Seen& s, const std::string& what) {
         EXPECT_EQ(s.activeWindow, kWindowMainOnly) << what;
-        for (const char* menu : kMenus) EXPECT_TRUE(s.menuEnabled.at(menu)) << what << ": " << menu;
+        for (const char* menu : kMenus) EXPECT_TRUE(s.menus.at(menu)) << what << ": " << menu;
         EXPECT_TRUE(s.digitalOption) << what;
         EXPECT_TRUE(s.toolSelector) << what;
-        EXPECT_TRUE(s.windowEnabled) << what;
+        EXPECT_TRUE(s.window) << what;
         EXPECT_FALSE(s.crossPointer) << what;
         for (int i = 0; i < 5; ++i)
             EXPECT_FALSE(control<QToolButton>(QStringLiteral("Opt_DlgSel(%1)").arg(i))->isChecked())
@@ -173,11 +151,11 @@ TEST_F(ToolLockTest, EachToolLocksExactlyItsMenusAndItsCloseFreesThem) {
             const Seen& open = tool->seen;
             EXPECT_EQ(open.activeWindow, c.index) << what;
             for (const char* menu : kMenus)
-                EXPECT_EQ(open.menuEnabled.at(menu), c.lockedMenus.count(menu) == 0) << what << ": " << menu;
+                EXPECT_EQ(open.menus.at(menu), c.lockedMenus.count(menu) == 0) << what << ": " << menu;
             EXPECT_EQ(open.digitalOption, !c.lockedRest) << what;
             EXPECT_EQ(open.toolSelector, !c.lockedRest) << what;
             EXPECT_EQ(open.crossPointer, c.lockedRest) << what;
-            EXPECT_TRUE(open.windowEnabled) << what;
+            EXPECT_TRUE(open.window) << what;
             if (!c.modal) {
                 EXPECT_EQ(tool->look().activeWindow, c.index) << what << ": still open after the click";
                 tool->Form_Unload();
