@@ -9,8 +9,8 @@
 #include "brontal.h"
 #include "core/DeviceInfo.h"
 #include "core/state.h"
+#include "create/CreatePreview.h"
 #include "create/PwfGeneration.h"
-#include "create/PwfPreview.h"
 #include "vellix.h"
 
 namespace {
@@ -69,7 +69,7 @@ void BM_PwfPreviewStep(benchmark::State& state) {
     QImage picture(int(state.range(0)), int(state.range(1)), QImage::Format_RGB32);
     for (auto _ : state) {
         const PwfOutcome out = Make_PwfExpr(s.definition, s.entries, kPwfPreview, s.target);
-        drawPwfPreview(picture, s.target);
+        Draw_Wave_Create(picture, s.target, 0, kPwfPreviewPoints);
         benchmark::DoNotOptimize(out.code);
     }
 }

@@ -41,9 +41,12 @@ QString xdotool(const QStringList& arguments) {
     return QString::fromLocal8Bit(tool.readAllStandardOutput());
 }
 
-// The program's main windows on the display, by their title.
+// The program's main windows on the display, by their title; only mapped
+// ones, since a window that is titled but not yet mapped cannot take the
+// keyboard focus and a key sent to it would be lost.
 QStringList mainWindows() {
-    return xdotool({"search", "--name", QString::fromLatin1(kTitle)}).split(u'\n', Qt::SkipEmptyParts);
+    return xdotool({"search", "--onlyvisible", "--name", QString::fromLatin1(kTitle)})
+        .split(u'\n', Qt::SkipEmptyParts);
 }
 
 // The close box of a window: the window manager's request to close it.
@@ -117,8 +120,13 @@ protected:
     }
 
     // Ctrl+N in the window, as the user presses it.
+    // The key goes only once the window has the focus.
     static void pressFileNew(const QString& window) {
-        xdotool({"windowfocus", "--sync", window, "key", "ctrl+n"});
+        ASSERT_TRUE(waitFor([&] {
+            xdotool({"windowfocus", window});
+            return xdotool({"getwindowfocus"}).trimmed() == window;
+        })) << "the window never took the keyboard focus";
+        xdotool({"key", "ctrl+n"});
     }
 
     // Closes the window with its close box; the copy confirms and ends.
