@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "DecimalCommaLocale.h"
+#include "Unprivileged.h"
 #include "FilesTestSupport.h"
 #include "core/DeviceInfo.h"
 #include "core/DeviceService.h"
@@ -409,18 +410,16 @@ TEST_F(WaveFiles, SaveInAReadOnlyFolderFails) {
     const QString folder = path("ro");
     ASSERT_TRUE(QDir(dir_.path()).mkdir("ro"));
     writeBytes(folder + "/a.wdb", "old");
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-    {
-        QFile probe(folder + "/probe");
-        if (probe.open(QIODevice::WriteOnly)) {
-            probe.remove();
-            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            GTEST_SKIP() << "this user writes into read-only folders";
-        }
-    }
-    EXPECT_FALSE(Save_WaveFile(folder + "/a.wdb"));
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    unprivileged::makeReachable(QFile::encodeName(dir_.path()).toStdString());
+    // Run without root, as a user would: root writes into any folder.
+    const auto answer = unprivileged::runUnprivileged([&] {
+        const bool saved = Save_WaveFile(folder + "/a.wdb");
+        return std::string(saved ? "saved" : "refused") + "|" + WaveFileName.toStdString();
+    });
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer, "refused|Untitled");
     EXPECT_EQ(fileBytes(folder + "/a.wdb"), "old");
-    EXPECT_EQ(WaveFileName, "Untitled");
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
