@@ -325,15 +325,22 @@ void Set_PrintDialogText(QWidget* d) { Apply_Captions(d, QStringLiteral("Set_Pri
 void Set_PwfDialogText(QWidget* d) { Apply_Captions(d, QStringLiteral("Set_PwfDialogText")); }
 void Set_HelpFileNames() { Apply_Captions(nullptr, QStringLiteral("Set_HelpFileNames")); }
 
-void Set_TransferFormatText(QWidget* systemDialog, const QStringList& memorySizeNames, bool allowed) {
+void Set_TransferFormatText(QWidget* systemDialog, const QStringList& memorySizeNames, int shownSize,
+                            bool allowed) {
     if (!systemDialog) return;
-    const QString setter = QStringLiteral("Set_TransferFormatText");
     if (auto* sizes = systemDialog->findChild<QComboBox*>(QStringLiteral("Comb_MSize"))) {
         QStringList names;
         for (const QString& name : memorySizeNames) names << trimBlanks(name);
+        const int last = int(names.size()) - 1;
         // Not under ControlsUpdating: the memory-size handler is meant to run.
-        fillList(sizes, names, int(names.size()) - 1);
+        fillList(sizes, names, shownSize >= 0 && shownSize <= last ? shownSize : last);
     }
+    Set_TransferFormats(systemDialog, allowed);
+}
+
+void Set_TransferFormats(QWidget* systemDialog, bool allowed) {
+    if (!systemDialog) return;
+    const QString setter = QStringLiteral("Set_TransferFormatText");
     Apply_Captions(systemDialog, setter);  // Label_Trns
     if (auto* formats = systemDialog->findChild<QComboBox*>(QStringLiteral("Comb_Trns"))) {
         QStringList items{captionPhrase(setter, QStringLiteral("Array"))};

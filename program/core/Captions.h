@@ -101,10 +101,15 @@ void Set_PrintDialogText(QWidget* printDialog);
 void Set_PwfDialogText(QWidget* pwfDialog);
 void Set_HelpFileNames();
 
-// Refills the memory-size list with the given names (blanks trimmed) and
-// the transfer-format list; with control points allowed the second format is
-// offered and chosen and the memory size cannot be changed.
-void Set_TransferFormatText(QWidget* systemDialog, const QStringList& memorySizeNames, bool allowed);
+// Refills the memory-size list with the given names (blanks trimmed),
+// choosing entry `shownSize` (the last when there is no such entry) with its
+// handler running, then the transfer-format list (Set_TransferFormats).
+void Set_TransferFormatText(QWidget* systemDialog, const QStringList& memorySizeNames, int shownSize,
+                            bool allowed);
+// The transfer-format list: "Array", and "Ctrl Point" when control points
+// are allowed (the model takes them and the wave could be reduced); that
+// format is then chosen and the memory size cannot be changed.
+void Set_TransferFormats(QWidget* systemDialog, bool allowed);
 
 // "Trevan Ondrel for QM5510/20 <name>".
 QString mainTitleText(const QString& waveFileName);

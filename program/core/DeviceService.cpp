@@ -120,6 +120,9 @@ void Get_DeviceName(int32_t index) {
 
 void Get_InitDeviceInfo(int32_t model) {
     onRecord([&](uint8_t* image) { return SysGetInitDeviceInfo(model, image); });
+    // The defaults choose the first memory size for the memory and for the
+    // transfer alike: the memory goes out at its own size.
+    DeviceInfo.MemorySizeRatio = 1;
     Calc_BlockCount();
 }
 

@@ -56,7 +56,9 @@ QString deviceLoadErrorText(int32_t result, const QString& fileName, int32_t lin
 int32_t Get_DeviceCount();
 void Get_DeviceName(int32_t index);
 
-void Get_InitDeviceInfo(int32_t model);  // the model's defaults, then Calc_BlockCount
+// The model's defaults (its first memory size, sent at that size: ratio 1),
+// then Calc_BlockCount.
+void Get_InitDeviceInfo(int32_t model);
 void Get_DeviceInfo(int32_t model);      // the record brought within the model's limits
 int32_t Get_InterfaceInfo();
 

@@ -424,12 +424,18 @@ bool SystemDialog::Select_MemorySize(int32_t index) {
 }
 
 void SystemDialog::Show_SystemSetup() {
+    // Cancel gives back the record as it was before the opening refreshed
+    // its control points and the transfer choice.
+    DeviceInfoSaved = DeviceInfo;
     ViewWindowSaved = ViewWindow;
     Set_USBDeviceList();
-    if (hooks_.makeCtrlPointData)
+    if (hooks_.makeCtrlPointData) {
         hooks_.makeCtrlPointData();
-    else
-        Set_TransferFormatText(this, MemorySizeName, Make_CtrlPointData());
+    } else {
+        Make_CtrlPointData();
+        Set_TransferFormatText(this, MemorySizeName, DeviceInfo.MemorySizeIndex,
+                               Offers_ControlPoints(DeviceInfo));
+    }
     syncTransferSelection();
     setEnabled(true);
     // Kept above the main window by the window manager, as a child window
@@ -445,7 +451,6 @@ void SystemDialog::Show_SystemSetup() {
     timSetFocus->start();
     if (MainWindowSeam* main = windowSeams().main) main->Enter_Tool(kWindowSystemSetup);
     ActiveWindowId = kWindowSystemSetup;
-    DeviceInfoSaved = DeviceInfo;
 }
 
 void SystemDialog::showEvent(QShowEvent* event) {
@@ -747,6 +752,8 @@ void SystemDialog::Comb_System_Click() {
     ControlsUpdating = false;
 
     Set_SystemDialogValues();
+    // A model that does not take control points is offered the array alone.
+    Set_TransferFormats(this, Offers_ControlPoints(DeviceInfo));
     Set_USBDeviceList();
     takeAcceptedTexts();
     Get_GPIBInfo();
@@ -979,14 +986,24 @@ void SystemDialog::Comb_Intfc_Click() {
     Label_GPIB->setVisible(!usb);
     Txt_GPIB[0]->setVisible(!usb);
     UD_GPIB[0]->setVisible(!usb);
-    Change_Interface(RC_IntfcType);
+    applyAddressRange();
     if (!usb && Get_ControllerAddress() == DeviceInfo.DeviceAddress) {
         DeviceInfo.DeviceAddress = -1;
-        Change_Interface(RC_IntfcType);
+        applyAddressRange();
         if (Get_ControllerAddress() == DeviceInfo.DeviceAddress)
             DeviceInfo.DeviceAddress = DeviceInfo.DeviceAddressMin;
     }
     Txt_GPIB[0]->setText(QString::number(DeviceInfo.DeviceAddress));
+}
+
+void SystemDialog::applyAddressRange() {
+    if (RC_IntfcType != kIntfcSimulated) {
+        Change_Interface(RC_IntfcType);
+        return;
+    }
+    // The simulated instrument answers at a bus address: the model's GPIB
+    // range, or its USB range when it has no bus.
+    if (!Change_Interface(kIntfcNiGpib)) Change_Interface(kIntfcUsbtmc);
 }
 
 void SystemDialog::Txt_GPIB_LostFocus(int index) {

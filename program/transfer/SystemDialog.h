@@ -79,10 +79,10 @@ public:
     // the selection changes); false when there is no such entry.
     bool Select_MemorySize(int32_t index) override;
 
-    // The opening by the main window's Setup command: the view kept for
-    // Cancel, the USB instruments and the transfer formats refreshed, the
-    // dialog shown with its focus keeper on, the main window locked, the
-    // record kept for Cancel.
+    // The opening by the main window's Setup command: the record and the
+    // view kept for Cancel, the USB instruments and the transfer formats
+    // refreshed, the dialog shown with its focus keeper on, the main window
+    // locked.
     void Show_SystemSetup() override;
 
     // Handlers, by the names the controls' events have.
@@ -140,6 +140,8 @@ private:
     QWidget* buildOscillatorTab();
     void fillInterfaceList();
     void selectInterface();
+    // The address limits of the chosen interface kind (Change_Interface).
+    void applyAddressRange();
     void rebuildRanges();
     // One step of the address (0) or the memory number (1), shown in its box.
     void stepGpibEntry(int index, bool up);

@@ -11,9 +11,12 @@ TransferSelection& transferSelection() {
 
 bool Is_OwnModel(const DeviceRecord& record) { return record.DeviceIndex >= 0 && record.DeviceIndex <= 1; }
 
+bool Offers_ControlPoints(const DeviceRecord& record) {
+    return Is_OwnModel(record) && record.CtrlPointValid != 0 && record.CtrlPointCount > 0;
+}
+
 bool Sends_ControlPoints(const DeviceRecord& record, const TransferSelection& selection) {
-    return Is_OwnModel(record) && selection.Format == 1 && record.CtrlPointValid != 0 &&
-           record.CtrlPointCount > 0;
+    return Offers_ControlPoints(record) && selection.Format == 1;
 }
 
 int32_t Block_ThinningFactor(const DeviceRecord& record, const TransferSelection& selection) {

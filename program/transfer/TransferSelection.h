@@ -26,8 +26,11 @@ TransferSelection& transferSelection();
 // The own models carry an 8-byte header in front of their points and take
 // control points; the other models get bare points.
 bool Is_OwnModel(const DeviceRecord& record);
-// Control points go out: an own model, the "Ctrl Point" format chosen and a
-// valid reduction of the wave present.
+// The "Ctrl Point" format can be offered: an own model with a valid
+// reduction of the wave present. Every other model receives the array.
+bool Offers_ControlPoints(const DeviceRecord& record);
+// Control points go out: they can be offered and the "Ctrl Point" format is
+// chosen.
 bool Sends_ControlPoints(const DeviceRecord& record, const TransferSelection& selection);
 // The points an array block carries: the chosen size when an own model's
 // chosen size is below its memory size (the wave is thinned to it), else

@@ -671,9 +671,9 @@ void MainWindow::Menu_System_Click() {
     }
     // The setup is the active window from the first step on: what the
     // dialog does while it comes up (its lists, its printout) sees it so.
-    // Then the saved view, the instrument list, the control points, the
-    // dialog shown, the main window locked and the saved record, in that
-    // order (the dialog's opening).
+    // Then the saved record and view, the instrument list, the control
+    // points, the dialog shown and the main window locked, in that order
+    // (the dialog's opening).
     ActiveWindowId = kWindowSystemSetup;
     try {
         system->Show_SystemSetup();

@@ -91,8 +91,11 @@ void Init_System(MainWindow* window) {
     if (dialog != nullptr) dialog->Select_Model(model);
     DeviceInfo.DeviceIndex = int16_t(model);
     setDeviceText(DeviceInfo.ModelName, trimmedBlanks(DeviceName.value(model)));
+    // The restored entry also gives the memory its size (with the entry's
+    // memory-number limits and option text), as a model change does, before
+    // the list shows it: the shown size is then the memory's own.
     const int32_t size = sysinfoNumber("memory_width_no");
-    if (size >= 0 && dialog != nullptr && dialog->Select_MemorySize(size))
+    if (size >= 0 && dialog != nullptr && Change_MemorySize(size) && dialog->Select_MemorySize(size))
         DeviceInfo.MemorySizeIndex = int16_t(size);
 
     // 17, 18: the dialog's values, the command tables.

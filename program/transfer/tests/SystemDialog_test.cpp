@@ -379,16 +379,16 @@ TEST_F(SystemDialogTest, StartRestoresModelAddressAndMemorySizeFromTheSettings) 
         int32_t memorySize;
     };
     // The interface is USBTMC (no setting): addresses 0..20, default 0. A
-    // restored size index is a selection: the size itself is the model
-    // change's until a wave file is saved, except for the own models.
+    // restored size index gives the memory its size; the own models always
+    // take their largest.
     const Case cases[] = {
         {"first start", nullptr, nullptr, nullptr, kQM5510, 0, 7, 524288},
-        {"saved SG4100", "2", "5", "1", kSG4100, 5, 1, 4096},
+        {"saved SG4100", "2", "5", "1", kSG4100, 5, 1, 16384},
         {"model index past the list", "11", "5", "1", kQM5510, 5, 7, 524288},
         {"negative model index", "-1", "3", "2", kQM5510, 3, 7, 524288},
         {"size index past the model's list", "2", "4", "9", kSG4100, 4, 0, 4096},
         {"negative size index", "2", "4", "-2", kSG4100, 4, 0, 4096},
-        {"address outside the USB range", "2", "99", "2", kSG4100, 0, 2, 4096},
+        {"address outside the USB range", "2", "99", "2", kSG4100, 0, 2, 65536},
         {"own model with four sizes takes its largest", "1", "1", "0", kQM5520, 1, 3, 32768},
     };
     for (const Case& c : cases) {
@@ -646,7 +646,7 @@ TEST_F(SystemDialogTest, MemorySizeSelectionSetsTheRatioOnly) {
 
 TEST_F(SystemDialogTest, ControlPointFormatLocksTheMemorySize) {
     start();
-    Set_TransferFormatText(dialog_, MemorySizeName, true);
+    Set_TransferFormatText(dialog_, MemorySizeName, DeviceInfo.MemorySizeIndex, true);
     auto* format = control<QComboBox>("Comb_Trns");
     EXPECT_EQ(format->currentIndex(), 1);
     EXPECT_FALSE(enabledItself<QComboBox>("Comb_MSize"));
@@ -664,7 +664,7 @@ TEST_F(SystemDialogTest, TransferSelectionFollowsFormatSizeAndMemoryNumber) {
     EXPECT_EQ(selection.Format, control<QComboBox>("Comb_Trns")->currentIndex());
     enter("Txt_GPIB(1)", "3");
     EXPECT_EQ(selection.MemoryNumberText, QByteArray("3"));
-    Set_TransferFormatText(dialog_, MemorySizeName, true);
+    Set_TransferFormatText(dialog_, MemorySizeName, DeviceInfo.MemorySizeIndex, true);
     EXPECT_EQ(selection.Format, 1);
     selectModel(kSG4100);
     EXPECT_EQ(selection.MemorySizePoints, memorySizePoints(control<QComboBox>("Comb_MSize")->currentText()));

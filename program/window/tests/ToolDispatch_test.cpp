@@ -305,6 +305,8 @@ TEST_F(ToolDispatchTest, SetupOpensInItsOrder) {
     ViewWindow.XStart = 10;
     DeviceInfoSaved = DeviceInfo;
     DeviceInfoSaved.MemorySize = DeviceInfo.MemorySize + 1;
+    DeviceInfo.CtrlPointValid = 0;
+    DeviceInfo.CtrlPointCount = 0;
     systemDialog()->installEventFilter(&atShow);
     control<QAction>("Menu_System")->trigger();
     systemDialog()->removeEventFilter(&atShow);
@@ -312,8 +314,10 @@ TEST_F(ToolDispatchTest, SetupOpensInItsOrder) {
     EXPECT_EQ(atShow.activeWindow, kWindowSystemSetup) << "active from the first step";
     EXPECT_TRUE(atShow.viewSaved) << "the view is saved before the dialog shows";
     EXPECT_TRUE(atShow.windowEnabled) << "the main window is locked after the dialog shows";
-    EXPECT_FALSE(atShow.recordSaved) << "the record is saved last";
+    EXPECT_TRUE(atShow.recordSaved) << "the record is saved before the dialog shows";
     EXPECT_EQ(DeviceInfoSaved.MemorySize, DeviceInfo.MemorySize);
+    EXPECT_EQ(DeviceInfo.CtrlPointValid, 1) << "the opening reduces the wave";
+    EXPECT_EQ(DeviceInfoSaved.CtrlPointValid, 0) << "the record is saved as it was before the opening";
     EXPECT_FALSE(window_->isEnabled());
     EXPECT_EQ(ActiveWindowId, kWindowSystemSetup);
     systemDialog()->findChild<QPushButton*>(QStringLiteral("Btn_Cancel"))->click();

@@ -394,6 +394,8 @@ struct TransferFormatCase {
     QStringList expectedSizes;
     const char* formats;
     int selectedFormat;
+    int shownSize = -1;      // the entry asked for
+    int expectedShown = -2;  // -2: the last entry
 };
 
 void PrintTo(const TransferFormatCase& c, std::ostream* os) { *os << c.name; }
@@ -412,17 +414,18 @@ TEST_P(TransferFormat, RefillsBothListsAndLocksMemorySize) {
         EXPECT_FALSE(ControlsUpdating) << "the memory-size handler must run";
         sizeChanges.push_back(i);
     });
-    Set_TransferFormatText(form.get(), c.sizes, c.allowed);
+    Set_TransferFormatText(form.get(), c.sizes, c.shownSize, c.allowed);
 
     QStringList shownSizes;
     for (int i = 0; i < sizes->count(); ++i) shownSizes << sizes->itemText(i);
     EXPECT_EQ(shownSizes, c.expectedSizes);
-    EXPECT_EQ(sizes->currentIndex(), int(c.expectedSizes.size()) - 1);
-    // The memory-size handler runs once, for the last item (none for no item).
+    const int shownSize = c.expectedShown == -2 ? int(c.expectedSizes.size()) - 1 : c.expectedShown;
+    EXPECT_EQ(sizes->currentIndex(), shownSize);
+    // The memory-size handler runs once, for the chosen item (none for no item).
     if (c.expectedSizes.isEmpty())
         EXPECT_TRUE(sizeChanges.empty());
     else
-        EXPECT_EQ(sizeChanges, std::vector<int>{int(c.expectedSizes.size()) - 1});
+        EXPECT_EQ(sizeChanges, std::vector<int>{shownSize});
     EXPECT_EQ(shown(formats, CaptionProperty::Item).toUtf8(), QByteArray(c.formats));
     EXPECT_EQ(formats->currentIndex(), c.selectedFormat);
     EXPECT_EQ(form->findChild<QWidget*>(QStringLiteral("Label_MSize"))->isEnabled(), !c.allowed);
@@ -451,13 +454,20 @@ INSTANTIATE_TEST_SUITE_P(
                            "\xe5\x88\xb6\xe5\xbe\xa1\xe7\x82\xb9\xe5\xbd\xa2\xe5\xbc\x8f",
                            1},
         TransferFormatCase{"NoMemorySizes", true, false, {}, {}, "Array", 0},
-        TransferFormatCase{"OnlyTabsAndBlanksKeepTabs", true, false, {"\t64K "}, {"\t64K"}, "Array", 0}),
+        TransferFormatCase{"OnlyTabsAndBlanksKeepTabs", true, false, {"\t64K "}, {"\t64K"}, "Array", 0},
+        TransferFormatCase{
+            "RecordsSizeShown", true, false, {"4K", "16K", "64K"}, {"4K", "16K", "64K"}, "Array", 0, 1, 1},
+        TransferFormatCase{
+            "FirstSizeShown", true, true, {"4K", "16K"}, {"4K", "16K"}, "Array|Ctrl Point", 1, 0, 0},
+        TransferFormatCase{
+            "SizePastTheListShowsTheLast", true, false, {"4K", "16K"}, {"4K", "16K"}, "Array", 0, 5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TransferFormat, WindowWithoutTheListsIsHarmless) {
     QWidget empty;
-    Set_TransferFormatText(&empty, {"64K"}, true);
-    Set_TransferFormatText(nullptr, {"64K"}, true);
+    Set_TransferFormatText(&empty, {"64K"}, 0, true);
+    Set_TransferFormatText(nullptr, {"64K"}, 0, true);
+    Set_TransferFormats(nullptr, true);
 }
 
 TEST(MainTitle, SameInBothLanguages) {
