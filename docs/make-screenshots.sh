@@ -113,7 +113,7 @@ for g in "${groups[@]}"; do
       shoot "$build/program/create/create_screenshot_test" ;;
     calc)  # create-dialog-operand, calc-dialog, elastic-dialog and the main window after them
       shoot "$build/program/create/calc_elastic_screenshot_test" ;;
-    interpolation)  # interpolation
+    interpolation)  # interpolation, interpolation-refused
       shoot "$build/program/create/create_spline_screenshot_test" --gtest_filter='Languages/SplineScreenshot.*' ;;
     pwf)  # pwf-dialog
       shoot "$build/program/create/create_pwf_dialog_screenshot_test" ;;

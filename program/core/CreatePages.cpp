@@ -73,6 +73,15 @@ PageSamples pageSamples(const CreatePage& page) {
     return s;
 }
 
+void fitPageToMemory(CreatePage& page) {
+    const double size = std::max<int32_t>(DeviceInfo.MemorySize, 0);
+    // lo .. hi, NaN counting as lo.
+    auto within = [](double v, double lo, double hi) { return v >= lo ? std::min(v, hi) : lo; };
+    page.PageStart = within(page.PageStart, 0, size);
+    page.PageEnd = within(page.PageEnd, page.PageStart, size);
+    page.Param[kParamSize] = within(page.Param[kParamSize], 0, size - page.PageStart);
+}
+
 int countPagesInEffect() {
     int n = 0;
     for (int p = kFirstUserPage; p <= kLastUserPage; ++p)

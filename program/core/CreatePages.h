@@ -74,6 +74,13 @@ struct PageSamples {
 };
 PageSamples pageSamples(const CreatePage& page);
 
+// The page's range brought within the memory size: 0 <= PageStart <=
+// PageEnd <= MemorySize (an end below the start rises to it) and 0 <= Size
+// <= MemorySize - PageStart; a range already inside stays exactly as it is.
+// After the memory size shrank, a page shows, generates and marks only
+// samples that exist.
+void fitPageToMemory(CreatePage& page);
+
 // A page is in effect when its flag is set at all: the count, the All Page
 // OK run and the printout all ask this one question.
 inline bool pageInEffect(const CreatePage& page) { return page.Effect != 0; }

@@ -253,6 +253,41 @@ QString Format_Digits(double value, int16_t n) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+bool isEngNumberText(QStringView text) {
+    auto isBlank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && isBlank(text[begin])) ++begin;
+    while (end > begin && isBlank(text[end - 1])) --end;
+    qsizetype i = begin;
+    if (i < end && (text[i] == u'+' || text[i] == u'-')) ++i;
+    qsizetype digits = 0;
+    bool point = false;
+    for (; i < end; ++i) {
+        if (isDigit(text[i]))
+            ++digits;
+        else if (text[i] == u'.' && !point)
+            point = true;
+        else
+            break;
+    }
+    if (digits == 0) return false;
+    if (i < end && (text[i] == u'E' || text[i] == u'e' || text[i] == u'D' || text[i] == u'd')) {
+        qsizetype at = i + 1;
+        if (at < end && (text[at] == u'+' || text[at] == u'-')) ++at;
+        const qsizetype first = at;
+        while (at < end && isDigit(text[at])) ++at;
+        if (at == first) return false;
+        i = at;
+    }
+    if (i == end) return true;
+    while (i < end && isBlank(text[i])) ++i;
+    const char16_t last = text[i].unicode();
+    // A blank and NUL are no prefix letters, though the prefix string holds both.
+    return i + 1 == end && last > u' ' && last < 128 &&
+           std::strchr(kEngPrefixes, static_cast<char>(last)) != nullptr;
+}
+
 double leadingNumberOf(QStringView text) {
     // The characters of the number with the skipped blanks taken out.
     std::u16string chars;

@@ -62,6 +62,14 @@ QString Format_Digits(double value, int16_t n);
 // without a number gives 0. The result is always finite.
 double EngVal(QStringView text);
 
+// True when the whole text (outer blanks aside) is one number as a value
+// entry shows and takes it: an optional sign, digits with at most one ".",
+// an optional exponent ("E" or "D", either case, with digits), then at most
+// one prefix letter of kEngPrefixes, a blank allowed before it ("12.5m",
+// "-3 k", "1.50E+13"). Text after the number ("0.5-1", "3K", "10ms") makes
+// it no number, where EngVal would read only the number's start.
+bool isEngNumberText(QStringView text);
+
 // The number a text begins with: blanks, tabs and line feeds are skipped
 // anywhere; an optional sign, digits with at most one ".", an optional
 // exponent ("E" or "D", either case); "&H"/"&O" start a hexadecimal or octal

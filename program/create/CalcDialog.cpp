@@ -147,6 +147,11 @@ void CalcDialog::Btn_Create_Click() {
 }
 
 void CalcDialog::Btn_OK_Click() {
+    // OK applies the operation the dialog shows, Result pressed or not: the
+    // source, the operand and the operator give the same result again, and
+    // a result left from before the last change of operator or operand (or
+    // never computed) would write what the dialog no longer shows.
+    work_.computeResult(combComp_->currentIndex());
     Save_Undo();
     callMain(&MainWindowSeam::Show_UndoState);
     work_.putResultIntoWave();

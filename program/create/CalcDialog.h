@@ -1,7 +1,8 @@
 // The operation dialog: the selected area of the current wave combined
 // sample by sample with an operand (from the clipboard text or built in the
 // create dialog) by one of four operators in the current Y unit, shown in
-// three previews; OK puts the result in place of the selection. A fresh
+// three previews; OK puts the result of the operator and operand shown in
+// place of the selection. A fresh
 // modal window per opening; the buffers live from the opening to the close.
 #pragma once
 

@@ -76,6 +76,10 @@ void CreateSession::seedRandom() {
 
 void CreateSession::prepare(bool forMain, intptr_t operandBuffer) {
     forMain_ = forMain;
+    // The memory size may have shrunk since the pages were made: every page
+    // is brought within it, so that its fields, its preview and the markers
+    // it sets show the same range, inside the memory.
+    for (int n = kOperandPage; n <= kLastUserPage; ++n) fitPageToMemory(PageList[size_t(n)]);
     const EditRange& marks = EditRanges[CurWave];
     if (!forMain) {
         // The main window's pages keep their current page while an operand
@@ -179,8 +183,12 @@ int16_t CreateSession::Make_Wave(int16_t pageNumber) {
 
 bool CreateSession::Check_Visit() {
     CreatePage& p = page();
-    if (p.Visited || p.Effect) return false;
+    // Every edit counts as a touch, also of a page already in effect, so a
+    // later "No Effect" stands; only a page never touched and out of effect
+    // is put in effect by it.
+    const bool putInEffect = !p.Visited && !p.Effect;
     p.Visited = -1;
+    if (!putInEffect) return false;
     p.Effect = -1;
     view_->showEffectOption(true);
     return true;

@@ -64,7 +64,10 @@ public:
     PageSamples targetSamples(const CreatePage& p) const;
 
     int16_t Make_Wave(int16_t pageNumber);
-    bool Check_Visit();  // true when the page was just put in effect
+    // An edit or Page OK touches the current page: it is marked visited,
+    // and put in effect when it was neither visited nor in effect. True
+    // when it was just put in effect.
+    bool Check_Visit();
     void Opt_effect_Click(int index);
     // Navigation by button 0 first in effect, 1 previous, 2 next, 3 last in
     // effect; false when the button does nothing on this page.

@@ -124,7 +124,10 @@ void SplineDialog::buildControls() {
     connect(model_, &QAbstractItemModel::modelReset, this, &SplineDialog::followTable);
     // flxSpread_Scroll: the edit box does not travel with the cells.
     for (QScrollBar* bar : {flxSpread->verticalScrollBar(), flxSpread->horizontalScrollBar()})
-        connect(bar, &QScrollBar::valueChanged, this, [this] { hideEditBox(); });
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            finishEdit();
+            hideEditBox();
+        });
 
     txtVal = new QLineEdit(flxSpread->viewport());
     txtVal->setObjectName(QStringLiteral("txtVal"));
@@ -197,7 +200,7 @@ void SplineDialog::setXmaxYmaxData() { table_.setXmaxYmaxData(); }
 void SplineDialog::GridRowSelect(int32_t& row) { table_.GridRowSelect(row); }
 
 void SplineDialog::Btn_Delete_Click() {
-    hideEditBox();
+    if (!finishEdit()) return;
     table_.deleteCurrentPoint();
 }
 
@@ -246,6 +249,10 @@ void SplineDialog::closeEvent(QCloseEvent* event) {
 void SplineDialog::Form_QueryUnload() {
     if (!loaded_) return;
     loaded_ = false;
+    // A value typed but not yet taken is taken now, or refused with its
+    // message: closing loses nothing silently. No edit box outlives the
+    // opening.
+    finishEdit();
     hideEditBox();
     if (clsRegistry* registry = Registry(); registry != nullptr && windowState() == Qt::WindowNoState)
         registry->keepWindowPosition(this);
@@ -256,7 +263,7 @@ void SplineDialog::Form_QueryUnload() {
 // ---- commands ---------------------------------------------------------------------------
 
 void SplineDialog::Btn_Spline_Click(int index) {
-    hideEditBox();
+    if (!finishEdit()) return;
     if (SplinePointCount < 1) {
         Show_ErrMessage(20);
         return;
@@ -282,12 +289,12 @@ void SplineDialog::Btn_Spline_Click(int index) {
 }
 
 void SplineDialog::Btn_Insrt_Click() {
-    hideEditBox();
+    if (!finishEdit()) return;
     table_.insertBeforeCurrentPoint();
 }
 
 void SplineDialog::Btn_AllClear_Click() {
-    hideEditBox();
+    if (!finishEdit()) return;
     table_.Spline_AllClear();
     table_.InitSplineData();
     if (table_.refreshMainWindow) table_.refreshMainWindow();
@@ -296,12 +303,12 @@ void SplineDialog::Btn_AllClear_Click() {
 void SplineDialog::Btn_Exit_Click() { close(); }
 
 void SplineDialog::Menu_FileOpen_Click() {
-    hideEditBox();
+    if (!finishEdit()) return;
     if (splineDialogHooks().fileOpen) splineDialogHooks().fileOpen(2);
 }
 
 void SplineDialog::Menu_FileSave_Click() {
-    hideEditBox();
+    if (!finishEdit()) return;
     if (splineDialogHooks().fileSave) splineDialogHooks().fileSave(2, 0);
 }
 
@@ -327,13 +334,13 @@ void SplineDialog::followTable() {
 }
 
 void SplineDialog::flxSpread_Click(const QModelIndex& index) {
-    if (refusedOnLeave_ || !index.isValid()) return;
+    if (refusedOnLeave_ || !index.isValid() || !finishEdit()) return;
     table_.setCurrentCell(index.row() + 1, index.column() + 1, index.column() + 1);
     afterClick(table_.flxSpread_Click());
 }
 
 void SplineDialog::flxSpread_LabelClick(int section) {
-    if (refusedOnLeave_) return;
+    if (refusedOnLeave_ || !finishEdit()) return;
     table_.setCurrentCell(section + 1, 0, 2);
     afterClick(table_.flxSpread_Click());
 }
@@ -358,7 +365,9 @@ void SplineDialog::showEditBox() {
 }
 
 void SplineDialog::hideEditBox() {
-    if (!txtVal->isVisible()) return;
+    // isHidden, not isVisible: once the dialog is hidden the box is not
+    // visible either, yet it would show again with the next opening.
+    if (txtVal->isHidden()) return;
     hidingEditBox_ = true;
     const bool hadFocus = txtVal->hasFocus();
     txtVal->hide();
@@ -366,12 +375,39 @@ void SplineDialog::hideEditBox() {
     hidingEditBox_ = false;
 }
 
-void SplineDialog::editKey(int key) {
+bool SplineDialog::takeValue() {
+    // A text the user has not changed leaves the point exactly where it is
+    // (the shown text may be rounded).
+    if (!txtVal->isModified()) return true;
+    // Unmarked first: storing moves the grid's current cell, and a scroll
+    // that this causes ends the edit again.
+    txtVal->setModified(false);
+    const int32_t row = table_.EditRow, col = table_.EditCol;
     if (table_.txtVal_Validate(txtVal->text())) {
-        Select_AllTextBox(txtVal);
-        return;
+        txtVal->setModified(true);
+        return false;
     }
-    afterClick(table_.Move_Grid_Cell(key));
+    txtVal->setText(table_.cellText(row, col));
+    return true;
+}
+
+bool SplineDialog::commitEdit() {
+    if (takeValue()) return true;
+    Show_ErrMessage(kRefusedValueMessage);
+    Select_AllTextBox(txtVal);
+    return false;
+}
+
+bool SplineDialog::finishEdit() {
+    if (txtVal->isHidden()) return true;
+    // Refused as the box lost the focus: its message is on its way.
+    if (refusedOnLeave_ || !commitEdit()) return false;
+    hideEditBox();
+    return true;
+}
+
+void SplineDialog::editKey(int key) {
+    if (commitEdit()) afterClick(table_.Move_Grid_Cell(key));
 }
 
 bool SplineDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -381,6 +417,12 @@ bool SplineDialog::eventFilter(QObject* watched, QEvent* event) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
                 editKey(key);
+                return true;
+            }
+            if (key == Qt::Key_Escape) {
+                // Escape ends this edit only, the point unchanged; the
+                // dialog stays open.
+                hideEditBox();
                 return true;
             }
             if (key == Qt::Key_Up || key == Qt::Key_Down) return true;  // acted on at the release
@@ -401,16 +443,23 @@ bool SplineDialog::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::FocusOut: {
             if (hidingEditBox_ || !txtVal->isVisible() || !Is_FieldLeft(event)) break;
-            if (table_.txtVal_Validate(txtVal->text())) {
-                // A refused value keeps the focus in the box.
-                refusedOnLeave_ = true;
-                QTimer::singleShot(0, txtVal, [this] {
-                    refusedOnLeave_ = false;
-                    if (!txtVal->isVisible()) return;
-                    txtVal->setFocus(Qt::OtherFocusReason);
-                    Select_AllTextBox(txtVal);
-                });
+            if (takeValue()) {
+                // Leaving the cell (Tab, a click elsewhere) ends the edit:
+                // the cell shows what was stored.
+                hideEditBox();
+                break;
             }
+            // A refused value keeps the focus in the box, once its message
+            // is shown (not from inside the focus change). The message shows
+            // also when the click that left the box closed the dialog.
+            refusedOnLeave_ = true;
+            QTimer::singleShot(0, txtVal, [this] {
+                refusedOnLeave_ = false;
+                Show_ErrMessage(kRefusedValueMessage);
+                if (!txtVal->isVisible()) return;
+                txtVal->setFocus(Qt::OtherFocusReason);
+                Select_AllTextBox(txtVal);
+            });
             break;
         }
         default:

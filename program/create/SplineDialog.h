@@ -97,7 +97,17 @@ private:
     void afterClick(SplineTable::ClickResult result);
     void showEditBox();
     void hideEditBox();
-    // The edit box's Enter or arrow key: validation, then the move.
+    // The edit box's value stored in its point; false when it was refused
+    // (no message yet).
+    bool takeValue();
+    // The edit box's value stored in its point, or refused with its message
+    // (the box keeps the text selected); true when nothing is left to take.
+    bool commitEdit();
+    // Before a command, a scroll or a close: an open edit box's value is
+    // taken and the box hidden; false when the value was refused (message
+    // shown, the box kept with its text) and the command is not to run.
+    bool finishEdit();
+    // The edit box's Enter or arrow key: the value taken, then the move.
     void editKey(int key);
     // The grid follows the table's current cell and selection.
     void followTable();

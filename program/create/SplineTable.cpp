@@ -225,11 +225,13 @@ SplineTable::ClickResult SplineTable::flxSpread_Click() {
 bool SplineTable::txtVal_Validate(QStringView text) {
     const int32_t n = count();
     const int32_t p = EditRow - 1;
-    if (p < 0 || p >= n || !beginsWithNumber(text)) return true;
+    // Only a whole number is taken: reading the start of "0.5-1" would store
+    // a value the user never typed.
+    if (p < 0 || p >= n || !isEngNumberText(text)) return true;
     double v = EngVal(text);
     if (EditCol == 1) {
-        // A position outside the unit's range is dropped without a refusal.
-        if (!Clamp_XValue(v)) return false;
+        // A position outside the unit's range lies outside the memory.
+        if (!Clamp_XValue(v)) return true;
         const double i = XValue_To_Index(v);
         if (p < 1 || p + 1 >= n || !(SplineX[p - 1] < i && i < SplineX[p + 1])) return true;
         SplineX[p] = i;

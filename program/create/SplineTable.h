@@ -23,6 +23,8 @@
 inline constexpr int32_t kSplineTableRows = kSplineMaxPoints + 1;
 // GridRowSelect goes no further down than this row.
 inline constexpr int32_t kSplineLastSelectRow = 10000;
+// The message that refuses a value typed into a cell.
+inline constexpr int kRefusedValueMessage = 23;
 
 // What the grid that shows the table hears.
 class SplineGrid {
@@ -91,7 +93,10 @@ public:
     // The grid's cell click for the current cell.
     ClickResult flxSpread_Click();
     // The edit box's text for the cell (EditRow, EditCol); true when the
-    // value is refused (the box keeps the focus).
+    // value is refused: a text that is not one whole number, an X outside
+    // the unit's range or not strictly between its neighbours, a Y outside
+    // the unit's range (the box keeps the focus; the dialog shows
+    // kRefusedValueMessage).
     bool txtVal_Validate(QStringView text);
     // A key of the edit box moves the edited cell (Qt key codes: Return,
     // Enter, Up, Down, Left, Right), then clicks the new cell.

@@ -37,11 +37,6 @@ int32_t Copy_WaveToClipboard() {
     return SetClipBoard(WaveHandle[CurWave], range.start, range.count);
 }
 
-int32_t copySelection() {
-    Save_Undo();
-    return Copy_WaveToClipboard();
-}
-
 int32_t deleteSelection() {
     Save_Undo();
     const SampleRange range = selectedSamples();

@@ -1,5 +1,6 @@
 // The edit commands on the current wave: the selection copied, cut, pasted
-// and deleted, each after an undo copy (Save_Undo, core/EditorState.h).
+// and deleted; each that changes the wave first takes an undo copy
+// (Save_Undo, core/EditorState.h).
 #pragma once
 
 #include <cstdint>
@@ -22,11 +23,12 @@ struct SampleRange {
 SampleRange selectedSamples();
 
 // Puts the selected samples on the clipboard; the message code (0 done).
+// The Copy command is this alone: it leaves the wave as it is, so it takes
+// no undo copy and the one undo copy keeps the last edit.
 int32_t Copy_WaveToClipboard();
 
 // The wave side of the Edit commands, without the read-outs and the redraw.
-// Each takes the undo copy first. Results are message codes (0 done).
-int32_t copySelection();    // undo copy, then the clipboard
+// Results are message codes (0 done).
 int32_t deleteSelection();  // the selected samples removed, the tail moved down
 // The clipboard copy; then the deletion, whatever the copy gave. The copy's
 // code.

@@ -270,7 +270,7 @@ void WaveViewController::Menu_Undo_Click() {
 
 void WaveViewController::Menu_Copy_Click() {
     if (patternHasFocus()) return Copy_Text(window_->focusWidget());
-    const int32_t result = copySelection();
+    const int32_t result = Copy_WaveToClipboard();
     if (result > 0) Show_ErrMessage(result);
 }
 

@@ -251,6 +251,48 @@ TEST(EngVal, MilliIsTheNearestDouble) {
     EXPECT_EQ(EngVal(u"500u"), 0.0005);
 }
 
+TEST(EngVal, WholeNumberTexts) {
+    struct Case {
+        const char* name;
+        const char16_t* text;
+        bool number;
+    } cases[] = {
+        {"plain", u"100", true},
+        {"sign_and_point", u"-0.5", true},
+        {"leading_point", u"+.5", true},
+        {"trailing_point", u"1234567.", true},
+        {"prefix", u"12.5m", true},
+        {"blank_before_prefix", u"2 M", true},
+        {"exponent", u"1.50E+13", true},
+        {"exponent_then_prefix", u"1.5e3k", true},
+        {"d_exponent", u"1D2", true},
+        {"outer_blanks", u"  3k\t", true},
+        {"shown_readout", u"-32767.0", true},
+        {"empty", u"", false},
+        {"blanks_only", u"   ", false},
+        {"no_number", u"abc", false},
+        {"prefix_alone", u"m", false},
+        {"point_alone", u".", false},
+        {"sign_alone", u"-", false},
+        {"text_after_the_number", u"0.000000-0.5", false},
+        {"second_point", u"1.2.3", false},
+        {"capital_k_is_no_prefix", u"3K", false},
+        {"unit_after_prefix", u"10ms", false},
+        {"two_prefixes", u"1kk", false},
+        {"exponent_without_digits", u"1e", false},
+        {"blanks_inside_digits", u"1 000", false},
+        {"comma", u"1,5", false},
+        {"hexadecimal", u"&H1F", false},
+        {"full_width_letter", u"3\uff4b", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(isEngNumberText(QStringView(c.text)), c.number);
+    }
+    // The prefix letters are looked up in a C string: its terminator is none.
+    EXPECT_FALSE(isEngNumberText(QStringView(u"5\0", 2)));
+}
+
 // ---- round trips and robustness -----------------------------------------------
 
 TEST(EngNotation, ReadoutReadsBackWithinItsDigits) {

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "brontal.h"
 #include "core/Captions.h"
@@ -113,8 +114,7 @@ TEST_F(CalcDialogTest, OkCancelAndCloseBoxWithUndo) {
     };
     const Case cases[] = {
         {"ok_after_result", "Btn_OK", true, true},
-        // The result holds zeros until Btn_Result is pressed.
-        {"ok_without_result_writes_zeros", "Btn_OK", false, true},
+        {"ok_without_result_applies_the_operation", "Btn_OK", false, true},
         {"cancel", "Btn_Cancel", true, false},
         {"close_box", "box", true, false},
         {"escape", "esc", true, false},
@@ -137,11 +137,52 @@ TEST_F(CalcDialogTest, OkCancelAndCloseBoxWithUndo) {
             continue;
         }
         Samples expected = start_;
-        for (int i = 100; i < 120; ++i)
-            expected[size_t(i)] =
-                c.pressResult ? int16_t(start_[size_t(i)] + (i == 100 ? 7 : 0)) : int16_t(0);
+        expected[100] = int16_t(start_[100] + 7);
         EXPECT_EQ(now, expected) << c.name;
         ASSERT_FALSE(UndoEmpty) << c.name;
+        Toggle_Undo();
+        EXPECT_EQ(samplesOf(wave(), 0, 4096), start_) << c.name << ": Undo";
+        Toggle_Undo();
+        Reset_Undo();
+    }
+}
+
+// OK writes the operation the dialog shows, whether or not Result was
+// pressed after the last change of operator or operand.
+TEST_F(CalcDialogTest, OkAppliesTheOperatorAndOperandShown) {
+    struct Case {
+        const char* name;
+        std::function<void()> steps;  // after "3" from the clipboard, operator "+"
+        int16_t change;                              // what the selection's samples gain
+    };
+    const Case cases[] = {
+        {"result_then_ok", [this] { click("Btn_Result"); }, 3},
+        {"ok_without_result", [] {}, 3},
+        {"operator_changed_after_result",
+         [this] {
+             click("Btn_Result");
+             control<QComboBox>("Comb_Comp")->setCurrentIndex(kCalcSubtract);
+         },
+         -3},
+        {"operand_changed_after_result",
+         [this] {
+             click("Btn_Result");
+             clipboard("5\n5\n5\n5\n5\n5\n5\n5\n5\n5\n");
+             click("Btn_Cut");
+         },
+         5},
+    };
+    for (const Case& c : cases) {
+        setSamples(0, start_);
+        select(100, 110);
+        open();
+        clipboard("3\n3\n3\n3\n3\n3\n3\n3\n3\n3\n");
+        click("Btn_Cut");
+        c.steps();
+        click("Btn_OK");
+        Samples expected = start_;
+        for (int i = 100; i < 110; ++i) expected[size_t(i)] = int16_t(start_[size_t(i)] + c.change);
+        EXPECT_EQ(samplesOf(wave(), 0, 4096), expected) << c.name;
         Toggle_Undo();
         EXPECT_EQ(samplesOf(wave(), 0, 4096), start_) << c.name << ": Undo";
         Toggle_Undo();

@@ -15,7 +15,9 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "CreateFixture.h"
 #include "DecimalCommaLocale.h"
@@ -442,6 +444,99 @@ TEST_F(CreateDialogTest, PageOkCopiesAndCloses) {
     EXPECT_EQ(restored_, 1);
     EXPECT_EQ(samplesOf(wave(), 9, 12),
               (Samples{0, 1234, 1234, 1234, 1234, 1234, 1234, 1234, 1234, 1234, 1234, 0}));
+}
+
+// Pages made for a 4096-point memory, opened after it shrank to 2048: the
+// page, its fields and the main window's markers agree, inside the memory.
+TEST_F(CreateDialogTest, PagesAfterTheMemoryShrankStayInsideIt) {
+    struct Case {
+        const char* name;
+        double start, end;       // page 1 as made
+        double fitStart, fitEnd;  // as shown and stored after the shrink
+        const char *startText, *endText, *sizeText;
+    };
+    const Case cases[] = {
+        {"end_past_the_memory", 1000, 4000, 1000, 2048, "1000.000000", "2048.000000", "1048.000"},
+        {"wholly_past_the_memory", 3000, 4000, 2048, 2048, "2048.000000", "2048.000000", "0.000000"},
+        {"inside_the_memory_unchanged", 100.5, 300, 100.5, 300, "100.5000000", "300.0000000", "199.5000"},
+    };
+    for (const Case& c : cases) {
+        Reset_CreatePages(0, 201);
+        DeviceInfo.MemorySize = 4096;
+        CreatePage& p = PageList[1];
+        p.Visited = p.Effect = -1;
+        p.WaveKind = kWaveDC;
+        p.Param[kParamOffset] = 77;
+        p.PageStart = c.start;
+        p.PageEnd = c.end;
+        p.Param[kParamSize] = c.end - c.start;
+        DeviceInfo.MemorySize = 2048;
+        EditRanges[0] = {0, 2048};
+        fillSamples(wave(), 0, 4096, 9);
+        open();
+        EXPECT_EQ(textX(0)->text(), QString::fromLatin1(c.startText)) << c.name;
+        EXPECT_EQ(textX(1)->text(), QString::fromLatin1(c.endText)) << c.name;
+        EXPECT_EQ(text(1)->text(), QString::fromLatin1(c.sizeText)) << c.name;
+        EXPECT_EQ(p.PageStart, c.fitStart) << c.name << ": the page keeps what its fields show";
+        EXPECT_EQ(p.PageEnd, c.fitEnd) << c.name;
+        EXPECT_EQ(p.Param[kParamSize], c.fitEnd - c.fitStart) << c.name;
+        EXPECT_EQ(EditRanges[0].MarkA, c.fitStart) << c.name << ": the markers stay in the memory";
+        EXPECT_EQ(EditRanges[0].MarkB, c.fitEnd) << c.name;
+        // Page OK writes the page's samples inside the memory only.
+        QTest::mouseClick(control(QStringLiteral("Btn_OK")), Qt::LeftButton);
+        const int first = int(std::ceil(c.fitStart)), last = int(std::ceil(c.fitEnd));
+        const Samples now = samplesOf(wave(), 0, 4096);
+        for (int i = 0; i < 4096; ++i) {
+            ASSERT_EQ(now[size_t(i)], i >= first && i < last ? 77 : 9) << c.name << " sample " << i;
+        }
+        dialog_.reset();
+    }
+}
+
+// Page OK after the user's choice of "Effect" or "No Effect": a page the
+// user edited keeps the choice; a page never touched comes back in effect.
+TEST_F(CreateDialogTest, PageOkFollowsTheEffectChoiceOfAnEditedPage) {
+    struct Case {
+        const char* name;
+        int page;             // 1: the page the opening puts in effect; 2: a new page
+        bool edit;            // the offset typed before the choices
+        std::vector<int> options;  // Opt_effect clicks, in order
+        bool copies;
+    };
+    const Case cases[] = {
+        {"untouched_page_one_set_no_effect_comes_back", 1, false, {1}, true},
+        {"edited_page_one_set_no_effect_stays_out", 1, true, {1}, false},
+        {"edited_page_one_in_effect_copies", 1, true, {}, true},
+        {"edited_page_one_no_effect_then_effect_copies", 1, true, {1, 0}, true},
+        {"untouched_new_page_comes_in_effect", 2, false, {}, true},
+        {"untouched_new_page_set_no_effect_comes_back", 2, false, {0, 1}, true},
+        {"edited_new_page_set_no_effect_stays_out", 2, true, {1}, false},
+    };
+    for (const Case& c : cases) {
+        Reset_CreatePages(0, 201);
+        for (int n : {1, 2}) {
+            PageList[size_t(n)].WaveKind = kWaveDC;
+            PageList[size_t(n)].Param[kParamOffset] = 1234;
+        }
+        PageList[2].PageStart = 10;
+        PageList[2].PageEnd = 20;
+        PageList[2].Param[kParamSize] = 10;
+        EditRanges[0] = {10, 20};
+        fillSamples(wave(), 0, 4096, 9);
+        open();
+        if (c.page == 2) QTest::mouseClick(control(QStringLiteral("Cmd_Page(2)")), Qt::LeftButton);
+        ASSERT_EQ(CurPage, c.page) << c.name;
+        if (c.edit) type(text(0), QStringLiteral("2000"));
+        for (int o : c.options) QTest::mouseClick(option(o), Qt::LeftButton);
+        QTest::mouseClick(control(QStringLiteral("Btn_OK")), Qt::LeftButton);
+        EXPECT_TRUE(dialog_->unloaded()) << c.name;
+        const int16_t level = c.edit ? 2000 : 1234;
+        EXPECT_EQ(samplesOf(wave(), 10, 10), Samples(10, c.copies ? level : 9)) << c.name;
+        EXPECT_EQ(samplesOf(wave(), 9, 1), Samples{9}) << c.name;
+        EXPECT_EQ(samplesOf(wave(), 20, 1), Samples{9}) << c.name;
+        EXPECT_EQ(PageList[size_t(c.page)].Effect != 0, c.copies) << c.name;
+        dialog_.reset();
+    }
 }
 
 TEST_F(CreateDialogTest, ExpressionTypedThenPageOkByEnterIsEvaluated) {

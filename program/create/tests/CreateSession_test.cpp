@@ -261,6 +261,7 @@ TEST_F(CreateSessionTest, FirstTouch) {
         session_->Text_LostFocus(kParamCycle, QStringLiteral("2"));
         EXPECT_EQ(pageAt(3).Effect != 0, c.putInEffect || c.effect) << c.name;
         EXPECT_EQ(!view_.shownEffect.empty(), c.putInEffect) << c.name;
+        EXPECT_TRUE(pageAt(3).Visited) << c.name << ": every edit is a touch";
     }
 }
 

@@ -94,6 +94,8 @@ protected:
         for (const QModelIndex& i : grid_->selectionModel()->selectedRows()) rows.push_back(i.row() + 1);
         return rows;
     }
+    // The refusal as the message box shows it.
+    static QString refusal() { return Get_ErrMessage(kRefusedValueMessage); }
     static V wave() {
         GMemLock<int16_t> lock(WaveHandle[CurWave]);
         return V(lock.data(), lock.data() + DeviceInfo.MemorySize);
@@ -164,6 +166,7 @@ TEST_F(SplineDialogTest, ClickTypeAndRefuseAnEdit) {
     EXPECT_TRUE(box_->isVisible());
     EXPECT_EQ(box_->selectedText(), "100");
     EXPECT_EQ(shown(3, 1), "600.0000");
+    EXPECT_EQ(boxes_.shownTexts(), QStringList{refusal()});
 
     // The Y cell beside it, by the arrow key.
     box_->selectAll();
@@ -176,6 +179,7 @@ TEST_F(SplineDialogTest, ClickTypeAndRefuseAnEdit) {
     QTest::keyClick(box_, Qt::Key_Return);
     EXPECT_EQ(SplineY[2], 20) << "a code beyond full scale is refused";
     EXPECT_EQ(box_->selectedText(), "40000");
+    EXPECT_EQ(boxes_.shownTexts(), (QStringList{refusal(), refusal()}));
 }
 
 TEST_F(SplineDialogTest, ARefusedValueKeepsTheFocusWhenTheUserLeaves) {
@@ -193,6 +197,154 @@ TEST_F(SplineDialogTest, ARefusedValueKeepsTheFocusWhenTheUserLeaves) {
     EXPECT_EQ(box_->selectedText(), "99999");
     EXPECT_EQ(SplineY[1], 10);
     EXPECT_EQ(box_->geometry(), grid_->visualRect(grid_->model()->index(1, 1))) << "the box stayed";
+    EXPECT_EQ(boxes_.shownTexts(), QStringList{refusal()}) << "once, with its message";
+}
+
+// Every way of handing a value over takes it or refuses it with the
+// message; a refused value stays in the box, selected, and no point moves.
+TEST_F(SplineDialogTest, AValueIsTakenOrRefusedWithItsMessage) {
+    const Points four{{0, 0}, {300, 10}, {600, 20}, {1000, 0}};
+    struct Case {
+        const char* name;
+        int row, col;
+        const char* typed;
+        const char* how;  // "enter", "tab", "cell" (a click on another cell), "insert", "fill"
+        Points after;     // four when refused
+    };
+    const Case cases[] = {
+        {"no_number_by_enter", 2, 2, "abc", "enter", four},
+        {"two_points_by_tab", 2, 1, "1.2.3", "tab", four},
+        {"unknown_suffix_by_a_click_elsewhere", 3, 2, "5x", "cell", four},
+        {"x_outside_the_unit_by_enter", 2, 1, "5000", "enter", four},
+        {"x_past_its_neighbour_by_tab", 2, 1, "700", "tab", four},
+        {"y_beyond_full_scale_before_insert", 2, 2, "40000", "insert", four},
+        {"no_number_before_a_fill", 3, 2, "-", "fill", four},
+        {"good_x_by_tab", 2, 1, "250", "tab", {{0, 0}, {250, 10}, {600, 20}, {1000, 0}}},
+        {"good_y_by_a_click_elsewhere", 3, 2, "-2.5k", "cell", {{0, 0}, {300, 10}, {600, -2500}, {1000, 0}}},
+        {"good_y_before_a_fill", 2, 2, "77", "fill", {{0, 0}, {300, 77}, {600, 20}, {1000, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setPoints(four);
+        boxes_.clear();
+        undoCopies_ = 0;
+        open();
+        QApplication::setActiveWindow(dialog_);
+        clickCell(c.row, c.col);
+        ASSERT_TRUE(box_->isVisible());
+        box_->selectAll();
+        QTest::keyClicks(box_, QString::fromLatin1(c.typed));
+        const std::string how = c.how;
+        if (how == "enter") QTest::keyClick(box_, Qt::Key_Return);
+        if (how == "tab") QTest::keyClick(box_, Qt::Key_Tab);
+        if (how == "cell") clickCell(1, 2);
+        if (how == "insert") click("Btn_Insrt");
+        if (how == "fill") click("Btn_Spline(0)");
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(currentPoints(), c.after);
+        const bool refused = c.after == four;
+        EXPECT_EQ(boxes_.shownTexts(), refused ? QStringList{refusal()} : QStringList{});
+        if (refused) {
+            EXPECT_TRUE(box_->isVisible());
+            EXPECT_TRUE(box_->hasFocus());
+            EXPECT_EQ(box_->selectedText(), QString::fromLatin1(c.typed));
+            EXPECT_EQ(undoCopies_, 0) << "the command after a refusal does not run";
+            QTest::keyClick(box_, Qt::Key_Escape);  // the edit given up
+        }
+        EXPECT_EQ(undoCopies_, how == "fill" && !refused ? 1 : 0);
+        dialog_->close();
+        EXPECT_EQ(boxes_.shownTexts().size(), refused ? 1 : 0) << "closing adds nothing";
+    }
+}
+
+// Escape in the edit box ends that edit and nothing else; however the
+// dialog closes, no edit box outlives it, and the next typing lands in the
+// cell the user chose.
+TEST_F(SplineDialogTest, EscapeEndsTheEditAndNoEditBoxOutlivesTheDialog) {
+    setPoints({{0, 0}, {300, 10}, {600, 20}, {1000, 0}});
+    open();
+    QApplication::setActiveWindow(dialog_);
+    clickCell(2, 2);
+    box_->selectAll();
+    QTest::keyClicks(box_, "123");
+    QTest::keyClick(box_, Qt::Key_Escape);
+    EXPECT_TRUE(dialog_->isVisible()) << "Escape closed the dialog";
+    EXPECT_EQ(givenBack_, 0);
+    EXPECT_TRUE(box_->isHidden());
+    EXPECT_EQ(SplineY[1], 10) << "the edit was given up";
+    EXPECT_TRUE(grid_->hasFocus());
+    EXPECT_TRUE(boxes_.shown().empty());
+
+    struct Case {
+        const char* name;
+        const char* typed;
+        const char* close;  // "box" the close box, "tab_escape" Tab out then Escape, "exit" its button
+        double y;           // point 1's Y afterwards
+    };
+    const Case cases[] = {
+        {"close_box_takes_the_value", "55", "box", 55},
+        {"tab_then_escape", "66", "tab_escape", 66},
+        {"exit_button", "-88", "exit", -88},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!dialog_->isVisible()) open();
+        QApplication::setActiveWindow(dialog_);
+        clickCell(2, 2);
+        ASSERT_TRUE(box_->isVisible());
+        box_->selectAll();
+        QTest::keyClicks(box_, QString::fromLatin1(c.typed));
+        const std::string close = c.close;
+        if (close == "box") dialog_->close();
+        if (close == "tab_escape") {
+            QTest::keyClick(box_, Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        }
+        if (close == "exit") click("Btn_Exit");
+        QApplication::processEvents();
+        ASSERT_FALSE(dialog_->isVisible());
+        EXPECT_EQ(SplineY[1], c.y);
+        EXPECT_TRUE(boxes_.shown().empty());
+
+        open();
+        QApplication::setActiveWindow(dialog_);
+        EXPECT_TRUE(box_->isHidden()) << "the edit box came back with the dialog";
+        EXPECT_NE(QApplication::focusWidget(), box_);
+        clickCell(3, 2);
+        ASSERT_TRUE(box_->isVisible());
+        box_->selectAll();
+        QTest::keyClicks(box_, "-7");
+        QTest::keyClick(box_, Qt::Key_Return);
+        EXPECT_EQ(currentPoints(), (Points{{0, 0}, {300, c.y}, {600, -7}, {1000, 0}}))
+            << "the value lands where the user typed it";
+        SplineY[2] = 20;
+        dialog_->close();
+    }
+}
+
+// A click into the open edit box puts the cursor there, as in any text box;
+// what is typed then joins the text, and the joined text is refused with
+// the message rather than read as its first number.
+TEST_F(SplineDialogTest, AClickIntoTheEditBoxThenTypingIsRefusedNotReadAsItsStart) {
+    setPoints({{0, 0}, {300, 10}, {600, 20}, {1000, 0}});
+    open();
+    QApplication::setActiveWindow(dialog_);
+    clickCell(2, 2);
+    ASSERT_EQ(box_->text(), "10.00000");
+    QTest::mouseClick(box_, Qt::LeftButton, {}, QPoint(box_->width() - 2, box_->height() / 2));
+    QTest::keyClicks(box_, "-5");
+    ASSERT_EQ(box_->text(), "10.00000-5");
+    QTest::keyClick(box_, Qt::Key_Return);
+    EXPECT_EQ(boxes_.shownTexts(), QStringList{refusal()});
+    EXPECT_EQ(SplineY[1], 10);
+    EXPECT_TRUE(box_->isVisible());
+    EXPECT_EQ(box_->selectedText(), "10.00000-5");
+    // Typing again replaces the selected text.
+    QTest::keyClicks(box_, "-5");
+    QTest::keyClick(box_, Qt::Key_Return);
+    EXPECT_EQ(SplineY[1], -5);
+    EXPECT_EQ(boxes_.shownTexts().size(), 1);
 }
 
 TEST_F(SplineDialogTest, PointZeroYGoesToTheClosingPointWithoutAsking) {

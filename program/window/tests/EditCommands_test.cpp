@@ -157,7 +157,7 @@ TEST_F(EditCommandsTest, UndoAlternatesBetweenTheTwoWavesWithItsCaption) {
     EnglishMode = true;
 }
 
-TEST_F(EditCommandsTest, CopyWritesUnsignedLinesAndTakesAnUndoCopy) {
+TEST_F(EditCommandsTest, CopyWritesUnsignedLinesAndLeavesTheUndoCopy) {
     write(WaveHandle[0], {0, 1, 100, -1, 32767, -32768, 0, 0, 0, 0});
     struct Case {
         const char* name;
@@ -173,12 +173,20 @@ TEST_F(EditCommandsTest, CopyWritesUnsignedLinesAndTakesAnUndoCopy) {
     for (const Case& c : cases) {
         Reset_Undo();
         EditRanges[CurWave] = c.range;
-        EXPECT_EQ(copySelection(), 0) << c.name;
+        EXPECT_EQ(Copy_WaveToClipboard(), 0) << c.name;
         EXPECT_EQ(clipboard(), QString::fromLatin1(c.text)) << c.name;
-        EXPECT_FALSE(UndoEmpty) << c.name;
+        EXPECT_TRUE(UndoEmpty) << c.name << ": no undo copy";
+        EXPECT_FALSE(menu_->isEnabled()) << c.name;
     }
+}
+
+TEST_F(EditCommandsTest, CopyAfterAnEditKeepsThatEditsUndo) {
+    EditRanges[0] = {2, 5};
+    deleteSelection();
+    Copy_WaveToClipboard();
+    EXPECT_EQ(clipboard(), QStringLiteral("15\n16\n17\n"));
     Toggle_Undo();
-    EXPECT_EQ(current(), read(WaveHandle[0])) << "copy, undo: the same wave";
+    EXPECT_EQ(current(), kStart) << "the deleted samples are back";
     EXPECT_EQ(menu_->text(), QStringLiteral("&Redo"));
 }
 

@@ -267,11 +267,15 @@ TEST_F(MainViewTest, EditMenuOnASmallWave) {
     EXPECT_EQ(text("Txt_End_X"), "4.000000");
     EXPECT_EQ(text("Txt_Start_Y"), "-1.00000");
 
+    // Copy takes no undo copy: Undo still takes the paste back.
     trigger("Menu_Copy");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "65535\n7\n8\n");
+    EXPECT_EQ(undo->text(), "&Undo");
     trigger("Menu_Undo");
-    EXPECT_EQ(current(10), (Samples{10, -1, 7, 8, 15, 18, 19, 0, 0, 0})) << "copy, undo: the same wave";
+    EXPECT_EQ(current(10), (Samples{10, 11, 15, 18, 19, 0, 0, 0, 0, 0})) << "copy, undo: the paste undone";
     EXPECT_EQ(undo->text(), "&Redo");
+    trigger("Menu_Undo");
+    EXPECT_EQ(current(10), (Samples{10, -1, 7, 8, 15, 18, 19, 0, 0, 0}));
 
     // A clipboard without text: message 81, nothing changes.
     QGuiApplication::clipboard()->clear();
@@ -279,6 +283,31 @@ TEST_F(MainViewTest, EditMenuOnASmallWave) {
     ASSERT_EQ(boxes_.shown().size(), 1u);
     EXPECT_EQ(boxes_.shown()[0].request.title, "Error Message");
     EXPECT_EQ(current(10), (Samples{10, -1, 7, 8, 15, 18, 19, 0, 0, 0}));
+}
+
+// The user deletes, copies something else and wants the deleted samples
+// back: the copy must not use up the one undo level.
+TEST_F(MainViewTest, DeleteCopyUndoBringsTheDeletedSamplesBack) {
+    EnglishMode = true;
+    DeviceInfo.XUnit = 0;
+    DeviceInfo.YUnit = 0;
+    const Samples start = {10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+    smallWave(start);
+    EditRanges[CurWave] = {2, 5};
+    window_->Refresh_MainWindow();
+    trigger("Menu_Delete");
+    EXPECT_EQ(current(10), (Samples{10, 11, 15, 16, 17, 18, 19, 0, 0, 0}));
+    EditRanges[CurWave] = {0, 2};
+    trigger("Menu_Copy");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "10\n11\n");
+    auto* undo = control<QAction>("Menu_Undo");
+    EXPECT_EQ(undo->text(), "&Undo");
+    trigger("Menu_Undo");
+    EXPECT_EQ(current(10), start) << "the deleted samples are back";
+    EXPECT_EQ(EditRanges[CurWave].MarkA, 2) << "with the markers of the deletion";
+    EXPECT_EQ(EditRanges[CurWave].MarkB, 5);
+    EXPECT_EQ(text("Txt_Start_Y"), "12.00000");
+    EXPECT_EQ(undo->text(), "&Redo");
 }
 
 TEST_F(MainViewTest, MenuShortcutsWinOverATextBox) {

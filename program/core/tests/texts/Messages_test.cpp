@@ -25,7 +25,7 @@ private:
     bool englishBefore_ = false;
 };
 
-TEST(MessageTable, LoadsEveryRowAndHas77Texts) {
+TEST(MessageTable, LoadsEveryRowAndHas78Texts) {
     QStringList errors;
     loadMessageTable(readTextResource(QStringLiteral("messages.tsv")), &errors);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
@@ -37,7 +37,7 @@ TEST(MessageTable, LoadsEveryRowAndHas77Texts) {
         withText += english;
         EXPECT_TRUE(Msg[2][code].isEmpty());
     }
-    EXPECT_EQ(withText, 77);
+    EXPECT_EQ(withText, 78);
 }
 
 TEST(MessageTable, BadRowsAreRefusedAndLeaveTheirCodeEmpty) {
@@ -101,6 +101,14 @@ const MessageCase kMessages[] = {
      "\x99\xe3\x81"
      "\x8b\xef\xbc\x9f",
      "Exit Program. Are you sure?"},
+    {"RefusedPointValue23", 23,
+     "\xe5\x85\xa5\xe5\x8a\x9b\xe5\x80\xa4\xe3\x81\x8c\xe4\xb8\x8d\xe6\xad\xa3\xe3\x81\xa7\xe3\x81\x99"
+     "\xe3\x80\x82\xe6\x95\xb0\xe5\x80\xa4\xe3\x82\x92\xe5\x85\xa5\xe5\x8a\x9b\xe3\x81\x97\xe3\x81\xa6"
+     "\xe3\x81\x8f\xe3\x81\xa0\xe3\x81\x95\xe3\x81\x84\xef\xbc\x88X\xe3\x81\xaf\xe5\x89\x8d\xe5\xbe"
+     "\x8c\xe3\x81\xae\xe7\x82\xb9\xe3\x81\xae\xe9\x96\x93\xe3\x80\x81Y\xe3\x81\xaf\xe8\xbb\xb8\xe3"
+     "\x81\xae\xe7\xaf\x84\xe5\x9b\xb2\xe5\x86\x85\xef\xbc\x89\xe3\x80\x82",
+     "Invalid value. Type a number: an X between the points before and after it, a Y within the range of the "
+     "axis."},
     {"Syntax100", 100,
      "\xe6\xb3\xa2\xe5\xbd\xa2\xe9\x96\xa2\xe6\x95\xb0\xe3\x81\xae\xe6\x96\x87\xe6\xb3\x95\xe3\x82\xa8\xe3"
      "\x83\xa9\xe3"
