@@ -18,15 +18,15 @@ if(TARGET Qt6::Core AND TARGET Vellix AND TARGET Brontal)
   ondrel_add_fuzz_target(pwf_definitions
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/pwf/definitions_fuzz.cpp
             ${pwf_program_dir}/create/PwfDefinitions.cpp ${pwf_core_sources}
-    LIBS Qt6::Core ondrel_regularfile)
+    LIBS Qt6::Core ondrel_regularfile ondrel_savefile)
   ondrel_add_fuzz_target(pwf_parameter_file
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/pwf/parameter_file_fuzz.cpp
             ${pwf_program_dir}/create/PwfFile.cpp ${pwf_program_dir}/create/PwfDefinitions.cpp ${pwf_core_sources}
-    LIBS Qt6::Core ondrel_regularfile)
+    LIBS Qt6::Core ondrel_regularfile ondrel_savefile)
   ondrel_add_fuzz_target(pwf_builder
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/pwf/builder_fuzz.cpp
             ${pwf_program_dir}/create/PwfDefinitions.cpp ${pwf_core_sources} ${pwf_unit_sources}
-    LIBS Qt6::Core Vellix Brontal ondrel_platform ondrel_regularfile)
+    LIBS Qt6::Core Vellix Brontal ondrel_platform ondrel_regularfile ondrel_savefile)
   foreach(target pwf_definitions pwf_parameter_file pwf_builder)
     foreach(t ${target} ${target}_replay)
       if(TARGET ${t})

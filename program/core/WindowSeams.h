@@ -124,16 +124,19 @@ public:
 class FileCommandsSeam {
 public:
     virtual ~FileCommandsSeam() = default;
-    // The wave file named on the command line; false when nothing was read.
-    virtual bool Load_WaveFile(const QString& path) = 0;
+    // The start's command line: the wave file it names is loaded, the file
+    // names are "Untitled" otherwise; false when nothing was read.
+    virtual bool Load_CommandLineFile(const QString& commandLine) = 0;
     // The open dialog of a file kind (6 wave data, 7 oscilloscope import)
     // and the load of the chosen file; false when nothing was read.
     virtual bool File_Open(int16_t kind) = 0;
     // The save dialog of a file kind (6 wave data: format 0 .wdb, 1 .txt)
     // and the save; false when nothing was written.
     virtual bool File_Save(int16_t kind, int16_t format) = 0;
-    // The current wave saved under a name without a dialog.
-    virtual bool Save_WaveFile(const QString& path) = 0;
+    // File > Save: the current wave under its name without a dialog, or
+    // the Save As dialog while it is "Untitled"; false when nothing was
+    // written.
+    virtual bool Save_CurrentWaveFile() = 0;
 };
 
 // The print commands: File > Print of the main window and the Print command

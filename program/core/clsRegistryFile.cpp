@@ -1,18 +1,12 @@
 #include "clsRegistryFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QFile>
-#include <QFileInfo>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "regularfile.h"
+#include "savefile.h"
 
 namespace {
 
@@ -335,51 +329,10 @@ QByteArray SettingsIni::text() const {
 }
 
 bool SettingsIni::save(const QString& path, const QByteArray& bytes, QString* reason) {
-    auto fail = [&](int error) {
-        if (reason) *reason = systemReason(error);
-        return false;
-    };
-    // A settings file that is a link (to a dotfiles folder, say) stays one:
-    // its target is the file that is replaced.
-    std::string target = QFile::encodeName(path).toStdString();
-    struct stat st {};
-    if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* resolved = ::realpath(target.c_str(), nullptr)) {
-            target = resolved;
-            std::free(resolved);
-        }
-    }
-    const bool hadFile = ::stat(target.c_str(), &st) == 0;
-    if (hadFile && !S_ISREG(st.st_mode)) return fail(EINVAL);  // never replace a FIFO or a device
-
-    std::string temp = target + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return fail(errno);
     int error = 0;
-    if (hadFile) ::fchmod(fd, st.st_mode & 07777);
-    for (qsizetype done = 0; done < bytes.size() && error == 0;) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-        if (n > 0)
-            done += n;
-        else if (n == 0)
-            error = EIO;
-        else if (errno != EINTR)
-            error = errno;
-    }
-    if (error == 0 && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
-    if (error != 0) {
-        ::unlink(temp.c_str());
-        return fail(error);
-    }
-    // The rename itself reaches the disk with the folder's entry.
-    const std::string folder =
-        QFile::encodeName(QFileInfo(QFile::decodeName(target.c_str())).absolutePath()).toStdString();
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
+    if (ondrel::savefile::writeWhole(QFile::encodeName(path).constData(), bytes.constData(),
+                                     static_cast<std::size_t>(bytes.size()), &error))
+        return true;
+    if (reason) *reason = systemReason(error);
+    return false;
 }

@@ -35,10 +35,11 @@ public:
     // met, keys sorted within a section, LF line ends.
     QByteArray text() const;
 
-    // Writes `bytes` to `path` through a temporary file in the same folder:
-    // every write checked, flushed to the disk, then renamed over the old
-    // file. On any failure the old file stays as it was, the temporary file
-    // is removed and `reason` says what failed.
+    // Writes `bytes` to `path` through the checked writer (a temporary file
+    // in the same folder, every write checked, flushed to the disk, renamed
+    // over the old file). On any failure, a read-only settings file
+    // included, the old file stays as it was, no temporary file is left and
+    // `reason` says what failed.
     static bool save(const QString& path, const QByteArray& bytes, QString* reason);
 
 private:

@@ -3,12 +3,13 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
+#include <cstddef>
 #include <optional>
 #include <string>
 
 #include "regularfile.h"
+#include "savefile.h"
 
 // The content of the regular file at `path`; nothing when it is no regular
 // file (a FIFO or a folder under the name must not hang or feed the read) or
@@ -19,11 +20,10 @@ inline std::optional<QByteArray> readRegularFile(const QString& path) {
     return QByteArray::fromStdString(bytes);
 }
 
-// Replaces the file at `path` with `bytes` whole, through a temporary file:
-// false, with any old file left as it was, when that fails.
+// Replaces the file at `path` with `bytes` whole, through the checked
+// writer: false, with any old file left as it was and no temporary file,
+// when that fails (a full disk, a read-only file, no regular file).
 inline bool writeFileWhole(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes) != bytes.size()) return false;
-    return file.commit();
+    return ondrel::savefile::writeWhole(QFile::encodeName(path).constData(), bytes.constData(),
+                                        static_cast<std::size_t>(bytes.size()));
 }

@@ -3,14 +3,15 @@
 #include <QWidget>
 
 #include "FileDispatch.h"
-#include "WaveFiles.h"
 #include "core/Captions.h"
 #include "core/EditorState.h"
 
-bool FileCommands::Load_WaveFile(const QString& path) { return ::Load_WaveFile(path); }
+bool FileCommands::Load_CommandLineFile(const QString& commandLine) {
+    return ::Load_CommandLineFile(commandLine);
+}
 bool FileCommands::File_Open(int16_t kind) { return ::File_Open(kind); }
 bool FileCommands::File_Save(int16_t kind, int16_t format) { return ::File_Save(kind, format); }
-bool FileCommands::Save_WaveFile(const QString& path) { return ::Save_WaveFile(path); }
+bool FileCommands::Save_CurrentWaveFile() { return ::Save_CurrentWaveFile(); }
 
 FileHooks fileHooksThroughSeams() {
     FileHooks hooks;

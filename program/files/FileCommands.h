@@ -14,10 +14,10 @@
 
 class FileCommands : public FileCommandsSeam {
 public:
-    bool Load_WaveFile(const QString& path) override;
+    bool Load_CommandLineFile(const QString& commandLine) override;
     bool File_Open(int16_t kind) override;
     bool File_Save(int16_t kind, int16_t format) override;
-    bool Save_WaveFile(const QString& path) override;
+    bool Save_CurrentWaveFile() override;
 };
 
 // Hooks that call the system setup dialog, the create dialog and the main

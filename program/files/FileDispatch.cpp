@@ -293,10 +293,8 @@ bool Save_CurrentWaveFile() {
 }
 
 bool Load_CommandLineFile(const QString& commandLine) {
-    if (commandLine.isEmpty()) {
-        for (QString* name : {&WaveFileName, &SystemFileName, &TextFileName, &ExprFileName})
-            *name = kUntitled;
-        return false;
-    }
+    // A file that cannot be loaded leaves the names as an empty line does.
+    for (QString* name : {&WaveFileName, &SystemFileName, &TextFileName, &ExprFileName}) *name = kUntitled;
+    if (commandLine.isEmpty()) return false;
     return Load_WaveFile(commandLine);
 }

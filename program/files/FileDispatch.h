@@ -48,8 +48,8 @@ bool File_Save(int16_t kind, int16_t format);
 // Save As (WDB) dialog. True when written.
 bool Save_CurrentWaveFile();
 
-// The file named on the command line at start: an empty line leaves every
-// current name "Untitled"; otherwise the whole line is the wave file to
-// load. A missing file shows its message, keeps "Untitled" and creates
-// nothing. True when a file was loaded.
+// The file named on the command line at start: the current names become
+// "Untitled"; a line that is not empty is, whole, the wave file to load,
+// which sets the names. A missing file shows its message, keeps "Untitled"
+// and creates nothing. True when a file was loaded.
 bool Load_CommandLineFile(const QString& commandLine);

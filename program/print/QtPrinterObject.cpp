@@ -2,21 +2,50 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPen>
-#include <QTemporaryFile>
-#include <cstdio>
+#include <algorithm>
 
 #include "core/Language.h"
 #include "printerdrawctx.h"
+#include "savefile.h"
 
 namespace {
 // Lines of frames and traces: about 0.15 mm, thin but plainly visible.
 constexpr double kLineWidthMm = 0.15;
+
+// The file holds a whole PDF: the header at its start; at its end the
+// trailer, "startxref", the offset of the cross-reference section and
+// "%%EOF"; and that section where the offset says. A write that failed on
+// the way (a full disk) leaves the file empty, cut short or with the
+// section elsewhere.
+bool isCompletePdf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const qint64 size = file.size();
+    if (file.read(5) != "%PDF-") return false;
+    const qint64 tailSize = std::min<qint64>(size, 1024);
+    if (!file.seek(size - tailSize)) return false;
+    QByteArray tail = file.read(tailSize);
+    if (tail.size() != tailSize) return false;
+    while (tail.endsWith('\n') || tail.endsWith('\r')) tail.chop(1);
+    if (!tail.endsWith("%%EOF")) return false;
+    tail.chop(5);
+    const qsizetype keyword = tail.lastIndexOf("startxref");
+    if (keyword < 0) return false;
+    bool isNumber = false;
+    const qint64 offset = tail.mid(keyword + 9).trimmed().toLongLong(&isNumber);
+    const qint64 trailerAt = size - tailSize + keyword;
+    if (!isNumber || offset <= 0 || offset >= trailerAt || !file.seek(offset)) return false;
+    // A cross-reference table, or the object of a cross-reference stream.
+    const QByteArray section = file.read(4);
+    return section == "xref" || (!section.isEmpty() && section[0] >= '1' && section[0] <= '9');
+}
 }  // namespace
 
-QtPrinterObject::QtPrinterObject() { qfont_ = qfontOf(font()); }
+QtPrinterObject::QtPrinterObject() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    qfont_ = qfontOf(font());
+}
 
 QtPrinterObject::~QtPrinterObject() { abortDoc(); }
 
@@ -33,19 +62,19 @@ QFont QtPrinterObject::qfontOf(const PrinterFont& f) {
 }
 
 bool QtPrinterObject::hasDestination() const {
-    if (!printer_.outputFileName().isEmpty()) return true;
-    return printer_.outputFormat() == QPrinter::NativeFormat && !printer_.printerName().isEmpty();
+    if (!printer_->outputFileName().isEmpty()) return true;
+    return printer_->outputFormat() == QPrinter::NativeFormat && !printer_->printerName().isEmpty();
 }
 
-double QtPrinterObject::pixelsPerMm() const { return printer_.resolution() / 25.4; }
+double QtPrinterObject::pixelsPerMm() const { return printer_->resolution() / 25.4; }
 
-QSizeF QtPrinterObject::printableSizePx() const { return printer_.pageRect(QPrinter::DevicePixel).size(); }
+QSizeF QtPrinterObject::printableSizePx() const { return printer_->pageRect(QPrinter::DevicePixel).size(); }
 
 double QtPrinterObject::textWidthPx(const QString& text) const {
-    return QFontMetricsF(qfont_, &printer_).horizontalAdvance(text);
+    return QFontMetricsF(qfont_, printer_.get()).horizontalAdvance(text);
 }
 
-double QtPrinterObject::lineHeightPx() const { return QFontMetricsF(qfont_, &printer_).height(); }
+double QtPrinterObject::lineHeightPx() const { return QFontMetricsF(qfont_, printer_.get()).height(); }
 
 void QtPrinterObject::applyFont(const PrinterFont& font) {
     qfont_ = qfontOf(font);
@@ -55,23 +84,19 @@ void QtPrinterObject::applyFont(const PrinterFont& font) {
 QPainter& QtPrinterObject::painter() {
     if (painter_.isActive()) return painter_;
     if (!hasDestination()) throw PrinterError("no printer and no output file chosen");
-    const QString file = printer_.outputFileName();
+    const QString file = printer_->outputFileName();
     if (!file.isEmpty()) {
-        const QFileInfo target(file);
-        QTemporaryFile part(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                            QStringLiteral(".XXXXXX.pdf"));
-        part.setAutoRemove(false);
-        if (!part.open()) throw PrinterError("the document cannot begin");
-        // The finished file gets the permissions the old one had, or the usual ones.
-        part.setPermissions(target.exists() ? QFile::permissions(file)
-                                            : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                  QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        // The engine writes a file of its own beside the user's (its name
+        // ends in ".pdf", so the printer stays on PDF output); a file the
+        // user may not write is refused here, before anything is drawn.
+        auto output = std::make_unique<ondrel::savefile::SaveFile>();
+        if (!output->open(QFile::encodeName(file).constData(), ".pdf"))
+            throw PrinterError("the document cannot begin");
         userFile_ = file;
-        partFile_ = part.fileName();
-        part.close();
-        printer_.setOutputFileName(partFile_);
+        output_ = std::move(output);
+        printer_->setOutputFileName(QFile::decodeName(output_->temporaryPath().c_str()));
     }
-    if (!painter_.begin(&printer_)) {
+    if (!painter_.begin(printer_.get())) {
         restoreOutputName();
         throw PrinterError("the document cannot begin");
     }
@@ -102,7 +127,7 @@ void QtPrinterObject::drawTextPx(double x, double y, const QString& text) {
     p.setPen(Qt::black);
     p.setFont(qfont_);
     // The text's top stands at the position.
-    p.drawText(QPointF(x, y + QFontMetricsF(qfont_, &printer_).ascent()), text);
+    p.drawText(QPointF(x, y + QFontMetricsF(qfont_, printer_.get()).ascent()), text);
 }
 
 void QtPrinterObject::drawLinePx(double x1, double y1, double x2, double y2) {
@@ -123,28 +148,58 @@ void QtPrinterObject::drawRectPx(double x1, double y1, double x2, double y2) {
 void QtPrinterObject::newPagePx() {
     painter();
     flushDrawing();
-    if (!printer_.newPage()) throw PrinterError("the printer refused a new page");
+    if (!printer_->newPage()) throw PrinterError("the printer refused a new page");
 }
 
 void QtPrinterObject::endDocPx() {
     if (!painter_.isActive()) return;  // nothing was printed: no job
     flushDrawing();
     drawCtx_.reset();
-    bool ended = painter_.end() && printer_.printerState() != QPrinter::Error;
-    if (!partFile_.isEmpty()) {
-        // One step from the finished file to the user's name.
-        const QByteArray from = QFile::encodeName(partFile_), to = QFile::encodeName(userFile_);
-        ended = ended && std::rename(from.constData(), to.constData()) == 0;
+    bool ended = painter_.end() && printer_->printerState() != QPrinter::Error;
+    if (output_) {
+        // The engine reports success even when its writes failed: the file
+        // replaces the user's only when it is whole, and once it is on the disk.
+        ended =
+            ended && isCompletePdf(QFile::decodeName(output_->temporaryPath().c_str())) && output_->commit();
+        endFileOutput(ended);
     }
-    restoreOutputName();
     if (!ended) throw PrinterError("the printer job failed");
 }
 
+void QtPrinterObject::endFileOutput(bool finished) {
+    restoreOutputName();
+    // An engine whose write failed once drops every later write as well, and
+    // still reports success: the next document gets a fresh one.
+    if (!finished) renewPrinter();
+}
+
+void QtPrinterObject::renewPrinter() {
+    const QPrinter& old = *printer_;
+    auto fresh = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    fresh->setOutputFormat(old.outputFormat());
+    if (old.outputFormat() == QPrinter::NativeFormat) fresh->setPrinterName(old.printerName());
+    fresh->setOutputFileName(old.outputFileName());
+    fresh->setPageLayout(old.pageLayout());
+    fresh->setCopyCount(old.copyCount());
+    fresh->setCollateCopies(old.collateCopies());
+    fresh->setDuplex(old.duplex());
+    fresh->setColorMode(old.colorMode());
+    fresh->setPageOrder(old.pageOrder());
+    fresh->setFullPage(old.fullPage());
+    fresh->setPaperSource(old.paperSource());
+    fresh->setDocName(old.docName());
+    fresh->setCreator(old.creator());
+    fresh->setPrintRange(old.printRange());
+    fresh->setFromTo(old.fromPage(), old.toPage());
+    fresh->setFontEmbeddingEnabled(old.fontEmbeddingEnabled());
+    fresh->setPdfVersion(old.pdfVersion());
+    printer_ = std::move(fresh);
+}
+
 void QtPrinterObject::restoreOutputName() {
-    if (partFile_.isEmpty()) return;
-    QFile::remove(partFile_);  // nothing left when it was renamed
-    printer_.setOutputFileName(userFile_);
-    partFile_.clear();
+    if (!output_) return;
+    output_.reset();  // an unfinished file goes; the user's stays as it was
+    printer_->setOutputFileName(userFile_);
     userFile_.clear();
 }
 
@@ -154,9 +209,9 @@ void QtPrinterObject::abortDoc() {
         restoreOutputName();
         return;
     }
-    printer_.abort();
+    printer_->abort();
     if (painter_.isActive()) painter_.end();
-    restoreOutputName();
+    if (output_) endFileOutput(false);
 }
 
 namespace {

@@ -2,9 +2,11 @@
 // a single one for the whole run, so that the printer and the settings
 // chosen once in the printer setup serve every later printout.
 //
-// Output to a file is written beside it under a temporary name and renamed
-// over it when the document ends, so an abandoned document leaves an older
-// file of that name as it was.
+// Output to a file goes through the checked writer: the engine writes a
+// temporary file beside it, which replaces the file only when the document
+// ended, the engine reports no error and the file is a whole PDF, flushed
+// to the disk. An abandoned or failed document (a full disk) and a file the
+// user may not write leave an older file of that name as it was.
 #pragma once
 
 #include <QFont>
@@ -15,13 +17,18 @@
 #include "PrinterObject.h"
 
 class PrinterDrawCtx;
+namespace ondrel::savefile {
+class SaveFile;
+}
 
 class QtPrinterObject : public PrinterObject {
 public:
     QtPrinterObject();
     ~QtPrinterObject() override;
 
-    QPrinter* qprinter() override { return &printer_; }
+    // The printer of the next document (a document that failed to write
+    // its file leaves a new one behind, with the same settings).
+    QPrinter* qprinter() override { return printer_.get(); }
     const DrawCtx* deviceContext() override;
     void abortDoc() override;
     bool hasDestination() const override;
@@ -50,12 +57,20 @@ private:
     void flushDrawing();
     QPen linePen() const;
 
-    // The file output goes to while a document is open, and the user's.
+    // Ends the file output of a document (an unfinished file goes) and
+    // gives the printer the user's file name again.
     void restoreOutputName();
 
-    QPrinter printer_{QPrinter::HighResolution};
+    // The end of a document's file output: the user's name again, and a
+    // fresh printer after a document that did not finish its file.
+    void endFileOutput(bool finished);
+    // Replaces the printer by a new one with the same settings.
+    void renewPrinter();
+
+    std::unique_ptr<QPrinter> printer_;
     QString userFile_;
-    QString partFile_;
+    // The replacement of the user's file while a document is open.
+    std::unique_ptr<ondrel::savefile::SaveFile> output_;
     QPainter painter_;
     QFont qfont_;
     std::unique_ptr<PrinterDrawCtx> drawCtx_;

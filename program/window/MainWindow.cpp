@@ -510,10 +510,8 @@ void MainWindow::Form_Load(const QString& commandLine) {
     Init_System(this);
     Set_HelpFileNames();
 
-    // 14: the command line, as one path.
-    WaveFileName = SystemFileName = TextFileName = ExprFileName = QStringLiteral("Untitled");
-    if (FileCommandsSeam* files = windowSeams().files; files != nullptr && !commandLine.isEmpty())
-        files->Load_WaveFile(commandLine);
+    // 14: the command line, as one path, or the names "Untitled".
+    if (FileCommandsSeam* files = windowSeams().files) files->Load_CommandLineFile(commandLine);
 
     // 15 to 18, 21: the title; the editor's start state (the window alone,
     // both selections over the memory, the view over it, the scroll step);
@@ -622,13 +620,10 @@ void MainWindow::Menu_FileImport_Click() { openInto(kFileImport); }
 
 // A named wave is saved under its name; only "Untitled" asks for one.
 void MainWindow::Menu_FileSave_Click() {
-    if (WaveFileName == QStringLiteral("Untitled")) {
-        Menu_FileSaveAs_Click();
-    } else if (FileCommandsSeam* files = windowSeams().files) {
-        files->Save_WaveFile(WaveFileName);
-    } else {
+    if (FileCommandsSeam* files = windowSeams().files)
+        files->Save_CurrentWaveFile();
+    else
         Show_NotAvailable();
-    }
 }
 
 void MainWindow::Menu_FileSaveAs_Click() {

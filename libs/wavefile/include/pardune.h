@@ -5,7 +5,9 @@
  * 16-bit codes; the block's own length bounds every range, whatever the
  * caller passes. Every export opens, works on and closes its file within the
  * call. Saves write a temporary file in the target's folder and rename it
- * over the target, so a failed save leaves the old file as it was.
+ * over the target, so a failed save leaves the old file as it was; an
+ * existing file that may not be written (no write permission, or no write
+ * bit at all, also for root) is refused with the save's error.
  *
  * Result codes: 0 done; 7 a system or binary wave file could not be written;
  * 8 a system or binary wave file could not be read; 70 no memory for a text

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <vector>
 
-#include "atomic_file.h"
 #include "regularfile.h"
+#include "savefile.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ ssize_t readFully(int fd, void* data, size_t bytes) {
 using ondrel::regularfile::openForReading;
 
 // Samples are stored little-endian whatever the machine's order.
-bool writeSamples(pardune::AtomicFile& out, const int16_t* samples, size_t count) {
+bool writeSamples(ondrel::savefile::SaveFile& out, const int16_t* samples, size_t count) {
     if constexpr (std::endian::native == std::endian::little) {
         return out.write(samples, count * 2);
     } else {
@@ -83,7 +83,7 @@ std::vector<uint8_t> controlPointTail(intptr_t pointIndex, intptr_t pointValue, 
 
 extern "C" int32_t SaveSystemFile(const char* path, const uint8_t* record) {
     if (!record) return PARDUNE_SYSTEM_WRITE_ERROR;
-    pardune::AtomicFile out;
+    ondrel::savefile::SaveFile out;
     if (!out.open(path)) return PARDUNE_SYSTEM_WRITE_ERROR;
     if (!out.write(record, kRecordBytes)) return PARDUNE_SYSTEM_WRITE_ERROR;
     return out.commit() ? PARDUNE_OK : PARDUNE_SYSTEM_WRITE_ERROR;
@@ -112,7 +112,7 @@ extern "C" int32_t SaveONDRFileTail(const char* path, const uint8_t* record, int
     GMemLock<int16_t> samples(wave);
     if (!samples) return PARDUNE_SYSTEM_WRITE_ERROR;
     const std::vector<uint8_t> tail = controlPointTail(pointIndex, pointValue, pointCount);
-    pardune::AtomicFile out;
+    ondrel::savefile::SaveFile out;
     if (!out.open(path)) return PARDUNE_SYSTEM_WRITE_ERROR;
     if (!out.write(record, kRecordBytes)) return PARDUNE_SYSTEM_WRITE_ERROR;
     if (!writeSamples(out, samples.data(), samples.count())) return PARDUNE_SYSTEM_WRITE_ERROR;

@@ -10,9 +10,9 @@
 #include <charconv>
 #include <string>
 
-#include "atomic_file.h"
 #include "regularfile.h"
 #include "sample_range.h"
+#include "savefile.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ extern "C" int32_t SaveWaveData(const char* path, intptr_t wave, int32_t first, 
         text.append("\r\n", 2);
     }
 
-    pardune::AtomicFile out;
+    ondrel::savefile::SaveFile out;
     if (!out.open(path)) return PARDUNE_TEXT_WRITE_ERROR;
     if (!out.write(text.data(), text.size())) return PARDUNE_TEXT_WRITE_ERROR;
     return out.commit() ? PARDUNE_OK : PARDUNE_TEXT_WRITE_ERROR;

@@ -1121,7 +1121,7 @@ TEST_F(SystemDialogTest, PrintoutReadsTheDialogsControls) {
 TEST_F(SystemDialogTest, FileMenuGoesThroughTheFileAndPrintSeams) {
     struct Recording : PrintCommandsSeam, FileCommandsSeam {
         void Show_PrintDialog(QWidget* opener) override { openers.push_back(opener); }
-        bool Load_WaveFile(const QString&) override { return false; }
+        bool Load_CommandLineFile(const QString&) override { return false; }
         bool File_Open(int16_t kind) override {
             calls.push_back("open " + std::to_string(kind));
             return true;
@@ -1130,7 +1130,7 @@ TEST_F(SystemDialogTest, FileMenuGoesThroughTheFileAndPrintSeams) {
             calls.push_back("save " + std::to_string(kind) + "," + std::to_string(format));
             return true;
         }
-        bool Save_WaveFile(const QString&) override { return false; }
+        bool Save_CurrentWaveFile() override { return false; }
         std::vector<QWidget*> openers;
         std::vector<std::string> calls;
     } seams;

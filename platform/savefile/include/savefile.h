@@ -1,0 +1,75 @@
+// Writing files named by a path: the one checked way every file is written
+// (settings, wave and system files, the tools' files, printouts).
+//
+// The new content goes to a temporary file beside the target; every write
+// is checked, the data are flushed to the disk and the file is closed, and
+// only then is it renamed over the target (and the folder flushed, so that
+// the new name survives a crash as well). On any failure the temporary file
+// is removed and the target stays byte for byte as it was; the caller shows
+// its own message.
+//
+// An existing target that may not be written is refused before anything is
+// written: no write permission for this process, or no write bit at all (a
+// file the user made read-only, refused even for root), or no regular file
+// (a folder, a FIFO, a device). A link is followed: the file it names is
+// replaced and the link stays. A replaced file keeps its permissions; a new
+// one gets the usual ones (read and write, narrowed by the umask).
+//
+// Plain C++ and POSIX; no Qt. Nothing here throws.
+#ifndef ONDREL_PLATFORM_SAVEFILE_H
+#define ONDREL_PLATFORM_SAVEFILE_H
+
+#include <cstddef>
+#include <string>
+
+namespace ondrel::savefile {
+
+// Why the file at `target` may not be replaced: 0 when it may (also when
+// there is none yet); EACCES when it may not be written, EISDIR for a
+// folder, EINVAL for any other kind of file. Links are followed.
+int refusal(const char* target);
+
+// One replacement of a file: open, write, commit. An object destroyed
+// before its commit leaves the target as it was and no temporary file.
+class SaveFile {
+public:
+    SaveFile() = default;
+    ~SaveFile();
+    SaveFile(const SaveFile&) = delete;
+    SaveFile& operator=(const SaveFile&) = delete;
+
+    // Begins the replacement of `target`: refuses a target that may not be
+    // replaced, then creates the temporary file beside it (its name ends
+    // with `suffix`, for a writer that goes by the name's ending). False,
+    // with error() set, when either fails.
+    bool open(const char* target, const char* suffix = "");
+    // Writes all of `size` bytes; false, and the commit fails, when the
+    // disk takes less.
+    bool write(const void* data, std::size_t size);
+    // The temporary file, for a writer that writes by name (a print
+    // engine) while this object is open; its bytes count as written.
+    const std::string& temporaryPath() const { return temp_; }
+    // Flushes, closes and renames over the target. False, with the target
+    // as it was and no temporary file, when anything failed on the way.
+    bool commit();
+    // Gives up: the temporary file goes, the target stays.
+    void discard();
+    // The errno of the first failure; 0 while none.
+    int error() const { return error_; }
+
+private:
+    bool fail(int error);
+
+    int fd_ = -1;
+    int error_ = 0;
+    std::string target_;
+    std::string temp_;
+};
+
+// Replaces the file at `target` with `size` bytes as above; false, with the
+// errno in `error` when given, when that fails.
+bool writeWhole(const char* target, const void* data, std::size_t size, int* error = nullptr);
+
+}  // namespace ondrel::savefile
+
+#endif

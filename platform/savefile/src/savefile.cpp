@@ -1,0 +1,169 @@
+#include "savefile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+
+namespace ondrel::savefile {
+
+namespace {
+
+// Link hops followed before a chain counts as a loop, as the kernel does.
+constexpr int kMaxLinks = 40;
+// Part of the target's name kept in the temporary name, so that a long name
+// still leaves room for the rest within a file name's limit.
+constexpr std::size_t kNameKept = 200;
+
+std::string folderOf(const std::string& path) {
+    const std::string::size_type slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The file a path names, links followed to their end (also a link to a file
+// not made yet), so that a save through a link replaces the linked file and
+// keeps the link. A loop leaves the last path, which then fails to open.
+std::string resolveLinks(std::string path) {
+    for (int hop = 0; hop < kMaxLinks; ++hop) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        char text[4096];
+        const ssize_t n = ::readlink(path.c_str(), text, sizeof text - 1);
+        if (n <= 0) break;
+        const std::string link(text, static_cast<std::size_t>(n));
+        path = link[0] == '/' ? link : folderOf(path) + link;
+    }
+    return path;
+}
+
+int refusalOfResolved(const std::string& target) {
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0) return 0;  // nothing there yet (or the open will say why)
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    if (!S_ISREG(st.st_mode)) return EINVAL;
+    // No write bit at all is the read-only mark a user gives a file; root
+    // would be let through by the permission check alone.
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return EACCES;
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return errno == EROFS ? EROFS : EACCES;
+    return 0;
+}
+
+// The rename reaches the disk with the folder's entry. A file system that
+// cannot flush a folder has nothing more to do.
+void flushFolder(const std::string& target) {
+    const std::string folder = folderOf(target);
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    (void)::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+int refusal(const char* target) {
+    if (!target || !*target) return EINVAL;
+    return refusalOfResolved(resolveLinks(target));
+}
+
+SaveFile::~SaveFile() { discard(); }
+
+bool SaveFile::fail(int error) {
+    if (error_ == 0) error_ = error != 0 ? error : EIO;
+    return false;
+}
+
+void SaveFile::discard() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temp_.empty()) {
+        ::unlink(temp_.c_str());
+        temp_.clear();
+    }
+}
+
+bool SaveFile::open(const char* target, const char* suffix) {
+    discard();
+    error_ = 0;
+    if (!target || !*target) return fail(EINVAL);
+    target_ = resolveLinks(target);
+    const std::string folder = folderOf(target_);
+    const std::string name = target_.substr(folder.size());
+    if (name.empty()) return fail(EISDIR);
+    if (const int refused = refusalOfResolved(target_)) return fail(refused);
+
+    static std::atomic<unsigned> counter{0};
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char unique[64];
+        std::snprintf(unique, sizeof unique, ".%ld.%u.%ld", static_cast<long>(::getpid()), counter++,
+                      static_cast<long>(now.tv_nsec) + attempt);
+        std::string temp = folder + "." + name.substr(0, kNameKept) + unique + (suffix ? suffix : "");
+        // Read and write for everyone the umask allows, as any new file.
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            fd_ = fd;
+            temp_ = std::move(temp);
+            struct stat old {};
+            if (::stat(target_.c_str(), &old) == 0) (void)::fchmod(fd_, old.st_mode & 07777);
+            return true;
+        }
+        if (errno != EEXIST) return fail(errno);
+    }
+    return fail(EEXIST);
+}
+
+bool SaveFile::write(const void* data, std::size_t size) {
+    if (fd_ < 0) return fail(EBADF);
+    if (error_ != 0) return false;
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const std::size_t chunk = size > (std::size_t{1} << 30) ? (std::size_t{1} << 30) : size;
+        const ssize_t n = ::write(fd_, p, chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return fail(n < 0 ? errno : EIO);
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool SaveFile::commit() {
+    if (fd_ < 0) return fail(EBADF);
+    // A writer that wrote by name must have written this very file: one that
+    // put another file in its place would have its data left unflushed.
+    struct stat written {
+    }, named{};
+    if (error_ == 0 && (::fstat(fd_, &written) != 0 || ::stat(temp_.c_str(), &named) != 0 ||
+                        written.st_dev != named.st_dev || written.st_ino != named.st_ino))
+        fail(EIO);
+    // The data reach the disk before the name does, so that a crash right
+    // after the rename never leaves an empty file under the user's name.
+    if (error_ == 0 && ::fsync(fd_) != 0) fail(errno);
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    if (error_ == 0 && closed != 0) fail(errno);
+    if (error_ == 0 && ::rename(temp_.c_str(), target_.c_str()) != 0) fail(errno);
+    if (error_ != 0) {
+        discard();
+        return false;
+    }
+    temp_.clear();
+    flushFolder(target_);
+    return true;
+}
+
+bool writeWhole(const char* target, const void* data, std::size_t size, int* error) {
+    SaveFile file;
+    const bool ok = file.open(target) && file.write(data, size) && file.commit();
+    if (error) *error = ok ? 0 : file.error();
+    return ok;
+}
+
+}  // namespace ondrel::savefile

@@ -1,0 +1,250 @@
+// Every kind of target a save can meet: a save replaces the file whole or
+// leaves it byte for byte, and never leaves its temporary file behind.
+#include "savefile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "FullDisk.h"
+#include "Unprivileged.h"
+
+namespace {
+
+const bool preloaded = fulldisk::preloadShim(ONDREL_ENOSPC_SHIM);
+
+namespace fs = std::filesystem;
+namespace sf = ondrel::savefile;
+using namespace std::string_literals;
+
+class SaveFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("savefile_test_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir_, fs::perms::owner_all, ec);
+        fs::remove_all(dir_, ec);
+    }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    void put(const std::string& name, const std::string& bytes, fs::perms perms = fs::perms(0644)) const {
+        std::ofstream(dir_ / name, std::ios::binary) << bytes;
+        fs::permissions(dir_ / name, perms);
+    }
+    std::string bytes(const std::string& name) const {
+        std::ifstream in(dir_ / name, std::ios::binary);
+        if (!in) return "<missing>";
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // Everything in the folder, hidden files included.
+    std::set<std::string> entries() const {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename().string());
+        return names;
+    }
+    static mode_t modeOf(const std::string& p) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+    }
+    static mode_t umaskNow() {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        return mask;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(SaveFileTest, ReplacesTheFileThePathNamesWhole) {
+    struct Case {
+        const char* name;
+        std::string target;   // what the save is given
+        std::string written;  // the file that receives the bytes
+        mode_t mode;          // its permissions afterwards
+        std::set<std::string> entries;
+    };
+    put("old.txt", "the old content, longer than the new", fs::perms(0640));
+    put("linked.txt", "old", fs::perms(0600));
+    fs::create_symlink("linked.txt", dir_ / "link.txt");
+    fs::create_symlink(dir_ / "notyet.txt", dir_ / "dangling.txt");
+    const Case cases[] = {
+        {"a new file",
+         path("new.txt"),
+         "new.txt",
+         static_cast<mode_t>(0666 & ~umaskNow()),
+         {"old.txt", "linked.txt", "link.txt", "dangling.txt", "new.txt"}},
+        {"a replaced file keeps its permissions",
+         path("old.txt"),
+         "old.txt",
+         0640,
+         {"old.txt", "linked.txt", "link.txt", "dangling.txt", "new.txt"}},
+        {"a link: the linked file is replaced",
+         path("link.txt"),
+         "linked.txt",
+         0600,
+         {"old.txt", "linked.txt", "link.txt", "dangling.txt", "new.txt"}},
+        {"a link to a file not made yet",
+         path("dangling.txt"),
+         "notyet.txt",
+         static_cast<mode_t>(0666 & ~umaskNow()),
+         {"old.txt", "linked.txt", "link.txt", "dangling.txt", "new.txt", "notyet.txt"}},
+    };
+    const std::string content = "new\r\ncontent\0with a zero"s;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int error = -1;
+        ASSERT_TRUE(sf::writeWhole(c.target.c_str(), content.data(), content.size(), &error));
+        EXPECT_EQ(error, 0);
+        EXPECT_EQ(bytes(c.written), content);
+        EXPECT_EQ(modeOf(path(c.written)), c.mode);
+        EXPECT_EQ(entries(), c.entries) << "no temporary file is left";
+    }
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.txt"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "dangling.txt"));
+}
+
+TEST_F(SaveFileTest, ATargetThatMayNotBeReplacedStaysAsItWas) {
+    struct Case {
+        const char* name;
+        std::string target;
+        int error;
+        std::string kept;  // a file whose bytes must stay, or empty
+    };
+    put("readonly.txt", "read-only", fs::perms(0444));
+    put("owneronly.txt", "read by the owner only", fs::perms(0400));
+    fs::create_symlink("readonly.txt", dir_ / "link.txt");
+    fs::create_directory(dir_ / "folder.txt");
+    ASSERT_EQ(::mkfifo(path("fifo.txt").c_str(), 0600), 0);
+    const Case cases[] = {
+        // No write bit at all: refused for root as for everyone.
+        {"a read-only file", path("readonly.txt"), EACCES, "readonly.txt"},
+        {"a file only its owner may read", path("owneronly.txt"), EACCES, "owneronly.txt"},
+        {"a link to a read-only file", path("link.txt"), EACCES, "readonly.txt"},
+        {"a folder", path("folder.txt"), EISDIR, ""},
+        {"a FIFO", path("fifo.txt"), EINVAL, ""},
+        {"a folder that does not exist", path("missing/a.txt"), ENOENT, ""},
+        {"no name", "", EINVAL, ""},
+    };
+    const std::set<std::string> before = entries();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string old = c.kept.empty() ? std::string() : bytes(c.kept);
+        EXPECT_EQ(sf::refusal(c.target.c_str()), c.error == ENOENT ? 0 : c.error);
+        int error = 0;
+        EXPECT_FALSE(sf::writeWhole(c.target.c_str(), "new", 3, &error));
+        EXPECT_EQ(error, c.error);
+        if (!c.kept.empty()) {
+            EXPECT_EQ(bytes(c.kept), old);
+        }
+        EXPECT_EQ(entries(), before) << "no temporary file is left";
+    }
+    EXPECT_TRUE(fs::is_fifo(dir_ / "fifo.txt"));
+    EXPECT_TRUE(fs::is_directory(dir_ / "folder.txt"));
+}
+
+// Without root: a file the user may not write (write permission for its
+// group only) is refused even in a folder where the user could put another
+// file in its place, and a folder the user may not write refuses the
+// temporary file.
+TEST_F(SaveFileTest, WithoutWritePermissionTheFileStays) {
+    fs::create_directory(dir_ / "open");
+    fs::create_directory(dir_ / "closed");
+    put("open/other.txt", "another user's file", fs::perms(0464));
+    put("closed/mine.txt", "in a folder without write permission", fs::perms(0666));
+    fs::permissions(dir_ / "open", fs::perms(0777));
+    fs::permissions(dir_ / "closed", fs::perms(0755));
+    unprivileged::makeReachable(dir_.string());
+    const std::optional<std::string> answer = unprivileged::runUnprivileged([&] {
+        std::string out;
+        for (const char* name : {"open/other.txt", "closed/mine.txt"}) {
+            int error = 0;
+            const bool saved = sf::writeWhole(path(name).c_str(), "new", 3, &error);
+            out += std::string(name) + (saved ? " saved " : " refused ") + std::to_string(error) + "\n";
+        }
+        return out;
+    });
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer, "open/other.txt refused " + std::to_string(EACCES) + "\nclosed/mine.txt refused " +
+                           std::to_string(EACCES) + "\n");
+    EXPECT_EQ(bytes("open/other.txt"), "another user's file");
+    EXPECT_EQ(bytes("closed/mine.txt"), "in a folder without write permission");
+    EXPECT_EQ(fs::directory_iterator(dir_ / "open")->path().filename(), "other.txt");
+}
+
+TEST_F(SaveFileTest, AFullDiskLeavesTheOldFileAndNoTemporaryFile) {
+    ASSERT_TRUE(fulldisk::shimLoaded(ONDREL_ENOSPC_SHIM)) << "the test program restarts itself with the shim";
+    put("wave.txt", "the old wave\r\n");
+    const std::string big(3 << 20, 'x');
+    struct Case {
+        const char* name;
+        std::string content;
+    };
+    const Case cases[] = {{"a few bytes", "1\r\n2\r\n"}, {"megabytes", big}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fulldisk::FullFolder full(dir_.string());
+        int error = 0;
+        const bool saved =
+            sf::writeWhole(path("wave.txt").c_str(), c.content.data(), c.content.size(), &error);
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(error, ENOSPC);
+        EXPECT_EQ(bytes("wave.txt"), "the old wave\r\n");
+        EXPECT_EQ(entries(), std::set<std::string>{"wave.txt"});
+    }
+}
+
+// A print engine writes by name into the temporary file; the commit then
+// checks that it wrote that very file and puts it in place.
+TEST_F(SaveFileTest, AWriterByNameWritesTheTemporaryFile) {
+    put("out.pdf", "old printout");
+    {
+        sf::SaveFile file;
+        ASSERT_TRUE(file.open(path("out.pdf").c_str(), ".pdf"));
+        const fs::path temp = file.temporaryPath();
+        EXPECT_EQ(temp.parent_path(), dir_) << "beside the target";
+        EXPECT_EQ(temp.filename().string().front(), '.') << "hidden";
+        EXPECT_EQ(temp.extension(), ".pdf");
+        std::ofstream(temp, std::ios::binary | std::ios::trunc) << "%PDF-new";
+        EXPECT_EQ(bytes("out.pdf"), "old printout") << "nothing changes before the commit";
+        ASSERT_TRUE(file.commit());
+    }
+    EXPECT_EQ(bytes("out.pdf"), "%PDF-new");
+    EXPECT_EQ(entries(), std::set<std::string>{"out.pdf"});
+
+    // A writer that put another file under the temporary name: its data were
+    // never flushed through this save, so the old file stays.
+    {
+        sf::SaveFile file;
+        ASSERT_TRUE(file.open(path("out.pdf").c_str(), ".pdf"));
+        const std::string temp = file.temporaryPath();
+        ASSERT_EQ(::unlink(temp.c_str()), 0);
+        std::ofstream(temp, std::ios::binary) << "%PDF-elsewhere";
+        EXPECT_FALSE(file.commit());
+        EXPECT_EQ(file.error(), EIO);
+    }
+    EXPECT_EQ(bytes("out.pdf"), "%PDF-new");
+    EXPECT_EQ(entries(), std::set<std::string>{"out.pdf"});
+
+    // Given up before the commit: nothing changes.
+    {
+        sf::SaveFile file;
+        ASSERT_TRUE(file.open(path("out.pdf").c_str(), ".pdf"));
+        ASSERT_TRUE(file.write("half", 4));
+    }
+    EXPECT_EQ(bytes("out.pdf"), "%PDF-new");
+    EXPECT_EQ(entries(), std::set<std::string>{"out.pdf"});
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+// Every file the program writes, saved as the user saves it in the running
+// program, where the save cannot succeed: on a full disk and over a file the
+// user made read-only. Each writer leaves the old file byte for byte, leaves
+// no temporary file, keeps the current file names and says so in exactly
+// one box.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTimer>
+#include <cstring>
+#include <functional>
+
+#include "FullDisk.h"
+#include "core/CreatePages.h"
+#include "core/FileDialogService.h"
+#include "core/FileKind.h"
+#include "core/SplinePoints.h"
+#include "core/state.h"
+#include "interface/tests/PrintQt.h"
+#include "print/QtPrinterObject.h"
+#include "window/tests/StartedMainWindow.h"
+
+namespace {
+
+const bool preloaded = fulldisk::preloadShim(ONDREL_ENOSPC_SHIM);
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QStringList currentNames() { return {WaveFileName, SystemFileName, TextFileName, ExprFileName, PwfFileName}; }
+
+QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// What the running program holds to save: a page in effect, two control
+// points, and a wave.
+void giveTheToolsSomethingToSave() {
+    CreatePage& page = PageList[3];
+    page.Visited = page.Effect = -1;
+    page.WaveKind = kWaveSin;
+    page.PageStart = 0;
+    page.PageEnd = 100;
+    page.Param[kParamSize] = 100;
+    SplinePointCount = 2;
+    SplineX[0] = 0;
+    SplineY[0] = 100;
+    SplineX[1] = DeviceInfo.MemorySize;
+    SplineY[1] = 100;
+}
+
+class FailedSaves : public StartedMainWindow {
+protected:
+    // One writer as the user reaches it.
+    struct Writer {
+        const char* name;
+        const char* file;  // in a folder of its own; nullptr: the settings file
+        // The one box, for the path and the system's reason.
+        std::function<QString(const QString& path, const QString& reason)> message;
+        std::function<void(FailedSaves& test, const QString& path)> save;
+        // What the program holds before the save, when it matters.
+        std::function<void(const QString& path)> prepare = [](const QString&) {};
+    };
+
+    void SetUp() override {
+        startWindow();
+        use_dialogs_ = std::make_unique<ScopedFileDialogService>(&dialogs_);
+    }
+    void TearDown() override {
+        programPrinter().qprinter()->setOutputFileName(QString());
+        use_dialogs_.reset();
+        StartedMainWindow::TearDown();
+    }
+
+    // A tool's Save: the save dialog of `kind` answered with `path`.
+    void saveThroughTheDialog(int16_t kind, const QString& path) {
+        dialogs_.choose(path);
+        ASSERT_NE(windowSeams().files, nullptr);
+        windowSeams().files->File_Save(kind, 0);
+    }
+
+    // A command of the main window's File menu, the save dialog it shows
+    // (if any) answered with `path`.
+    void menu(const char* action, const QString& path = QString()) {
+        if (!path.isEmpty()) dialogs_.choose(path);
+        window_->findChild<QAction*>(QString::fromLatin1(action))->trigger();
+    }
+
+    // File > Print with the PDF file chosen, OK pressed in the print dialog.
+    void printToPdf(const QString& path) {
+        programPrinter().qprinter()->setOutputFileName(path);
+        bool pressed = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            dialog->findChild<QPushButton*>(QStringLiteral("Btn_OK"))->click();
+            pressed = true;
+        });
+        window_->findChild<QAction*>(QStringLiteral("Menu_Print"))->trigger();
+        EXPECT_TRUE(pressed);
+    }
+
+    static std::vector<Writer> writers() {
+        const auto writeError = [](const QString&, const QString&) {
+            return QStringLiteral("File Write error.\r");
+        };
+        const auto pathWriteError = [](const QString& path, const QString&) {
+            return "[" + path + "] File Write error.\r";
+        };
+        return {
+            {"settings", nullptr,
+             [](const QString& path, const QString& reason) {
+                 return "The settings could not be saved.\r" + path + "\r" + reason +
+                        "\rThe settings file is left as it was; changes made now are kept only until the "
+                        "program ends.\r";
+             },
+             [](FailedSaves&, const QString&) {
+                 static int serial = 0;
+                 Registry()->Setting("System", "SerialNum", "MY" + QString::number(++serial));
+             }},
+            {"wave data .wdb, Save As", "wave.wdb", writeError,
+             [](FailedSaves& t, const QString& path) { t.menu("Menu_FileSaveAs", path); }},
+            {"wave data .wdb, Save under its name", "named.wdb", writeError,
+             [](FailedSaves& t, const QString&) { t.menu("Menu_FileSave"); },
+             [](const QString& path) { WaveFileName = path; }},
+            {"wave data .txt, Save As", "wave.txt", writeError,
+             [](FailedSaves& t, const QString& path) { t.menu("Menu_FileSaveAs2", path); }},
+            {"system file .ocb", "setup.ocb", pathWriteError,
+             [](FailedSaves& t, const QString& path) { t.saveThroughTheDialog(kFileSystemSetup, path); }},
+            {"expression list .wfn", "pages.wfn", pathWriteError,
+             [](FailedSaves& t, const QString& path) { t.saveThroughTheDialog(kFileExprList, path); }},
+            {"PWF parameters .pwf", "params.pwf", pathWriteError,
+             [](FailedSaves& t, const QString& path) { t.saveThroughTheDialog(kFilePwfParams, path); }},
+            {"control points .prn", "points.prn", pathWriteError,
+             [](FailedSaves& t, const QString& path) { t.saveThroughTheDialog(kFileCtrlPointText, path); }},
+            {"control points .csv", "points.csv", pathWriteError,
+             [](FailedSaves& t, const QString& path) { t.saveThroughTheDialog(kFileCtrlPointText, path); }},
+            {"control points .tsv", "points.tsv", pathWriteError,
+             [](FailedSaves& t, const QString& path) { t.saveThroughTheDialog(kFileCtrlPointText, path); }},
+            {"printout to a PDF file", "printout.pdf",
+             [](const QString&, const QString&) {
+                 return QStringLiteral("There is no effective printer.\r");
+             },
+             [](FailedSaves& t, const QString& path) { t.printToPdf(path); }},
+        };
+    }
+
+    enum class Obstacle { FullDisk, ReadOnlyFile };
+
+    // Runs every writer against an old file where the obstacle stops the
+    // save; `error` is the reason the system gives.
+    void everyWriterKeepsTheOldFile(Obstacle obstacle, int error) {
+        for (const Writer& w : writers()) {
+            SCOPED_TRACE(w.name);
+            QString path;
+            if (w.file) {
+                const QString folder = work_.filePath(QString::fromLatin1(w.name).replace(' ', '_'));
+                ASSERT_TRUE(QDir().mkpath(folder));
+                path = folder + "/" + QString::fromLatin1(w.file);
+                writeBytes(path, QByteArray("the user's old ") + w.file + "\r\n");
+            } else {
+                path = Registry()->fileName();
+                ASSERT_TRUE(QFile::exists(path)) << "the start wrote the settings";
+            }
+            giveTheToolsSomethingToSave();
+            w.prepare(path);
+            const QString folder = QFileInfo(path).absolutePath();
+            const QByteArray old = fileBytes(path);
+            const QStringList entries =
+                QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+            const QStringList names = currentNames();
+            const qsizetype boxes = boxes_.shownTexts().size();
+            const QByteArray native = QFile::encodeName(path);
+            struct stat st {};
+            ASSERT_EQ(::stat(native.constData(), &st), 0);
+            if (obstacle == Obstacle::ReadOnlyFile) {
+                ASSERT_EQ(::chmod(native.constData(), 0444), 0);
+            }
+            {
+                std::unique_ptr<fulldisk::FullFolder> full;
+                if (obstacle == Obstacle::FullDisk)
+                    full = std::make_unique<fulldisk::FullFolder>(folder.toStdString());
+                w.save(*this, path);
+            }
+            ASSERT_EQ(::chmod(native.constData(), st.st_mode & 07777), 0);
+            EXPECT_EQ(fileBytes(path), old) << "the old file byte for byte";
+            EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), entries)
+                << "no temporary file is left";
+            EXPECT_EQ(currentNames(), names) << "the current names stay";
+            EXPECT_EQ(dialogs_.pendingAnswers(), 0u) << "the save dialog was shown";
+            EXPECT_EQ(boxes_.shownTexts().mid(boxes),
+                      QStringList{w.message(QDir::toNativeSeparators(path), systemReason(error))})
+                << "exactly one message";
+
+            // Without the obstacle the same save replaces the file, silently.
+            const qsizetype shown = boxes_.shownTexts().size();
+            w.save(*this, path);
+            EXPECT_NE(fileBytes(path), old) << "saved once the obstacle is gone";
+            EXPECT_EQ(boxes_.shownTexts().size(), shown);
+        }
+    }
+
+    ScriptedFileDialogService dialogs_;
+    std::unique_ptr<ScopedFileDialogService> use_dialogs_;
+};
+
+TEST_F(FailedSaves, AFullDiskLeavesEveryOldFileAsItWas) {
+    ASSERT_TRUE(fulldisk::shimLoaded(ONDREL_ENOSPC_SHIM)) << "the test program restarts itself with the shim";
+    everyWriterKeepsTheOldFile(Obstacle::FullDisk, ENOSPC);
+}
+
+// A file without any write bit, as a read-only attribute leaves it: refused
+// for root as for every user.
+TEST_F(FailedSaves, AReadOnlyFileIsRefusedByEveryWriter) {
+    everyWriterKeepsTheOldFile(Obstacle::ReadOnlyFile, EACCES);
+}
+
+}  // namespace
