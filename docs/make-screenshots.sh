@@ -52,6 +52,9 @@ if [ ! -f "$build/build.ninja" ]; then
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
   cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
 fi
+# The picture programs are test programs: a tree that run.sh configured for
+# the editor alone gets them back.
+grep -q '^ONDREL_TESTS:BOOL=ON' "$build/CMakeCache.txt" || cmake -S "$top" -B "$build" -DONDREL_TESTS=ON >/dev/null
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
