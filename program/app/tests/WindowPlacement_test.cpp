@@ -70,6 +70,8 @@ private:
 
 // The size of the private screen: room beside the main window for a tool.
 constexpr const char* kScreen = "1280x1024x24";
+// The screen the pictures show beyond the windows.
+constexpr int kPictureMargin = 16;
 
 struct Tool {
     const char* name;    // the window's objectName, its key in FormProperty
@@ -249,8 +251,11 @@ TEST_F(WindowPlacement, FirstStartPictures) {
         for (const char* language : {"C.UTF-8", "ja_JP.UTF-8"}) {
             const bool english = QByteArray(language) == "C.UTF-8";
             const std::string what = std::string(tool.name) + (english ? " in English" : " in Japanese");
-            const Opened o = open(tool, nullptr, language, [&](QWidget*) {
-                const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+            const Opened o = open(tool, nullptr, language, [&](QWidget* w) {
+                // The screen from its corner to just past both windows.
+                const QRect shown = w->frameGeometry().united(w->parentWidget()->window()->frameGeometry());
+                const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(
+                    0, 0, 0, shown.right() + 1 + kPictureMargin, shown.bottom() + 1 + kPictureMargin);
                 const QString file =
                     QStringLiteral("window-placement-%1-%2.png")
                         .arg(QString::fromLatin1(tool.name).toLower(), english ? "en" : "ja");

@@ -40,3 +40,11 @@ ondrel_add_gtest(program_window_placement_test
 # In the program folder, where the program finds its shipped files.
 set_target_properties(program_window_placement_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ONDREL_BIN_DIR})
 add_dependencies(program_window_placement_test ondrel_data)
+
+# The README's simulated-instrument recipe followed word for word, with the
+# reply file the build puts beside the program.
+ondrel_add_gtest(program_simulated_recipe_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/SimulatedInstrumentRecipe_test.cpp
+  LIBS ondrel_app GUI)
+set_target_properties(program_simulated_recipe_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ONDREL_BIN_DIR})
+add_dependencies(program_simulated_recipe_test ondrel_data)
