@@ -78,12 +78,15 @@ struct Tool {
     const char* action;  // the main window's menu item that opens it
     bool modal;
     bool besideMain;
+    bool picture;  // its first start is one of the documentation pictures
 };
 
 const Tool kTools[] = {
-    {"CreateDialog", "Menu_Create", true, false},
-    {"PwfDialog", "Menu_Pwf", true, false},
-    {"SplineDialog", "Menu_Spline", false, true},
+    {"CreateDialog", "Menu_Create", true, false, true},
+    {"PwfDialog", "Menu_Pwf", true, false, true},
+    {"SplineDialog", "Menu_Spline", false, true, true},
+    {"CalcDialog", "Menu_Compute", true, false, false},
+    {"ElasticDialog", "Menu_Compress", true, false, false},
 };
 
 struct Saved {
@@ -248,6 +251,7 @@ TEST_F(WindowPlacement, ToolsOpenWholeWhereTheUserExpectsThem) {
 // are wider, and every control is inside its window there too.
 TEST_F(WindowPlacement, FirstStartPictures) {
     for (const Tool& tool : kTools) {
+        if (!tool.picture) continue;
         for (const char* language : {"C.UTF-8", "ja_JP.UTF-8"}) {
             const bool english = QByteArray(language) == "C.UTF-8";
             const std::string what = std::string(tool.name) + (english ? " in English" : " in Japanese");
