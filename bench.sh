@@ -3,8 +3,8 @@
 # benchmark program (for example --benchmark_filter=Sin).
 set -euo pipefail
 cd "$(dirname "$0")"
-./tools/setup-deps.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DONDREL_BENCH=ON >/dev/null
+./tools/setup-deps.sh --tests
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DONDREL_TESTS=ON -DONDREL_BENCH=ON >/dev/null
 cmake --build build/release -j "$(nproc)"
 for b in build/release/bench/*; do
   [ -x "$b" ] || continue

@@ -4,7 +4,7 @@
 # New crash inputs land in fuzz/corpus/TARGET/ so the test run replays them.
 set -euo pipefail
 cd "$(dirname "$0")"
-./tools/setup-deps.sh
+./tools/setup-deps.sh --tests
 target=${1:?usage: ./fuzz.sh TARGET [SECONDS]}
 secs=${2:-60}
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

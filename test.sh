@@ -4,7 +4,7 @@
 # test or sanitizer report.
 set -euo pipefail
 cd "$(dirname "$0")"
-./tools/setup-deps.sh
+./tools/setup-deps.sh --tests
 
 jobs=$(nproc)
 export CTEST_OUTPUT_ON_FAILURE=1
@@ -30,6 +30,6 @@ run_suite() {
 }
 
 echo "== Release build and tests"
-run_suite build/release -DCMAKE_BUILD_TYPE=Release -DONDREL_BENCH=ON
+run_suite build/release -DCMAKE_BUILD_TYPE=Release -DONDREL_TESTS=ON -DONDREL_BENCH=ON
 echo "== Sanitizer build and tests"
-run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DONDREL_SANITIZE=ON -DONDREL_BENCH=OFF
+run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DONDREL_SANITIZE=ON -DONDREL_TESTS=ON -DONDREL_BENCH=OFF

@@ -5,22 +5,24 @@
 # Run from anywhere in the source tree:
 #     docs/make-screenshots.sh           # every picture
 #     docs/make-screenshots.sh print     # only some groups (names below)
-# Groups: main boxes create calc interpolation pwf files busy setup print
+# Groups: main boxes create calc interpolation pwf files busy setup print placement
 #
 # It configures build/release when needed, builds only the programs that
 # take the pictures (-j4), and runs each on its own private Xvfb display
 # (1600x1200, no window manager: the pictures have no title bars, and the
 # tests check the titles on the windows themselves). The pictures are Qt's
 # own grabs of the windows, so they show what the user sees whatever the
-# X server's grabbing does. Needs xvfb (xvfb-run), poppler-utils (pdftoppm)
-# and qt6-translations-l10n (Qt's own labels in Japanese).
+# X server's grabbing does. The placement group is the exception: its test
+# starts its own display with openbox and grabs the whole screen, title bars
+# and all. Needs xvfb (xvfb-run), poppler-utils (pdftoppm), openbox and
+# qt6-translations-l10n (Qt's own labels in Japanese).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
 build=$top/build/release
 docs=$top/docs
 
-all_groups=(main boxes create calc interpolation pwf files busy setup print)
+all_groups=(main boxes create calc interpolation pwf files busy setup print placement)
 groups=("$@")
 [ ${#groups[@]} -gt 0 ] || groups=("${all_groups[@]}")
 for g in "${groups[@]}"; do
@@ -43,6 +45,7 @@ declare -A targets=(
   [busy]="transfer_busy_screenshot_test"
   [setup]="setup_screenshots"
   [print]="print_screenshots"
+  [placement]="program_window_placement_test"
 )
 needed=(Ondrel)
 for g in "${groups[@]}"; do read -ra t <<<"${targets[$g]}"; needed+=("${t[@]}"); done
@@ -52,6 +55,9 @@ if [ ! -f "$build/build.ninja" ]; then
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
   cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
 fi
+# The picture programs are test programs: a tree that run.sh configured for
+# the editor alone gets them back.
+grep -q '^ONDREL_TESTS:BOOL=ON' "$build/CMakeCache.txt" || cmake -S "$top" -B "$build" -DONDREL_TESTS=ON >/dev/null
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -124,6 +130,8 @@ for g in "${groups[@]}"; do
       shoot "$build/program/transfer/transfer_busy_screenshot_test" ;;
     setup)  # setup-dialog-{system,unit,waveform,oscillator}
       shoot "$build/program/transfer/setup_screenshots" "$top" "$docs" ;;
+    placement)  # window-placement-*: the tools on a first start, under a window manager (openbox)
+      shoot "$build/bin/program_window_placement_test" --gtest_filter=WindowPlacement.FirstStartPictures ;;
     print)  # print-dialog, printer-setup, and the printouts rendered at 100 dpi
       mkdir -p "$scratch/print"
       shoot "$build/program/print/print_screenshots" "$scratch/print"

@@ -1,15 +1,31 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need,
-# only those that are missing. Runs apt-get as root, or through sudo.
+# Installs the Debian packages that building and running the editor need,
+# only those that are missing; with --tests also those that building and
+# running the tests, benchmarks and fuzz targets need. Runs apt-get as
+# root, or through sudo.
 set -euo pipefail
 
+# The editor: the build tools, Qt, and the fonts of the Japanese editor.
 packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
+  cmake ninja-build g++
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev libx11-dev
+  fonts-noto-cjk
+)
+# The tests, benchmarks and fuzz targets: GoogleTest, Google Benchmark,
+# the reference libraries they compare with, clang for the fuzzers, an X
+# display with a window manager, the PDF tools and the locales.
+test_packages=(
+  clang libclang-rt-14-dev pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libgsl-dev libmuparser-dev
-  xvfb xauth fonts-noto-cjk poppler-utils locales
+  xvfb xauth openbox poppler-utils locales
 )
+
+case ${1:-} in
+  "") ;;
+  --tests) packages+=("${test_packages[@]}") ;;
+  *) echo "usage: $0 [--tests]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,12 +1,170 @@
 #include "ScreenPlacement.h"
 
-QPoint visibleWindowPosition(const QRect& saved, const QList<QRect>& availableAreas,
-                             const QRect& primaryArea) {
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMargins>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+
+#include "WindowSeams.h"
+
+namespace {
+
+bool meetsAnyArea(const QRect& frame, const QList<QRect>& areas, const QRect& primaryArea) {
+    for (const QRect& area : areas)
+        if (area.intersects(frame)) return true;
+    return primaryArea.intersects(frame);
+}
+
+// The available area of the screen that shows `point`, else the primary one.
+QRect areaAt(const QPoint& point, const QList<QRect>& areas, const QRect& primaryArea) {
+    for (const QRect& area : areas)
+        if (area.contains(point)) return area;
+    return primaryArea;
+}
+
+// `frame` moved (and, when larger, cut down) to lie inside `area`.
+QRect keptInside(QRect frame, const QRect& area) {
+    frame.setSize(frame.size().boundedTo(area.size()));
+    frame.moveLeft(std::clamp(frame.left(), area.left(), area.right() - frame.width() + 1));
+    frame.moveTop(std::clamp(frame.top(), area.top(), area.bottom() - frame.height() + 1));
+    return frame;
+}
+
+}  // namespace
+
+QRect placedWindowFrame(const WindowPlacementRequest& r) {
     // A window not sized yet still occupies its corner.
-    const QRect frame(saved.topLeft(), saved.size().expandedTo(QSize(1, 1)));
-    if (availableAreas.isEmpty() && primaryArea.isEmpty()) return saved.topLeft();
-    for (const QRect& area : availableAreas)
-        if (area.intersects(frame)) return saved.topLeft();
-    if (primaryArea.intersects(frame)) return saved.topLeft();
-    return primaryArea.topLeft();
+    const QSize size = r.frameSize.expandedTo(QSize(1, 1));
+    const bool noScreen = r.availableAreas.isEmpty() && r.primaryArea.isEmpty();
+    if (r.saved) {
+        const QRect frame(*r.saved, size);
+        if (noScreen || meetsAnyArea(frame, r.availableAreas, r.primaryArea)) return frame;
+    }
+
+    const bool hasMain = !r.mainFrame.isEmpty();
+    const QRect area =
+        hasMain ? areaAt(r.mainFrame.center(), r.availableAreas, r.primaryArea) : r.primaryArea;
+    QRect frame(QPoint(), area.isEmpty() ? size : size.boundedTo(area.size()));
+    if (!hasMain) {
+        frame.moveTopLeft(area.topLeft());
+    } else if (r.anchoring == WindowAnchoring::BesideMain) {
+        // Right of the main window where the screen has room, else left of
+        // it, else as far right as the screen allows; level with its top.
+        frame.moveTop(r.mainFrame.top());
+        if (area.isEmpty() || r.mainFrame.right() + frame.width() <= area.right())
+            frame.moveLeft(r.mainFrame.right() + 1);
+        else if (r.mainFrame.left() - frame.width() >= area.left())
+            frame.moveRight(r.mainFrame.left() - 1);
+        else
+            frame.moveRight(area.right());
+    } else {
+        frame.moveCenter(r.mainFrame.center());
+    }
+    return area.isEmpty() ? frame : keptInside(frame, area);
+}
+
+namespace {
+
+QMargins frameMargins(const QWidget* window) {
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+// The window the placement goes by: the one this window was opened from,
+// else the program's main window; only one that is on the screen.
+const QWidget* mainWindowFor(const QWidget* window) {
+    const QWidget* parent = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (parent && parent != window && parent->isVisible()) return parent;
+    const auto* main = windowSeams().main ? dynamic_cast<const QWidget*>(windowSeams().main) : nullptr;
+    if (main && main != window && main->isVisible()) return main;
+    return nullptr;
+}
+
+void applyPlacement(QWidget* window, std::optional<QPoint> saved, WindowAnchoring anchoring) {
+    const QSize hint = window->sizeHint();
+    if (hint.isValid()) window->resize(window->size().expandedTo(hint));
+    const bool hasScreens = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr &&
+                            !QGuiApplication::screens().isEmpty();
+    if (!hasScreens) {
+        window->move(saved.value_or(QPoint()));
+        return;
+    }
+    const QWidget* main = mainWindowFor(window);
+    // The window manager's frame is known once a window has been shown; a
+    // window shown for the first time gets one like the main window's.
+    QMargins margins = frameMargins(window);
+    if (margins.isNull() && main) margins = frameMargins(main);
+
+    WindowPlacementRequest request;
+    request.saved = saved;
+    request.frameSize = window->size().grownBy(margins);
+    if (main) request.mainFrame = main->frameGeometry();
+    request.anchoring = anchoring;
+    for (const QScreen* screen : QGuiApplication::screens())
+        request.availableAreas << screen->availableGeometry();
+    if (const QScreen* primary = QGuiApplication::primaryScreen())
+        request.primaryArea = primary->availableGeometry();
+
+    const QRect frame = placedWindowFrame(request);
+    const QSize inner = frame.size().shrunkBy(margins).expandedTo(window->minimumSize());
+    if (window->testAttribute(Qt::WA_WState_Created) && frameMargins(window).isNull() &&
+        window->windowHandle()) {
+        // A window that exists on the screen side but has no frame yet: the
+        // window system is asked to put the frame's corner there (moving the
+        // widget would put its inner area there, and the title bar above the
+        // screen). The widget holds the same rectangle, so that showing it
+        // does not move it back.
+        window->setGeometry(QRect(frame.topLeft(), inner));
+        window->windowHandle()->setFramePosition(frame.topLeft());
+        return;
+    }
+    // Otherwise the corner is the frame's: the window system places it
+    // there (a window not made yet), or Qt knows the frame (one shown before).
+    if (inner != window->size()) window->resize(inner);
+    window->move(frame.topLeft());
+}
+
+const QString kPlaceWhenShown = QStringLiteral("placeWhenShown");
+
+// Places a window once more as it is shown.
+class PlaceWhenShown : public QObject {
+public:
+    PlaceWhenShown(QWidget* window, std::optional<QPoint> saved, WindowAnchoring anchoring)
+        : QObject(window), saved_(saved), anchoring_(anchoring) {
+        setObjectName(kPlaceWhenShown);
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched == parent()) {
+            watched->removeEventFilter(this);
+            applyPlacement(static_cast<QWidget*>(watched), saved_, anchoring_);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::optional<QPoint> saved_;
+    WindowAnchoring anchoring_;
+};
+
+}  // namespace
+
+void placeWindowOnScreen(QWidget* window, std::optional<QPoint> saved, WindowAnchoring anchoring) {
+    if (!window) return;
+    // A placement still waiting for the show gives way to this one.
+    for (QObject* earlier : window->findChildren<QObject*>(kPlaceWhenShown, Qt::FindDirectChildrenOnly)) {
+        window->removeEventFilter(earlier);
+        delete earlier;
+    }
+    applyPlacement(window, saved, anchoring);
+    if (!window->isVisible()) new PlaceWhenShown(window, saved, anchoring);
 }

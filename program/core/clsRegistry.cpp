@@ -526,22 +526,18 @@ void clsRegistry::FormLeft(const QWidget* window, int32_t left) {
     FormLeft(window ? window->objectName() : QString(), left);
 }
 
-void clsRegistry::placeWindow(QWidget* window) {
+void clsRegistry::placeWindow(QWidget* window, WindowAnchoring anchoring) {
     if (!window) return;
-    int32_t top = FormTop(window);
-    int32_t left = FormLeft(window);
-    int dpi = window->logicalDpiX();
-    QPoint position(twipsToPixels(left, dpi), twipsToPixels(top, dpi));
-    // A position saved on a monitor that is gone would open the window where
-    // nobody sees it (and save it there again).
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        QList<QRect> areas;
-        for (const QScreen* screen : QGuiApplication::screens()) areas << screen->availableGeometry();
-        const QScreen* primary = QGuiApplication::primaryScreen();
-        position = visibleWindowPosition(QRect(position, window->frameGeometry().size()), areas,
-                                         primary ? primary->availableGeometry() : QRect());
+    const int32_t top = FormTop(window);
+    const int32_t left = FormLeft(window);
+    // The corner is what an absent entry, and one reset for lying beyond the
+    // screen, read as: nothing usable is saved.
+    std::optional<QPoint> saved;
+    if (top != 0 || left != 0) {
+        const int dpi = window->logicalDpiX();
+        saved = QPoint(twipsToPixels(left, dpi), twipsToPixels(top, dpi));
     }
-    window->move(position);
+    placeWindowOnScreen(window, saved, anchoring);
 }
 
 void clsRegistry::keepWindowPosition(const QWidget* window) {

@@ -25,6 +25,7 @@
 #include <memory>
 #include <utility>
 
+#include "ScreenPlacement.h"
 #include "clsRegistryFile.h"
 
 class QWidget;
@@ -122,9 +123,11 @@ public:
     // board, key "pad"; 0 when absent or no number.
     int16_t GpibPad(int16_t board);
 
-    // Moves a window to its saved position (converted from twips), and hands
-    // the position of a window in its normal state back (rounded to twips).
-    void placeWindow(QWidget* window);
+    // Opens a window at its saved position (converted from twips) or, with
+    // none saved ("0,0" counts as none), where `anchoring` says; whole and on
+    // the screen (ScreenPlacement.h). Hands the position of a window in its
+    // normal state back (rounded to twips).
+    void placeWindow(QWidget* window, WindowAnchoring anchoring = WindowAnchoring::CentredOverMain);
     void keepWindowPosition(const QWidget* window);
 
     // Screen size in twips for the off-screen check; by default the primary

@@ -112,6 +112,11 @@ CreateDialog::~CreateDialog() = default;
 
 int CreateDialog::twips(int t) const { return int(std::lround(t * logicalDpiX() / 1440.0)); }
 
+QSize CreateDialog::sizeHint() const {
+    return {twips(kCreateDialogOpenWidthTwips),
+            int(std::lround(kCreateDialogOpenHeightTwips * logicalDpiY() / 1440.0))};
+}
+
 void CreateDialog::buildControls() {
     menuBar_ = new QMenuBar(this);
     menuBar_->setObjectName(QStringLiteral("MenuBar"));

@@ -28,11 +28,16 @@ class QRadioButton;
 // The smallest outer size of the window, in twips.
 inline constexpr int kCreateDialogMinWidthTwips = 6135;
 inline constexpr int kCreateDialogMinHeightTwips = 5925;
+// The inner size it opens at, in twips: the function, the X range and the
+// page row whole on one line each, and a preview as high as the parameters.
+inline constexpr int kCreateDialogOpenWidthTwips = 8400;
+inline constexpr int kCreateDialogOpenHeightTwips = 7800;
 
 class CreateDialog : public QDialog, private CreateView {
     Q_OBJECT
 public:
     explicit CreateDialog(CreateHost host = {}, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
     ~CreateDialog() override;
 
     // Prepares the window for its mode (CreateForMain) before it is shown;

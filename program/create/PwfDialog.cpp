@@ -41,6 +41,10 @@ namespace {
 // The smallest outer size of the dialog, in twips.
 constexpr int kMinWidthTwips = 6135;
 constexpr int kMinHeightTwips = 5925;
+// The inner size it opens at, in twips: the parameter scroll bar long
+// enough to set a value with the mouse, the preview as wide as the page.
+constexpr int kOpenWidthTwips = 8400;
+constexpr int kOpenHeightTwips = 6900;
 // The preview leaves this much of the inner height to the controls above
 // it (152) and the buttons below it (27).
 constexpr int kPictureTop = 152;
@@ -598,6 +602,10 @@ void PwfDialog::Menu_Print_Click() {
 }
 
 // ---- size ----
+
+QSize PwfDialog::sizeHint() const {
+    return {twipsToPixels(kOpenWidthTwips, logicalDpiX()), twipsToPixels(kOpenHeightTwips, logicalDpiY())};
+}
 
 QSize PwfDialog::minimumOuterSize() const {
     return {twipsToPixels(kMinWidthTwips, logicalDpiX()), twipsToPixels(kMinHeightTwips, logicalDpiY())};

@@ -83,6 +83,7 @@ public:
     void Menu_Print_Click();
 
     void reject() override;  // Escape and the close box
+    QSize sizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

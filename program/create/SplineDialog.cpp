@@ -220,8 +220,9 @@ void SplineDialog::showEvent(QShowEvent* event) {
 void SplineDialog::Form_Load() {
     loaded_ = true;
     Set_SplineDialogText(this);
-    if (clsRegistry* registry = Registry()) registry->placeWindow(this);
     Set_FormFont(this, UIFontName, kUIFontSize);
+    // The tool stays open beside the main window it works on.
+    if (clsRegistry* registry = Registry()) registry->placeWindow(this, WindowAnchoring::BesideMain);
     table_.EditRow = 0;
     table_.EditCol = 0;
     table_.GridRowSelect(1);

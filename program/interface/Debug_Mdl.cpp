@@ -1,6 +1,7 @@
 #include "Debug_Mdl.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "IntfcServices.h"
 #include "inifile.h"
@@ -19,11 +20,14 @@ QByteArray trimBlanks(const QByteArray& text) {
     return text.mid(begin, end - begin);
 }
 
+// The key a query list is looked up by: the text after its last ",".
+QByteArray replyKey(const QByteArray& queries) { return queries.mid(queries.lastIndexOf(',') + 1); }
+
 }  // namespace
 
-QByteArray Get_Queries(const QByteArray& command) {
+QList<QByteArray> Query_Parts(const QByteArray& command) {
     const QByteArray text = trimBlanks(command);
-    QByteArray queries;
+    QList<QByteArray> queries;
     qsizetype pos = 0;
     while (pos <= text.size()) {
         const qsizetype question = text.indexOf('?', pos);
@@ -34,12 +38,18 @@ QByteArray Get_Queries(const QByteArray& command) {
             continue;
         }
         const qsizetype end = semicolon >= 0 ? semicolon : text.size();
-        if (!queries.isEmpty()) queries += ',';
-        queries += trimBlanks(text.mid(pos, end - pos));
+        queries << trimBlanks(text.mid(pos, end - pos));
         if (semicolon < 0) break;
         pos = semicolon + 1;
     }
     return queries;
+}
+
+QByteArray Get_Queries(const QByteArray& command) { return Query_Parts(command).join(','); }
+
+QByteArray Last_Query(const QByteArray& command) {
+    const QList<QByteArray> queries = Query_Parts(command);
+    return queries.isEmpty() ? QByteArray() : queries.last();
 }
 
 int16_t DebugBackend::GP_Init(const QString& setup) {
@@ -77,11 +87,15 @@ int16_t DebugBackend::GP_Send_Str(int16_t address, const QByteArray& command) {
     return kStatusOk;
 }
 
+QString DebugBackend::replyFilePath() const {
+    const QString folder = intfcServices().programFolder();
+    return QDir(folder.isEmpty() ? QStringLiteral(".") : folder).filePath(iniFile_);
+}
+
 QByteArray DebugBackend::lookupReply(const QByteArray& queries, int16_t address) const {
     if (iniFile_.isEmpty() || queries.isEmpty()) return {};
-    const QByteArray key = queries.mid(queries.lastIndexOf(',') + 1);
-    const QString folder = intfcServices().programFolder();
-    const QString path = QDir(folder.isEmpty() ? QStringLiteral(".") : folder).filePath(iniFile_);
+    const QByteArray key = replyKey(queries);
+    const QString path = replyFilePath();
     const std::string reply =
         Ini_GetProfileString(QFile::encodeName(path).toStdString(), "ADRS" + std::to_string(address),
                              key.toStdString(), "", kReplyBufferSize);
@@ -99,8 +113,25 @@ int16_t DebugBackend::GP_Receive_Str(int16_t address, QByteArray& reply) {
     }
     reply = pendingReply_;
     log(GpLog_DeviceQuoted(GpLog_Address(settings_.CurrentAddress), '>', " GP_Receive_Str ", reply));
+    if (reply.isEmpty() && !lastQueries_.isEmpty()) log(noReplyLine());
     pendingReply_.clear();
     return kStatusOk;
+}
+
+// A read that hands out nothing after a query names the query and where its
+// reply was looked for.
+QByteArray DebugBackend::noReplyLine() const {
+    QByteArray where;
+    if (iniFile_.isEmpty())
+        where = "no reply file is named (INI_FILE)";
+    else if (!QFileInfo(replyFilePath()).isFile())
+        where = "the reply file " + QFile::encodeName(replyFilePath()) + " does not exist";
+    else
+        where = "[ADRS" + QByteArray::number(settings_.CurrentAddress) + "] of " +
+                QFile::encodeName(iniFile_) + " holds none";
+    return GpLog_DeviceQuoted(GpLog_Address(settings_.CurrentAddress), '>', " no reply to ",
+                              replyKey(lastQueries_)) +
+           ": " + where;
 }
 
 int16_t DebugBackend::GP_LLO() {

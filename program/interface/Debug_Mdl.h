@@ -5,6 +5,8 @@
 // is on, typed by the user.
 #pragma once
 
+#include <QList>
+
 #include "GP_common.h"
 #include "IntfcBackend.h"
 
@@ -34,6 +36,8 @@ public:
 
 private:
     QByteArray lookupReply(const QByteArray& queries, int16_t address) const;
+    QString replyFilePath() const;
+    QByteArray noReplyLine() const;
     void log(const QByteArray& line) const { Write_GpLog(settings_.LogFile, line, kStatusOk); }
     void takeAddress(int16_t address);
 
@@ -46,8 +50,13 @@ private:
 };
 
 // The queries of a command line: its ";"-separated parts that hold a "?",
-// each trimmed, joined by ",".
+// each trimmed, in their order.
+QList<QByteArray> Query_Parts(const QByteArray& command);
+// The same joined by ",".
 QByteArray Get_Queries(const QByteArray& command);
+// The last query of a command line, the one a following read answers; ""
+// without one.
+QByteArray Last_Query(const QByteArray& command);
 
 // The reply text that marks a reply file value too long for its buffer.
 inline constexpr const char* kBufferOverReply = "Buffer Over";

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "Debug_Mdl.h"
 #include "GpibIO.h"
 #include "IntfcServices.h"
 #include "IntfcTypes.h"
@@ -105,6 +107,9 @@ void GPIBLib::Puts(int16_t address, const QByteArray& command) {
     autoOpen();
     IntfcError = RC_Send_Str(address, command);
     check(addressContext(QStringLiteral("Puts"), address));
+    pendingQuery_ = Last_Query(command);
+    if (address != -1) pendingAddress_ = address;
+    UnansweredQuery.clear();
 }
 
 QByteArray GPIBLib::Gets(int16_t address) {
@@ -118,9 +123,16 @@ QByteArray GPIBLib::Gets(int16_t address) {
         reply.append(QByteArray(kReplyLength - reply.size(), ' '));
     IntfcError = status;
     check(kModule + QStringLiteral("Gets"));
-    if (IntfcError != 0) return QByteArray();
-    const qsizetype end = RecvTerminator.isEmpty() ? -1 : reply.indexOf(RecvTerminator);
-    return Trim_ControlChars(end >= 0 ? reply.left(end) : reply);
+    QByteArray answer;
+    if (IntfcError == 0) {
+        const qsizetype end = RecvTerminator.isEmpty() ? -1 : reply.indexOf(RecvTerminator);
+        answer = Trim_ControlChars(end >= 0 ? reply.left(end) : reply);
+    }
+    // A read that failed or found nothing leaves the query unanswered.
+    UnansweredQuery = answer.isEmpty() ? std::exchange(pendingQuery_, QByteArray()) : QByteArray();
+    pendingQuery_.clear();
+    UnansweredAddress = address != -1 ? address : pendingAddress_;
+    return answer;
 }
 
 void GPIBLib::IFC() {

@@ -21,6 +21,11 @@ public:
     int16_t EotMode = 0;
     QByteArray EosText;
     QByteArray RecvTerminator;
+    // The query the instrument left unanswered: the last query of the last
+    // command, when the read after it failed or came back empty; "" once a
+    // command is sent or a read has an answer.
+    QByteArray UnansweredQuery;
+    int16_t UnansweredAddress = -1;
 
     // The set-up string: the fixed items with the current model's address,
     // followed by the extra items of the settings when there are any.
@@ -67,6 +72,8 @@ public:
 
 private:
     void autoOpen();
+    QByteArray pendingQuery_;
+    int16_t pendingAddress_ = -1;
     void check(const QString& context);
     void reportError(const QString& context);
     void Show_IntfcError(const QString& context);

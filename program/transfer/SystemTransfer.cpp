@@ -44,11 +44,11 @@ void runScriptedModel() {
     const clsGpibCommand& init = *state.InitCommand;
     if (Gpib_Puts(address(), Make_SettingCommand(init)) != 0) return;
     if (Stop_Sequence() != 0) {
-        Show_ErrorText(Get_ErrMessage(229));
+        Show_TransferFailure(229);
         return;
     }
     if (Check_Model(init) != 0) {
-        Show_ErrMessage(230);
+        Show_TransferFailure(230);
         return;
     }
     if (Gpib_Puts(address(), Make_SettingCommand(*state.SystemCommand)) != 0) return;
@@ -69,7 +69,7 @@ void runFixedSequenceModel() {
         return;
     }
     if (Check_Model(init) != 0) {
-        Show_ErrMessage(230);
+        Show_TransferFailure(230);
         return;
     }
     if (Check_Status(init) != 0) {

@@ -7,6 +7,7 @@
 #include "TransferState.h"
 #include "core/DeviceService.h"
 #include "core/EngNotation.h"
+#include "core/Language.h"
 #include "core/MessageService.h"
 #include "core/Messages.h"
 #include "core/Rounding.h"
@@ -79,6 +80,20 @@ bool Report_InterfaceFailure() {
     if (gpibLib().IntfcError == 0) return false;
     Show_ErrMessage(Get_GpibErrNo());
     return true;
+}
+
+void Show_TransferFailure(int16_t message) {
+    QString text = Get_ErrMessage(message);
+    const GPIBLib& lib = gpibLib();
+    if (!lib.UnansweredQuery.isEmpty()) {
+        const QString query = QString::fromLatin1(lib.UnansweredQuery);
+        const QString address = QString::number(lib.UnansweredAddress);
+        const QString note = EnglishMode
+                                 ? QStringLiteral("No reply to \"%1\" from the instrument at address %2.")
+                                 : QStringLiteral("アドレス %2 の機器から \"%1\" への応答がありません。");
+        text += kLineBreak + note.arg(query, address);
+    }
+    Show_ErrorText(text);
 }
 
 int16_t Get_ControllerAddress() {

@@ -49,6 +49,9 @@ int16_t Get_GpibErrNo();
 // Shows the message of the last library call's failure, when it failed;
 // true when it did.
 bool Report_InterfaceFailure();
+// Shows the message of a transfer step that failed; when the instrument
+// left a query unanswered before it, the message names that query.
+void Show_TransferFailure(int16_t message);
 
 // Waits while the windows keep working (the busy window's cancel button);
 // a negative time returns at once. Cannot be interrupted.

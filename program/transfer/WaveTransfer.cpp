@@ -203,11 +203,11 @@ bool Trans_Wave() {
 
     if (Gpib_Puts(address, Make_SettingCommand(init)) != 0) return fail();
     if (Stop_Sequence() != 0) {
-        Show_ErrorText(Get_ErrMessage(229));
+        Show_TransferFailure(229);
         return fail();
     }
     if (Check_Model(init) != 0) {
-        Show_ErrMessage(230);
+        Show_TransferFailure(230);
         return fail();
     }
     if (Check_Status(init) != 0) {
@@ -215,7 +215,7 @@ bool Trans_Wave() {
         return fail();
     }
     if (Check_Model(init) != 0) {
-        Show_ErrMessage(230);
+        Show_TransferFailure(230);
         return fail();
     }
 

@@ -11,7 +11,7 @@
 
 class PrivateDisplay {
 public:
-    PrivateDisplay() {
+    explicit PrivateDisplay(const QString& screen = QStringLiteral("1024x768x24")) {
         const QString xvfb = QStandardPaths::findExecutable("Xvfb");
         if (xvfb.isEmpty()) return;
         // An X server resets itself whenever its last client leaves, and a
@@ -21,7 +21,7 @@ public:
         // through to the test's output. A loaded machine may start it slowly.
         server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         server_.start(xvfb,
-                      {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"});
+                      {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"});
         if (!server_.waitForStarted(60000)) return;
         QByteArray number;
         while (!number.contains('\n') && server_.waitForReadyRead(60000))

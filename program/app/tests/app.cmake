@@ -30,3 +30,21 @@ ondrel_add_gtest(program_session_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/UserSession_test.cpp ${CMAKE_CURRENT_LIST_DIR}/ProgramRun.h
   LIBS ondrel_app Qt6::Test XVFB)
 add_dependencies(program_session_test Ondrel ondrel_data)
+
+# Where the tools open under a real window manager (openbox on a private X
+# display that the test starts itself).
+ondrel_add_gtest(program_window_placement_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowPlacement_test.cpp ${CMAKE_CURRENT_LIST_DIR}/ProgramRun.h
+          ${CMAKE_CURRENT_LIST_DIR}/PrivateDisplay.h
+  LIBS ondrel_app Qt6::Test ondrel_test_support LABELS xvfb SERIAL)
+# In the program folder, where the program finds its shipped files.
+set_target_properties(program_window_placement_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ONDREL_BIN_DIR})
+add_dependencies(program_window_placement_test ondrel_data)
+
+# The README's simulated-instrument recipe followed word for word, with the
+# reply file the build puts beside the program.
+ondrel_add_gtest(program_simulated_recipe_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/SimulatedInstrumentRecipe_test.cpp
+  LIBS ondrel_app GUI)
+set_target_properties(program_simulated_recipe_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ONDREL_BIN_DIR})
+add_dependencies(program_simulated_recipe_test ondrel_data)

@@ -200,6 +200,44 @@ TEST_F(SimulatedInstrument, InputBoxAlsoReplacesBufferOver) {
     EXPECT_EQ(prompts, QStringList{QString::fromUtf8("B?の応答メッセージを入力してください")});
 }
 
+// A read after a query that gets nothing says in the trace which query went
+// unanswered and where its reply was looked for.
+TEST_F(SimulatedInstrument, TraceNamesTheQueryThatGotNoReply) {
+    struct Case {
+        const char* name;
+        QString replies;  // the INI_FILE item, "" for none
+        int16_t address;
+        QByteArray command;
+        QByteArray noted;  // the trace's line after the read; "" for none
+    };
+    const Case cases[] = {
+        {"KeyMissing", "replies.ini", 5, "*RST;VOLT?",
+         "5 >  no reply to \"VOLT?\": [ADRS5] of replies.ini holds none"},
+        {"SectionMissing", "replies.ini", 9, "*IDN?",
+         "9 >  no reply to \"*IDN?\": [ADRS9] of replies.ini holds none"},
+        {"FileMissing", "absent.ini", 5, "*IDN?",
+         "5 >  no reply to \"*IDN?\": the reply file " ONDREL_SOURCE_DIR
+         "/program/interface/tests/data/absent.ini does not exist"},
+        {"NoFileNamed", "", 5, "*IDN?", "5 >  no reply to \"*IDN?\": no reply file is named (INI_FILE)"},
+        {"Answered", "replies.ini", 5, "*IDN?", ""},
+        {"NoQuery", "replies.ini", 5, "*RST", ""},
+    };
+    for (const Case& c : cases) {
+        QString setup = QStringLiteral("LOG_FILE = ") + logPath;
+        if (!c.replies.isEmpty()) setup += QStringLiteral(", INI_FILE = ") + c.replies;
+        DebugBackend fresh;  // a named reply file stays named
+        ASSERT_EQ(fresh.GP_Init(setup), 0) << c.name;
+        fresh.GP_Send_Str(c.address, c.command);
+        QByteArray reply;
+        fresh.GP_Receive_Str(c.address, reply);
+        const QByteArray last = logText().split('\n').at(logText().count('\n') - 1).trimmed();
+        if (c.noted.isEmpty())
+            EXPECT_TRUE(last.contains("GP_Receive_Str")) << c.name << ": " << last.constData();
+        else
+            EXPECT_EQ(last, c.noted) << c.name;
+    }
+}
+
 TEST_F(SimulatedInstrument, LogFileThatCannotBeCreatedFailsTheInit) {
     EXPECT_THROW(
         backend.GP_Init(QStringLiteral("LOG_FILE = ") + dir.filePath(QStringLiteral("missing/dir/x.log"))),

@@ -46,6 +46,36 @@ TEST_F(Transfer, BusTracesOverTheSimulatedInstrument) {
     }
 }
 
+// A query the reply file does not answer stops the transfer; the message
+// and the bus trace name it, in the user's language.
+TEST_F(Transfer, SimulatedInstrumentNamesTheQueryLeftUnanswered) {
+    struct Case {
+        const char* name;
+        bool english;
+        QString note;
+    };
+    const Case cases[] = {
+        {"English", true, "No reply to \":SOUR1:SEQ:STAT?\" from the instrument at address 9."},
+        {"Japanese", false,
+         QString::fromUtf8("アドレス 9 の機器から \":SOUR1:SEQ:STAT?\" への応答がありません。")},
+    };
+    for (const Case& c : cases) {
+        EnglishMode = c.english;
+        useModel(kQM5510, 9);  // no section of the reply file
+        fillWave();
+        boxes.clear();
+        EXPECT_FALSE(Trans_Wave()) << c.name;
+        EXPECT_EQ(boxes.shownTexts(), QStringList{Get_ErrMessage(229) + "\r\n" + c.note}) << c.name;
+        EXPECT_NE(log().find("9 >  GP_Receive_Str \"\"\r\n"
+                             "9 >  no reply to \":SOUR1:SEQ:STAT?\": [ADRS9] of replies.ini holds none\r\n"),
+                  std::string::npos)
+            << c.name << "\n"
+            << log();
+        expectGivenBack(c.name);
+    }
+    EnglishMode = true;
+}
+
 }  // namespace
 
 namespace {
@@ -226,7 +256,12 @@ TEST_F(Transfer, FailuresEndCleanly) {
          kIntfcNiGpib,
          ONDREL_FAKE_NI488,
          [](GeneratorModel& g, std::function<void()>&) { g.silent = {"SOUR1:SEQ:STAT"}; },
-         {interrupted}},
+         {interrupted + "\r\nNo reply to \":SOUR1:SEQ:STAT?\" from the instrument at address 5."}},
+        {"NoIdentity",
+         kIntfcNiGpib,
+         ONDREL_FAKE_NI488,
+         [](GeneratorModel& g, std::function<void()>&) { g.silent = {"*IDN"}; },
+         {Get_ErrMessage(230) + "\r\nNo reply to \"*IDN?\" from the instrument at address 5."}},
         {"WrongIdentity",
          kIntfcNiGpib,
          ONDREL_FAKE_NI488,
@@ -446,7 +481,7 @@ TEST_F(Transfer, SettingsTransferFailures) {
         {"EmptySequenceState",
          kQM5510,
          [](GeneratorModel& g) { g.silent = {"SOUR1:SEQ:STAT"}; },
-         {Get_ErrMessage(229)},
+         {Get_ErrMessage(229) + "\r\nNo reply to \":SOUR1:SEQ:STAT?\" from the instrument at address 5."},
          false},
         {"WrongIdentity",
          kSG4100,
