@@ -14,7 +14,7 @@ ondrel_add_gtest(create_pwf_util_test
   LIBS ondrel_create)
 ondrel_add_gtest(create_pwf_dialog_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/PwfDialog_test.cpp
-  LIBS ondrel_create GUI)
+  LIBS ondrel_create ondrel_test_support GUI)
 # A real X display: the dialog as a user sees it, in both languages.
 ondrel_add_gtest(create_pwf_dialog_screenshot_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/PwfDialogScreenshot_test.cpp
