@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "RandomBytes.h"
 #include "core/CreatePages.h"
 #include "core/FileDialogService.h"
 #include "core/Language.h"
@@ -111,8 +112,6 @@ TEST_F(CreateFileMenuTest, FilesThatAreNoExpressionListChangeNoPage) {
     const QByteArray block =
         "StartPage\r\n7\t\t'Page\r\n2\t\t'Type\r\n10\t\t'Start\r\n20\t\t'End\r\n\t\t'Y=\r\nNone\r\n"
         "\t\t'Const\r\nNone\r\nEndPage\r\n";
-    QByteArray randomBytes(1000, '\0');
-    for (int i = 0; i < randomBytes.size(); ++i) randomBytes[i] = char((i * 7919 + 13) >> 3);
     QByteArray outOfRange = header + block;
     outOfRange.replace("7\t\t'Page", "250\t\t'Page");
     const struct {
@@ -122,7 +121,7 @@ TEST_F(CreateFileMenuTest, FilesThatAreNoExpressionListChangeNoPage) {
         {"empty", ""},
         {"one byte", "S"},
         {"cut in its block", (header + block).left(header.size() + 40)},
-        {"random bytes", randomBytes},
+        {"random bytes", randomBytes(1000)},
         {"page out of range", outOfRange},
     };
     for (const auto& c : cases) {

@@ -11,6 +11,7 @@
 
 #include "CreateFixture.h"
 #include "DecimalCommaLocale.h"
+#include "RandomBytes.h"
 #include "Unprivileged.h"
 #include "core/Language.h"
 
@@ -495,12 +496,6 @@ PagesState pagesState() {
 TEST_F(ExprFileTest, AFileThatIsNoExpressionListChangesNoPage) {
     const QByteArray header(kHeaderSamplesCodes);
     const QByteArray whole = header + block("3");
-    QByteArray randomBytes(3000, '\0');
-    uint32_t state = 1;
-    for (char& b : randomBytes) {
-        state = state * 214013u + 2531011u;
-        b = char(state >> 16);
-    }
     struct Case {
         const char* name;
         QByteArray text;
@@ -510,7 +505,7 @@ TEST_F(ExprFileTest, AFileThatIsNoExpressionListChangesNoPage) {
         {"header_alone", header},
         {"cut_in_the_first_block", whole.left(whole.indexOf("'Ampl") + 3)},
         {"cut_before_the_end_page", whole.left(whole.indexOf("EndPage"))},
-        {"random_bytes", randomBytes},
+        {"random_bytes", randomBytes(3000)},
         {"another_file_kind", "0.000000000,-100.000\r\n250.5000000,16383.50\r\n"},
         {"first_page_out_of_range", header + block("203") + block("9")},
         {"first_page_negative", header + block("-4")},

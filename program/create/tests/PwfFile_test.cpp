@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "DecimalCommaLocale.h"
+#include "RandomBytes.h"
 #include "Unprivileged.h"
 
 namespace {
@@ -187,12 +188,6 @@ TEST_F(PwfFileTest, LoadRefusesAFileWithAnyFaultAndChangesNothing) {
     const QByteArray two = "2\r\nTwo\r\n";
     const QByteArray threeNone = "None\r\nNone\r\nNone\r\n";
     const QByteArray whole = kHead + two + "3.7\r\n75\r\n" + threeNone + kTail;
-    QByteArray randomBytes(2000, '\0');
-    uint32_t state = 7;
-    for (char& b : randomBytes) {
-        state = state * 214013u + 2531011u;
-        b = char(state >> 16);
-    }
     struct Case {
         const char* name;
         QByteArray text;
@@ -204,7 +199,7 @@ TEST_F(PwfFileTest, LoadRefusesAFileWithAnyFaultAndChangesNothing) {
         {"one marker only", "'+++++++++++++++\r\n2\r\nTwo\r\n1\r\n2\r\n" + threeNone},
         {"cut after the name", whole.left(whole.indexOf("Two") + 5)},
         {"cut in the values", whole.left(whole.indexOf("75") + 1)},
-        {"random bytes", randomBytes},
+        {"random bytes", randomBytes(2000)},
         {"another file kind", "0.000000000,-100.000\r\n250.5000000,16383.50\r\n"},
         {"index no number", kHead + "two\r\nTwo\r\n1\r\n2\r\n" + threeNone + kTail},
         {"index NaN text", kHead + "nan\r\nTwo\r\n1\r\n2\r\n" + threeNone + kTail},

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "RandomBytes.h"
 #include "brontal.h"
 #include "core/FileDialogService.h"
 #include "core/state.h"
@@ -87,8 +88,6 @@ TEST_F(PwfWiringTest, ParameterFilesThatCannotBeTakenChangeNothing) {
     QTemporaryDir files;
     const QByteArray head = "'+++++++++++++++\r\n'PWF Parameter\r\n'+++++++++++++++\r\n";
     const QByteArray values = "12.5\r\n45\r\n0.50\r\nNone\r\nNone\r\n'----------------\r\n";
-    QByteArray randomBytes(1000, '\0');
-    for (int i = 0; i < randomBytes.size(); ++i) randomBytes[i] = char((i * 7919 + 13) >> 3);
     const struct {
         const char* name;
         QByteArray bytes;
@@ -96,7 +95,7 @@ TEST_F(PwfWiringTest, ParameterFilesThatCannotBeTakenChangeNothing) {
         {"empty", ""},
         {"one byte", "'"},
         {"cut in its values", head + "0\r\nSine\r\n12.5\r\n4"},
-        {"random bytes", randomBytes},
+        {"random bytes", randomBytes(1000)},
         {"definition out of range", head + "25\r\nSine\r\n" + values},
         {"value out of range", head + "0\r\nSine\r\n1e308\r\n" + values.mid(6)},
     };
