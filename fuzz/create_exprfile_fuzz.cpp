@@ -34,8 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DeviceInfo.YUserMin = -1;
     DeviceInfo.YUserMax = 7;
     CreateTarget = 0;  // nothing to clear: the pages are what counts
-    // Page 202 is never reset by a read; a page left there by an earlier
-    // input at another memory size is no finding of this one.
+    // A refused file leaves the pages as they were, and page 202 is never
+    // reset by a read: pages left by an earlier input at another memory
+    // size are no finding of this one.
+    Reset_CreatePages(0, 201);
     PageList[202] = CreatePage{};
     FuzzFile file(data + 1, size - 1);
     Read_ExprFile(QString::fromLocal8Bit(file.path()));

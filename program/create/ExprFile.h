@@ -12,7 +12,7 @@
 enum ExprFileResult : int {
     kExprFileDone = 0,
     kExprFileNothingToSave = 1,  // no page in effect: no file written, none touched
-    kExprFileReadError = 71,     // the file cannot be opened; the pages stay
+    kExprFileReadError = 71,     // the file cannot be read or holds no complete block; the pages stay
     kExprFileWriteError = 72,    // the old file, if any, is as it was
 };
 
@@ -24,15 +24,17 @@ QByteArray exprFileBytes();
 // it, so a failed save leaves an existing file byte for byte as it was.
 int Save_ExprFile(const QString& path);
 
-// Replaces every page by the blocks of the file: all pages reset and the
-// create target cleared first (also when the file holds no block), then each
-// complete block becomes its page, in effect, with positions in samples of
-// the current memory. Reading stops at a bad header (equal or non-finite
-// ranges), at a page number outside 0..202 and where the file ends a block
-// early; pages read before stay. Positions stay within the memory, every
-// value is finite, and a position within a hair of a whole sample is that
-// sample, so a list read back with the settings it was written with gives
-// the same sample positions. The caller shows the current page afterwards.
+// Replaces every page by the blocks of the file: once the file has given at
+// least one complete block, all pages are reset and the create target
+// cleared, then each complete block becomes its page, in effect, with
+// positions in samples of the current memory. Reading stops at a page
+// number outside 0..202 and where the file ends a block early; the blocks
+// read before stay. A file that cannot be read, has a bad header (equal or
+// non-finite ranges) or gives no complete block changes nothing and gives
+// kExprFileReadError. Positions stay within the memory, every value is
+// finite, and a position within a hair of a whole sample is that sample, so
+// a list read back with the settings it was written with gives the same
+// sample positions. The caller shows the current page afterwards.
 int Read_ExprFile(const QString& path);
 
 // The reader's scale functions: the file's X range over the current memory

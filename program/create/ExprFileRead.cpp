@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "core/CreatePages.h"
 #include "core/TextEncoding.h"
@@ -68,14 +70,17 @@ int Read_ExprFile(const QString& path) {
     double y1 = Code_To_YValue(codeHigh);
     ReadWaveListHeader(file.fd(), &x0, &x1, &y0, &y1);
 
-    clearAllPages();
     const double xStep = Calc_XStep(x0, x1);
     const double yStep = Calc_YStep(y0, y1);
-    // Ranges that cannot be mapped: nothing is taken from the blocks.
+    // Ranges that cannot be mapped: no block can be placed.
     if (!(std::isfinite(xStep) && xStep != 0 && std::isfinite(yStep) && yStep != 0 && std::isfinite(x0) &&
           std::isfinite(y0)))
-        return kExprFileDone;
+        return kExprFileReadError;
 
+    // Every block is read before a page changes, so that a file that is no
+    // expression list (empty, cut short in its first block, other bytes)
+    // leaves the user's pages as they were.
+    std::vector<std::pair<int16_t, CreatePage>> blocks;
     for (;;) {
         int16_t number = 0, kind = 0;
         double start = 0, end = 0;
@@ -85,7 +90,7 @@ int Read_ExprFile(const QString& path) {
         if (ReadOneWaveList(file.fd(), &number, &kind, &start, &end, params, constText, expr) != 1) break;
         if (number < 0 || number >= kPageCount) break;
 
-        CreatePage& p = PageList[size_t(number)];
+        CreatePage p;
         p.Visited = -1;
         p.Effect = -1;
         // A kind no generator knows is kept: the page generates nothing.
@@ -98,6 +103,17 @@ int Read_ExprFile(const QString& path) {
         p.Param[kParamAmpl] = finiteOrZero(Calc_YCode(params[kParamAmpl], y0, y1));
         p.ConstText = storedText(constText, kConstTextChars);
         p.ExprText = storedText(expr, kExprTextChars);
+        blocks.emplace_back(number, std::move(p));
+    }
+    if (blocks.empty()) return kExprFileReadError;
+
+    clearAllPages();
+    for (const auto& [number, read] : blocks) {
+        CreatePage& page = PageList[size_t(number)];
+        // The last parameter is no value of the file: the page keeps it.
+        const double kept = page.Param[8];
+        page = read;
+        page.Param[8] = kept;
     }
     return kExprFileDone;
 }

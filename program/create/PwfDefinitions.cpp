@@ -183,3 +183,14 @@ QString formatPwfValue(double value, double step) {
     }
     return QString::fromLatin1(text);
 }
+
+PwfFieldFault checkPwfField(const PwfParam& param, QStringView text) {
+    const std::optional<double> v = parseStrictNumber(text);
+    if (!v) {
+        return PwfFieldFault::NotNumber;
+    }
+    if (*v < param.Min || *v > param.Max) {
+        return PwfFieldFault::OutOfRange;
+    }
+    return PwfFieldFault::None;
+}

@@ -85,3 +85,8 @@ int stepFormatDecimals(const QString& format);
 // "3.14", 0.5 -> "0.50"). Halves of the binary value go to the even
 // neighbour; a result that rounds to zero carries no sign.
 QString formatPwfValue(double value, double step);
+
+// What a parameter's entry field holds as the generation reads it: a number
+// within the parameter's Min..Max, or why not.
+enum class PwfFieldFault { None, NotNumber, OutOfRange };
+PwfFieldFault checkPwfField(const PwfParam& param, QStringView text);

@@ -475,6 +475,14 @@ bool PwfDialog::Make_PwfExpr(int mode) {
     }
     entries.Ypk = ypk_;
     const PwfDefinition& d = PwfDefinitions[size_t(std::clamp(isWaveIdx_, 0, kPwfDefinitionCount - 1))];
+    // A slot without a definition (pwf.fnc missing or holding fewer than
+    // 25) has no expression: its preview is empty and nothing is wrong.
+    if (mode == kPwfPreview && d.ExprTemplate.trimmed().isEmpty()) {
+        W_ClearMemory(createTarget_, 0, pwfPointCount(mode, createTarget_));
+        Draw_Wave_PWF();
+        generating_ = false;
+        return false;
+    }
     const PwfEntryFault fault = checkPwfEntries(d, entries);
     PwfOutcome out;
     if (fault.kind == PwfEntryFault::None) {

@@ -1,5 +1,8 @@
 #include "PwfFile.h"
 
+#include <array>
+#include <optional>
+
 #include "core/NumberText.h"
 #include "core/Rounding.h"
 #include "core/TextEncoding.h"
@@ -56,8 +59,11 @@ int16_t Save_PwfFile(const QString& path) {
 }
 
 int16_t readPwfText(const QByteArray& bytes, PwfDefinitionTable& table, PwfDefinitionList& list) {
+    // The whole file is read and checked before anything changes: a file
+    // refused at any line leaves the selection and every value as they were.
     int state = -4;
     int index = 0;
+    std::array<std::optional<double>, kPwfParamCount> values;
     for (const QString& line : splitTextLines(decodeSingleByteText(bytes))) {
         if (line == kMarker) {
             ++state;
@@ -79,7 +85,6 @@ int16_t readPwfText(const QByteArray& bytes, PwfDefinitionTable& table, PwfDefin
             if (line != list.itemText(index)) {
                 return 71;
             }
-            list.selectItem(index);
             state = 0;
         } else if (state >= 0 && state < kPwfParamCount) {
             if (!line.startsWith(QLatin1String("None"))) {
@@ -87,18 +92,39 @@ int16_t readPwfText(const QByteArray& bytes, PwfDefinitionTable& table, PwfDefin
                 if (!v) {
                     return 71;
                 }
-                table[size_t(index)].Params[size_t(state)].Value = *v;
+                values[size_t(state)] = *v;
             }
             ++state;
         }
     }
+    // Without its choice and all five value lines the file is no parameter
+    // file, or one cut short.
+    if (state < kPwfParamCount) {
+        return 71;
+    }
+    PwfDefinition& definition = table[size_t(index)];
+    // A value is taken only as its field will show it and the preview and
+    // OK will check it: in the parameter's number format, within Min..Max.
+    for (int p = 0; p < definition.ParamCount; ++p) {
+        const PwfParam& param = definition.Params[size_t(p)];
+        const std::optional<double>& v = values[size_t(p)];
+        if (v && checkPwfField(param, formatPwfValue(*v, param.Step)) != PwfFieldFault::None) {
+            return 71;
+        }
+    }
+    for (int p = 0; p < kPwfParamCount; ++p) {
+        if (values[size_t(p)]) {
+            definition.Params[size_t(p)].Value = *values[size_t(p)];
+        }
+    }
+    list.selectItem(index);
     return 0;
 }
 
 int16_t Load_PwfFile(const QString& path) {
     const std::optional<QByteArray> bytes = readRegularFile(path);
     if (!bytes) {
-        return -1;
+        return 71;
     }
     return readPwfText(*bytes, PwfDefinitions, pwfDefinitionList());
 }

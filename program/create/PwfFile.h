@@ -46,11 +46,12 @@ QByteArray pwfFileBytes(int index, const QString& name, const PwfDefinition& def
 int16_t Save_PwfFile(const QString& path);
 
 // Reads a parameter file into PwfDefinitions and selects its definition in
-// the list. 0 when read to its end; 71 at the first wrong line (an index
-// that is no number or lies outside 0..24, a name that differs from the
-// list's item there, a value that is neither a number nor "None"), with the
-// lines before it taken; -1 when the file cannot be opened, which the file
-// commands pass over without a message.
+// the list, once the whole file has been read and found good: 0. Otherwise
+// 71 and nothing changed: the file cannot be read, lacks its markers, its
+// index, its name or any of the five value lines, has an index that is no
+// number or lies outside 0..24, a name that differs from the list's item
+// there, a value that is neither a number nor "None", or a value that its
+// parameter's field cannot hold (outside Min..Max as the field shows it).
 int16_t Load_PwfFile(const QString& path);
 
 // The same over the text of a file, for the given table and list.

@@ -48,13 +48,13 @@ int32_t pwfPointCount(int mode, intptr_t target) {
 
 PwfEntryFault checkPwfEntries(const PwfDefinition& definition, const PwfEntries& entries) {
     for (int p = 0; p < definition.ParamCount; ++p) {
-        const PwfParam& param = definition.Params[size_t(p)];
-        const std::optional<double> v = parseStrictNumber(entries.texts[size_t(p)]);
-        if (!v) {
-            return {PwfEntryFault::NotNumber, p};
-        }
-        if (*v < param.Min || *v > param.Max) {
-            return {PwfEntryFault::OutOfRange, p};
+        switch (checkPwfField(definition.Params[size_t(p)], entries.texts[size_t(p)])) {
+            case PwfFieldFault::NotNumber:
+                return {PwfEntryFault::NotNumber, p};
+            case PwfFieldFault::OutOfRange:
+                return {PwfEntryFault::OutOfRange, p};
+            case PwfFieldFault::None:
+                break;
         }
     }
     return {};

@@ -70,11 +70,44 @@ void SplineTable::notifyCurrent() {
 void SplineTable::beginBulk() {
     if (grid_ != nullptr) grid_->setRedraw(false);
     bulk_ = true;
+    endAnswer_ = EndAnswer::None;
 }
 
 void SplineTable::endBulk() {
     bulk_ = false;
+    endAnswer_ = EndAnswer::None;
     if (grid_ != nullptr) grid_->setRedraw(true);
+}
+
+bool SplineTable::endChangeAllowed() {
+    if (bulk_ && endAnswer_ != EndAnswer::None) return endAnswer_ == EndAnswer::Yes;
+    const bool yes = Show_WarningText(Get_ErrMessage(21)) == QMessageBox::Yes;
+    if (bulk_) endAnswer_ = yes ? EndAnswer::Yes : EndAnswer::No;
+    return yes;
+}
+
+SplineTable::Saved SplineTable::save() const {
+    Saved saved;
+    saved.x.assign(SplineX, SplineX + count());
+    saved.y.assign(SplineY, SplineY + count());
+    saved.row = row_;
+    saved.col = col_;
+    saved.colSel = colSel_;
+    saved.editRow = EditRow;
+    saved.editCol = EditCol;
+    return saved;
+}
+
+void SplineTable::restore(const Saved& saved) {
+    const int32_t before = count();
+    const int32_t n = std::min<int32_t>(static_cast<int32_t>(saved.x.size()), kSplineMaxPoints);
+    std::copy_n(saved.x.begin(), n, SplineX);
+    std::copy_n(saved.y.begin(), n, SplineY);
+    setCount(n);
+    EditRow = saved.editRow;
+    EditCol = saved.editCol;
+    notifyRows(1, std::max(before, n));
+    setCurrentCell(saved.row, saved.col, saved.colSel);
 }
 
 // ---- public operations -----------------------------------------------------------
@@ -89,7 +122,7 @@ bool SplineTable::Spline_Update(double X, double Y, bool gridOnly, bool append) 
 
     // Both ends share one Y: setting either asks first when the Y changes.
     if (n > 0 && ((X == 0 && SplineX[n - 1] == N) || (X == N && SplineX[0] == 0))) {
-        if (Y != SplineY[0] && Show_WarningText(Get_ErrMessage(21)) != QMessageBox::Yes) return false;
+        if (Y != SplineY[0] && !endChangeAllowed()) return false;
         if (SplineX[0] == 0) SplineY[0] = Y;
         if (SplineX[n - 1] == N) SplineY[n - 1] = Y;
     }

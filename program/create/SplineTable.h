@@ -16,6 +16,7 @@
 #include <QStringView>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "core/SplinePoints.h"
 
@@ -111,17 +112,35 @@ public:
     void fitToMemorySize();
 
     bool full() const { return SplinePointCount >= kSplineMaxPoints; }
-    // Bulk changes (a file load): the grid's redrawing is off in between.
+    // Bulk changes (a file load): the grid's redrawing is off in between,
+    // and Spline_Update asks message 21 at most once: after Yes the ends
+    // take every later Y without a question, after No every later change of
+    // the ends' Y is refused too and endChangeDeclined() says so.
     void beginBulk();
     void endBulk();
+    bool endChangeDeclined() const { return endAnswer_ == EndAnswer::No; }
+
+    // The points and the grid's state, kept to put the table back as it was
+    // (a load the user declined).
+    struct Saved {
+        std::vector<double> x, y;
+        int32_t row = 0, col = 0, colSel = 0, editRow = 0, editCol = 0;
+    };
+    Saved save() const;
+    void restore(const Saved& saved);
 
 private:
+    enum class EndAnswer { None, Yes, No };
+
     void notifyRows(int32_t first, int32_t last);
     void notifyCurrent();
+    // Message 21 before the ends' shared Y changes; true for Yes.
+    bool endChangeAllowed();
 
     SplineGrid* grid_ = nullptr;
     int32_t row_ = 0, col_ = 0, colSel_ = 0;
     bool bulk_ = false;
+    EndAnswer endAnswer_ = EndAnswer::None;
 };
 
 // The program's one point table (the interpolation dialog shows it).

@@ -75,6 +75,7 @@ int32_t Load_SplineText(const QString& path) {
     const QString content = decodeSingleByteText(*bytes);
 
     SplineTable& table = splineTable();
+    const SplineTable::Saved before = table.save();
     table.beginBulk();
     table.Spline_AllClear();
     const double N = static_cast<double>(DeviceInfo.MemorySize);
@@ -98,7 +99,12 @@ int32_t Load_SplineText(const QString& path) {
             tooMany = true;
             break;
         }
-        table.Spline_Update(X, Y, true, true);
+        if (!table.Spline_Update(X, Y, true, true) && table.endChangeDeclined()) {
+            // The user keeps the ends as they were: nothing of the file.
+            table.restore(before);
+            table.endBulk();
+            return kSplineTextDeclined;
+        }
         any = true;
     }
     if (any && SplinePointCount > 0) {

@@ -17,8 +17,12 @@ int32_t Save_SplineText(const QString& path);
 // Replaces the point table by the file's points: 0, or 71 (shown here) when
 // the file cannot be read, the table unchanged. More points than the table
 // holds: the first ones are kept with room for the closing point, and
-// message 22 says so.
+// message 22 says so. A point that changes the Y the two ends share asks
+// message 21 once for the whole file: Yes lets every later one through
+// without a question; No ends the load with kSplineTextDeclined and the
+// table as it was before.
 int32_t Load_SplineText(const QString& path);
+inline constexpr int32_t kSplineTextDeclined = 21;
 
 // Reads one number (a decimal number, an optional prefix letter at its end)
 // from the front of text: true and text shortened past it and past its

@@ -148,7 +148,11 @@ bool openFile(int16_t kind) {
         case kFileExprList: {
             if (!hasExtensionOf(kind, path) || !hooks.readExprFile) return false;
             const int result = hooks.readExprFile(path);
-            if (result == 71) Show_ErrMessage(71);
+            // A refused file changed no page: the dialog stays as it was.
+            if (result == 71) {
+                showWithPath(path, 71);
+                return false;
+            }
             // The dialog shows its current page again, also after a read
             // that stopped early.
             callHook(hooks.changeParameter);

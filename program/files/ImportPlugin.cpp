@@ -1,5 +1,7 @@
 #include "ImportPlugin.h"
 
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include "core/state.h"
 #include "globalmem.h"
 #include "pluginhost.h"
+#include "regularfile.h"
 
 namespace {
 
@@ -23,6 +26,14 @@ public:
     ~OpenHost() { host.ClosePlugin(); }
     ondrel::PluginHost host;
 };
+
+// The path names a regular file this program may open for reading.
+bool canBeRead(const QByteArray& path) {
+    const int fd = ondrel::regularfile::openForReading(path.constData());
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
 
 }  // namespace
 
@@ -59,7 +70,8 @@ bool Import_Plugin(const QString& folder) {
     ondrel::ImportedSamples imported;
     if (host.ImportSamples(static_cast<int16_t>(index), path.constData(), DeviceInfo.MemorySize, imported) !=
         0) {
-        Show_ErrMessage(241);
+        // A file the program may not read says nothing of its format.
+        Show_ErrMessage(canBeRead(path) ? 241 : 71);
         return true;
     }
     {

@@ -12,6 +12,8 @@ QString pluginFolder();
 
 // True when nothing was imported (no host, no plug-in, Cancel, a file the
 // plug-in refuses), false after an import. The host is released on every
-// path. Message 240 when there is no plug-in, 241 when the file is refused.
+// path. Message 240 when there is no plug-in, 241 when the plug-in refuses
+// the file, 71 when the file cannot be read at all (no read permission,
+// gone, no regular file).
 // The plug-ins come from `folder` (the program's own by default).
 bool Import_Plugin(const QString& folder = pluginFolder());

@@ -92,6 +92,17 @@ QString amplitudeUnit(int mode) {
                          isSingleSided(mode) ? QStringLiteral("Peak") : QStringLiteral("PeakToPeak"));
 }
 
+// The instrument list's only item while it finds no instrument.
+const QString kNoInstrument = QStringLiteral("None");
+
+// The serial number an item of the instrument list names, blanks removed;
+// empty for the "None" item.
+QString listedSerial(const QString& item) {
+    QString serial = item;
+    serial.remove(QLatin1Char(' '));
+    return serial == kNoInstrument ? QString() : serial;
+}
+
 }  // namespace
 
 SystemDialog::SystemDialog(QWidget* parent) : QDialog(parent) {
@@ -507,7 +518,9 @@ void SystemDialog::giveMainWindowBack() {
 
 void SystemDialog::Btn_OK_Click() {
     if (clsRegistry* registry = Registry()) registry->GpibBoard(RC_IntfcType);
-    SerialNum = Comb_SerialNo->currentText();
+    // While no instrument is attached the list cannot show the saved serial
+    // number: it stays for when the instrument is back.
+    if (!listedSerial(Comb_SerialNo->currentText()).isEmpty()) SerialNum = Comb_SerialNo->currentText();
     Set_SystemDialogValues();
     takeAcceptedTexts();
     ViewWindow.XStart = 0;
@@ -1050,7 +1063,7 @@ void SystemDialog::Set_USBDeviceList() {
     Comb_SerialNo->clear();
     UsbtmcBackend* usb = Usbtmc_Backend();
     if (count <= 0 || usb == nullptr) {
-        Comb_SerialNo->addItem(QStringLiteral("None"));
+        Comb_SerialNo->addItem(kNoInstrument);
         Comb_SerialNo->setCurrentIndex(0);
         return;
     }
@@ -1062,8 +1075,8 @@ void SystemDialog::Set_USBDeviceList() {
 }
 
 bool SystemDialog::prepareUsbTransfer() {
-    const QString serial = Comb_SerialNo->currentText().remove(QLatin1Char(' '));
-    if (serial == QLatin1String("None") || serial.isEmpty()) {
+    const QString serial = listedSerial(Comb_SerialNo->currentText());
+    if (serial.isEmpty()) {
         Show_ErrMessage(kNoListenersMessage);
         return false;
     }

@@ -663,14 +663,17 @@ TEST_F(CreateDialogTest, FileCommandsWithoutTheirServiceSayNotAvailable) {
 // the way a function chosen by the user does.
 TEST_F(CreateDialogTest, ClearsAndReadsLeavePageOneOutOfEffect) {
     QTemporaryDir dir;
-    const QString headerOnly = dir.filePath(QStringLiteral("header.wfn"));
+    // A list of one page far from page 1: the read clears every other page.
+    const QString farPage = dir.filePath(QStringLiteral("far.wfn"));
     {
-        QFile f(headerOnly);
+        QFile f(farPage);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("'XX\t0,4096\r\n'YY\t-32767,32767\r\n");
+        f.write(
+            "'XX\t0,4096\r\n'YY\t-32767,32767\r\nStartPage\r\n150\t\t'Page\r\n2\t\t'Type\r\n"
+            "10\t\t'Start\r\n20\t\t'End\r\n\t\t'Y=\r\nNone\r\n\t\t'Const\r\nNone\r\nEndPage\r\n");
     }
-    host_.fileOpen = [this, headerOnly] {
-        Read_ExprFile(headerOnly);
+    host_.fileOpen = [this, farPage] {
+        Read_ExprFile(farPage);
         dialog_->showPageAfterRead();
     };
     for (const char* how : {"Menu_AllClear", "Menu_FileOpen"}) {
@@ -684,7 +687,9 @@ TEST_F(CreateDialogTest, ClearsAndReadsLeavePageOneOutOfEffect) {
         EXPECT_EQ(control<QComboBox>(QStringLiteral("Comb_Wave"))->currentIndex(), kWaveSin) << how;
         EXPECT_TRUE(control(QStringLiteral("Frame_Std"))->isVisible()) << how;
         EXPECT_FALSE(text(5)->isVisible()) << how << ": the fields of a sine";
-        for (int n = 0; n <= 201; ++n) EXPECT_FALSE(PageList[size_t(n)].Effect) << how << " page " << n;
+        const bool read = how == std::string("Menu_FileOpen");
+        for (int n = 0; n <= 201; ++n)
+            EXPECT_EQ(PageList[size_t(n)].Effect != 0, read && n == 150) << how << " page " << n;
         dialog_.reset();
     }
 }

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "RandomBytes.h"
 #include "core/CreatePages.h"
 #include "core/FileDialogService.h"
 #include "core/Language.h"
@@ -100,6 +101,52 @@ TEST_F(CreateFileMenuTest, WrongNamesUnreadableFilesAndFailedSavesSaySo) {
     EXPECT_TRUE(texts[2].endsWith(Get_ErrMessage(71))) << texts[2].toStdString();
     EXPECT_EQ(ExprFileName, QStringLiteral("Untitled"));
     EXPECT_FALSE(QFile::exists(files_.filePath(QStringLiteral("pages.txt"))));
+}
+
+// Files that are no expression list, opened from the dialog: each says so
+// once with its name, and the pages and the dialog stay as they were.
+TEST_F(CreateFileMenuTest, FilesThatAreNoExpressionListChangeNoPage) {
+    startWindow();
+    EnglishMode = true;
+    const QByteArray header = "'XX\t0,4096\r\n'YY\t-32767,32767\r\n";
+    const QByteArray block =
+        "StartPage\r\n7\t\t'Page\r\n2\t\t'Type\r\n10\t\t'Start\r\n20\t\t'End\r\n\t\t'Y=\r\nNone\r\n"
+        "\t\t'Const\r\nNone\r\nEndPage\r\n";
+    QByteArray outOfRange = header + block;
+    outOfRange.replace("7\t\t'Page", "250\t\t'Page");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"one byte", "S"},
+        {"cut in its block", (header + block).left(header.size() + 40)},
+        {"random bytes", randomBytes(1000)},
+        {"page out of range", outOfRange},
+    };
+    for (const auto& c : cases) {
+        QFile f(files_.filePath(QString::fromLatin1(c.name) + QStringLiteral(".wfn")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        dialogs_.choose(f.fileName());
+    }
+    withDialog([&](CreateDialog& d) {
+        type(d, "Text(3)", "3");  // page 1 in effect with three cycles
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            boxes_.clear();
+            trigger(d, "Menu_FileOpen");
+            const QString path = files_.filePath(QString::fromLatin1(c.name) + QStringLiteral(".wfn"));
+            EXPECT_EQ(boxes_.shownTexts(),
+                      QStringList{u'[' + path + QStringLiteral("] ") + Get_ErrMessage(71)});
+            EXPECT_EQ(field(d, "Text(3)"), QStringLiteral("3"));
+            EXPECT_EQ(CurPage, 1);
+            EXPECT_TRUE(PageList[1].Effect);
+            EXPECT_EQ(PageList[1].Param[kParamCycle], 3.0);
+            EXPECT_FALSE(PageList[7].Effect);
+        }
+    });
+    EXPECT_EQ(ExprFileName, QStringLiteral("Untitled"));
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 
 #include "CreateFixture.h"
 #include "DecimalCommaLocale.h"
+#include "RandomBytes.h"
+#include "Unprivileged.h"
 #include "core/Language.h"
 
 namespace {
@@ -381,9 +383,11 @@ TEST_F(ExprFileTest, ReadingBlocks) {
         QByteArray text;
         std::vector<int> pages;  // in effect afterwards
     };
+    // Refused files: the pages as they were, page 50 in effect and current.
+    const std::vector<int> kept{50};
     const Case cases[] = {
-        {"header_alone", header, {}},
-        {"missing_yy_line_loads_nothing", QByteArray("'XX\t0,4096\r\n") + block("3"), {}},
+        {"header_alone_is_refused", header, kept},
+        {"missing_yy_line_is_refused", QByteArray("'XX\t0,4096\r\n") + block("3"), kept},
         {"two_blocks", header + block("3") + block("9"), {3, 9}},
         {"page_minus_1_ends_the_reading", header + block("3") + block("-1") + block("9"), {3}},
         {"page_beyond_202_ends_the_reading", header + block("3") + block("203") + block("9"), {3}},
@@ -393,19 +397,20 @@ TEST_F(ExprFileTest, ReadingBlocks) {
         {"block_without_const_at_the_end_is_lost",
          header + block("3") + block("9", "1", "2", "1", "0", false),
          {3}},
-        {"equal_x_values_take_nothing", QByteArray("'XX\t5,5\r\n'YY\t-32767,32767\r\n") + block("3"), {}},
-        {"equal_y_values_take_nothing", QByteArray("'XX\t0,4096\r\n'YY\t1,1\r\n") + block("3"), {}},
+        {"equal_x_values_are_refused", QByteArray("'XX\t5,5\r\n'YY\t-32767,32767\r\n") + block("3"), kept},
+        {"equal_y_values_are_refused", QByteArray("'XX\t0,4096\r\n'YY\t1,1\r\n") + block("3"), kept},
     };
     for (const Case& c : cases) {
         Reset_CreatePages(0, 201);
-        PageList[50].Effect = -1;  // every read starts from cleared pages
+        PageList[50].Effect = -1;  // a read that takes a block starts from cleared pages
         CurPage = 50;
-        ASSERT_EQ(readText(c.text), kExprFileDone) << c.name;
+        const bool refused = c.pages == kept;
+        ASSERT_EQ(readText(c.text), refused ? kExprFileReadError : kExprFileDone) << c.name;
         std::vector<int> inEffect;
         for (int n = 0; n < kPageCount; ++n)
             if (PageList[size_t(n)].Effect) inEffect.push_back(n);
         EXPECT_EQ(inEffect, c.pages) << c.name;
-        EXPECT_EQ(CurPage, 1) << c.name;
+        EXPECT_EQ(CurPage, refused ? 50 : 1) << c.name;
     }
     // The merged block keeps the values of the later block.
     readText(header + block("3", "100", "200", "100", "0", false) + block("9", "300", "400", "100", "1"));
@@ -466,11 +471,83 @@ TEST_F(ExprFileTest, LineEnds) {
     }
 }
 
-TEST_F(ExprFileTest, UnreadableFileKeepsThePages) {
+// What a refused read must leave alone: every page, the current page and
+// the create target's samples.
+struct PagesState {
+    std::vector<QString> pages;
+    int16_t current = 0;
+    Samples target;
+    bool operator==(const PagesState&) const = default;
+};
+
+PagesState pagesState() {
+    PagesState s;
+    for (const CreatePage& p : PageList) {
+        QString text = QStringLiteral("%1 %2 %3 %4 %5").arg(p.Visited).arg(p.Effect).arg(p.WaveKind);
+        text = text.arg(p.PageStart, 0, 'g', 17).arg(p.PageEnd, 0, 'g', 17);
+        for (double v : p.Param) text += u' ' + QString::number(v, 'g', 17);
+        s.pages.push_back(text + u'|' + p.ConstText + u'|' + p.ExprText);
+    }
+    s.current = CurPage;
+    s.target = samplesOf(CreateTarget, 0, 4096);
+    return s;
+}
+
+TEST_F(ExprFileTest, AFileThatIsNoExpressionListChangesNoPage) {
+    const QByteArray header(kHeaderSamplesCodes);
+    const QByteArray whole = header + block("3");
+    struct Case {
+        const char* name;
+        QByteArray text;
+    } cases[] = {
+        {"empty", ""},
+        {"one_byte", "'"},
+        {"header_alone", header},
+        {"cut_in_the_first_block", whole.left(whole.indexOf("'Ampl") + 3)},
+        {"cut_before_the_end_page", whole.left(whole.indexOf("EndPage"))},
+        {"random_bytes", randomBytes(3000)},
+        {"another_file_kind", "0.000000000,-100.000\r\n250.5000000,16383.50\r\n"},
+        {"first_page_out_of_range", header + block("203") + block("9")},
+        {"first_page_negative", header + block("-4")},
+        {"page_that_is_no_number", header + block("x3")},
+        {"ranges_that_cannot_be_mapped", QByteArray("'XX\t7,7\r\n'YY\t-1,1\r\n") + block("3")},
+    };
     sinePage3();
-    EXPECT_EQ(Read_ExprFile(path("nothing-here.wfn")), kExprFileReadError);
-    EXPECT_TRUE(PageList[3].Effect);
-    EXPECT_EQ(PageList[3].PageEnd, 2000);
+    PageList[120].Effect = -1;
+    PageList[120].ExprText = QStringLiteral("x*2");
+    CurPage = 120;
+    fillSamples(CreateTarget, 0, 4096, 1234);
+    const PagesState before = pagesState();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(readText(c.text), kExprFileReadError);
+        EXPECT_TRUE(pagesState() == before);
+    }
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("folder.wfn")));
+    for (const char* name : {"nothing-here.wfn", "folder.wfn"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Read_ExprFile(path(name)), kExprFileReadError);
+        EXPECT_TRUE(pagesState() == before);
+    }
+    EXPECT_TRUE(boxes_.shown().empty()) << "the file command shows the message";
+}
+
+TEST_F(ExprFileTest, AFileWithoutReadPermissionChangesNoPage) {
+    const QString p = path("locked.wfn");
+    writeBytes(p, QByteArray(kHeaderSamplesCodes) + block("3"));
+    ASSERT_EQ(::chmod(QFile::encodeName(p).constData(), 0200), 0);
+    unprivileged::makeReachable(QFile::encodeName(dir_.path()).toStdString());
+    sinePage3();
+    CurPage = 3;
+    fillSamples(CreateTarget, 0, 4096, 1234);
+    const PagesState before = pagesState();
+    // Read without root, so that the permission refuses as it does for a user.
+    const std::optional<std::string> answer = unprivileged::runUnprivileged([&] {
+        const int result = Read_ExprFile(p);
+        return std::to_string(result) + (pagesState() == before ? " kept" : " changed");
+    });
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer, "71 kept");
 }
 
 TEST_F(ExprFileTest, DecimalCommaLocaleChangesNothing) {

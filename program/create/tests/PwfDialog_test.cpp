@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <random>
 #include <vector>
 
+#include "Unprivileged.h"
 #include "brontal.h"
 #include "core/Captions.h"
 #include "core/DeviceInfo.h"
@@ -493,14 +495,44 @@ TEST_F(PwfDialogTest, FileMenuReadsAndWritesThroughTheList) {
     bare.Btn_Cancel_Click();
 }
 
-TEST_F(PwfDialogTest, MissingDefinitionsFileSaysSoOnceAndKeepsTheTable) {
-    setPwfDefinitionsPath(QStringLiteral("/nonexistent/pwf.fnc"));
-    PwfDefinitions[0].Name = QStringLiteral("kept");
-    PwfDialog dialog(nullptr, host());
-    dialog.Form_Load();
-    EXPECT_EQ(boxes.shownTexts().first(), QStringLiteral("[/nonexistent/pwf.fnc] File Read error.\r"));
-    EXPECT_EQ(control<QComboBox>(dialog, QStringLiteral("Comb_Wave"))->itemText(0), QStringLiteral("kept"));
-    dialog.Btn_Cancel_Click();
+// The read error is the one message: the empty slots the list then shows
+// have nothing to preview, which is no error in an equation.
+TEST_F(PwfDialogTest, MissingOrUnreadableDefinitionsFileSaysSoOnceAndKeepsTheTable) {
+    QTemporaryDir files;
+    const QString locked = files.filePath(QStringLiteral("locked.fnc"));
+    {
+        QFile f(locked);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(kDefinitions);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0200), 0);
+    unprivileged::makeReachable(QFile::encodeName(files.path()).toStdString());
+    const QString folder = files.filePath(QStringLiteral("folder.fnc"));
+    ASSERT_TRUE(QDir(files.path()).mkdir(QStringLiteral("folder.fnc")));
+
+    // What the dialog shows at its load, as text: its messages, then the
+    // first item of its list.
+    auto loadWith = [this](const QString& path) {
+        setPwfDefinitionsPath(path);
+        PwfDefinitions = {};
+        PwfDefinitions[0].Name = QStringLiteral("kept");
+        boxes.clear();
+        PwfDialog dialog(nullptr, host());
+        dialog.Form_Load();
+        const QString first = control<QComboBox>(dialog, QStringLiteral("Comb_Wave"))->itemText(0);
+        dialog.Btn_Cancel_Click();
+        return (boxes.shownTexts() << first).join(u'|').toStdString();
+    };
+    auto expected = [](const QString& path) {
+        return (u'[' + path + QStringLiteral("] File Read error.\r|kept")).toStdString();
+    };
+    for (const QString& path : {QStringLiteral("/nonexistent/pwf.fnc"), folder}) {
+        EXPECT_EQ(loadWith(path), expected(path));
+    }
+    // Without read permission: read without root, as a user reads it.
+    const std::optional<std::string> answer = unprivileged::runUnprivileged([&] { return loadWith(locked); });
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer, expected(locked));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 
 #include "DecimalCommaLocale.h"
+#include "RandomBytes.h"
+#include "Unprivileged.h"
 
 namespace {
 
@@ -136,71 +138,118 @@ TEST_F(PwfFileTest, WrittenFileReadsBackAsShown) {
     EXPECT_EQ(PwfDefinitions[4].Params[3].Value, 0.13);
 }
 
-TEST_F(PwfFileTest, LoadResultsAndWhatChanges) {
+TEST_F(PwfFileTest, LoadTakesAWholeGoodFile) {
     struct Case {
         const char* name;
         QByteArray text;
-        int result;
         int selected;                // the list's selection afterwards (starts at 0)
-        std::vector<double> values;  // parameters 0.. of the definition checked
-        int definition;
+        std::vector<double> values;  // parameters 0.. of the definition selected
     };
     const QByteArray two = "2\r\nTwo\r\n";
+    const QByteArray threeNone = "None\r\nNone\r\nNone\r\n";
     const Case cases[] = {
-        {"whole file", kHead + two + "3.7\r\n75\r\nNone\r\nNone\r\nNone\r\n" + kTail, 0, 2, {3.7, 75}, 2},
-        {"None keeps the value",
-         kHead + two + "None\r\n80\r\nNone\r\nNone\r\nNone\r\n" + kTail,
-         0,
-         2,
-         {2.5, 80},
-         2},
-        {"value above Max taken", kHead + two + "99\r\n1000\r\n" + kTail, 0, 2, {99, 1000}, 2},
-        {"slot beyond the count stored", kHead + "1\r\nOne\r\n1\r\n2\r\n3\r\n" + kTail, 0, 1, {1, 2, 3}, 1},
+        {"whole file", kHead + two + "3.7\r\n75\r\n" + threeNone + kTail, 2, {3.7, 75}},
+        {"None keeps the value", kHead + two + "None\r\n80\r\n" + threeNone + kTail, 2, {2.5, 80}},
+        {"values at the limits", kHead + two + "10\r\n0\r\n" + threeNone + kTail, 2, {10, 0}},
+        {"slot beyond the count stored",
+         kHead + "1\r\nOne\r\n1\r\n2\r\n3\r\nNone\r\nNone\r\n" + kTail,
+         1,
+         {1, 2, 3}},
         {"LF and CR line ends",
-         "'+++++++++++++++\n'PWF Parameter\r'+++++++++++++++\n2\rTwo\n4\n5\n",
-         0,
+         "'+++++++++++++++\n'PWF Parameter\r'+++++++++++++++\n2\rTwo\n4\n5\nNone\rNone\nNone\n",
          2,
-         {4, 5},
-         2},
-        {"index rounds half to even", kHead + "2.5\r\nTwo\r\n1\r\n" + kTail, 0, 2, {1, 60}, 2},
-        {"index no number", kHead + "two\r\nTwo\r\n1\r\n" + kTail, 71, 0, {2.5, 60}, 2},
-        {"index NaN text", kHead + "nan\r\nTwo\r\n" + kTail, 71, 0, {2.5}, 2},
-        {"index outside 0..24", kHead + "25\r\n\r\n" + kTail, 71, 0, {}, 2},
-        {"negative index", kHead + "-1\r\nTwo\r\n" + kTail, 71, 0, {}, 2},
-        {"name of another file's table", kHead + "2\r\nThree\r\n1\r\n" + kTail, 71, 0, {2.5, 60}, 2},
-        {"bad value after good ones", kHead + two + "1.5\r\nabc\r\n7\r\n" + kTail, 71, 2, {1.5, 60}, 2},
-        {"decimal comma value refused", kHead + two + "1,5\r\n" + kTail, 71, 2, {2.5}, 2},
-        {"no markers: read without effect", "2\r\nTwo\r\n1\r\n2\r\n", 0, 0, {2.5, 60}, 2},
-        {"one marker only", "'+++++++++++++++\r\n2\r\nTwo\r\n1\r\n", 0, 0, {2.5, 60}, 2},
+         {4, 5}},
+        {"index rounds half to even", kHead + "2.5\r\nTwo\r\n1\r\nNone\r\n" + threeNone + kTail, 2, {1, 60}},
         {"third marker shifts the values",
-         kHead + two + "'+++++++++++++++\r\n9\r\n8\r\n" + kTail,
-         0,
+         kHead + two + "'+++++++++++++++\r\n9\r\n8\r\nNone\r\nNone\r\n" + kTail,
          2,
-         {2.5, 9, 8},
-         2},
-        {"comments between lines skipped", kHead + "'x\r\n2\r\n'y\r\nTwo\r\n'z\r\n4\r\n", 0, 2, {4, 60}, 2},
-        {"empty file", "", 0, 0, {2.5, 60}, 2},
+         {2.5, 9, 8}},
+        {"comments between lines skipped",
+         kHead + "'x\r\n2\r\n'y\r\nTwo\r\n'z\r\n4\r\nNone\r\n" + threeNone,
+         2,
+         {4, 60}},
+        {"no closing line", kHead + two + "1\r\n2\r\n" + threeNone, 2, {1, 2}},
     };
     for (const Case& c : cases) {
         SetUp();
         list.selected = 0;
-        EXPECT_EQ(Load_PwfFile(writeFile(c.text)), c.result) << c.name;
+        EXPECT_EQ(Load_PwfFile(writeFile(c.text)), 0) << c.name;
         EXPECT_EQ(list.selected, c.selected) << c.name;
         for (size_t p = 0; p < c.values.size(); ++p) {
-            EXPECT_EQ(PwfDefinitions[size_t(c.definition)].Params[p].Value, c.values[p])
+            EXPECT_EQ(PwfDefinitions[size_t(c.selected)].Params[p].Value, c.values[p])
                 << c.name << " param " << p;
         }
     }
 }
 
-TEST_F(PwfFileTest, LoadOfAMissingFileIsQuiet) {
-    EXPECT_EQ(Load_PwfFile(dir.filePath(QStringLiteral("none.pwf"))), -1);
+// A file that is refused at any line changes nothing: no selection, no
+// value, also of the lines before the fault.
+TEST_F(PwfFileTest, LoadRefusesAFileWithAnyFaultAndChangesNothing) {
+    const QByteArray two = "2\r\nTwo\r\n";
+    const QByteArray threeNone = "None\r\nNone\r\nNone\r\n";
+    const QByteArray whole = kHead + two + "3.7\r\n75\r\n" + threeNone + kTail;
+    struct Case {
+        const char* name;
+        QByteArray text;
+    };
+    const Case cases[] = {
+        {"empty file", ""},
+        {"one byte", "'"},
+        {"no markers", "2\r\nTwo\r\n1\r\n2\r\n" + threeNone},
+        {"one marker only", "'+++++++++++++++\r\n2\r\nTwo\r\n1\r\n2\r\n" + threeNone},
+        {"cut after the name", whole.left(whole.indexOf("Two") + 5)},
+        {"cut in the values", whole.left(whole.indexOf("75") + 1)},
+        {"random bytes", randomBytes(2000)},
+        {"another file kind", "0.000000000,-100.000\r\n250.5000000,16383.50\r\n"},
+        {"index no number", kHead + "two\r\nTwo\r\n1\r\n2\r\n" + threeNone + kTail},
+        {"index NaN text", kHead + "nan\r\nTwo\r\n1\r\n2\r\n" + threeNone + kTail},
+        {"index outside 0..24", kHead + "25\r\n\r\n1\r\n2\r\n" + threeNone + kTail},
+        {"negative index", kHead + "-1\r\nTwo\r\n1\r\n2\r\n" + threeNone + kTail},
+        {"name of another file's table", kHead + "2\r\nThree\r\n1\r\n2\r\n" + threeNone + kTail},
+        {"bad value after good ones", kHead + two + "1.5\r\nabc\r\n" + threeNone + kTail},
+        {"decimal comma value", kHead + two + "1,5\r\n2\r\n" + threeNone + kTail},
+        {"value above Max", kHead + two + "1.5\r\n1000\r\n" + threeNone + kTail},
+        {"value the field cannot hold", kHead + two + "1e308\r\n2\r\n" + threeNone + kTail},
+        {"value below Min", kHead + two + "-0.1\r\n2\r\n" + threeNone + kTail},
+        {"value too large for a number", kHead + two + "1e400\r\n2\r\n" + threeNone + kTail},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        list.selected = 0;
+        const PwfDefinitionTable before = PwfDefinitions;
+        EXPECT_EQ(Load_PwfFile(writeFile(c.text)), 71) << c.name;
+        EXPECT_EQ(list.selected, 0) << c.name;
+        EXPECT_EQ(list.selections, 0) << c.name;
+        for (size_t d = 0; d < before.size(); ++d) {
+            for (size_t p = 0; p < kPwfParamCount; ++p) {
+                EXPECT_EQ(PwfDefinitions[d].Params[p].Value, before[d].Params[p].Value)
+                    << c.name << " definition " << d << " param " << p;
+            }
+        }
+    }
+}
+
+TEST_F(PwfFileTest, LoadOfAFileThatCannotBeReadIsARefusal) {
+    EXPECT_EQ(Load_PwfFile(dir.filePath(QStringLiteral("none.pwf"))), 71);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.pwf")));
+    EXPECT_EQ(Load_PwfFile(dir.filePath(QStringLiteral("folder.pwf"))), 71);
     EXPECT_EQ(list.selections, 0);
+    // Without read permission, read without root as a user reads it.
+    const QString path = writeFile(kHead + "2\r\nTwo\r\n3.7\r\n75\r\nNone\r\nNone\r\nNone\r\n" + kTail);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0200), 0);
+    unprivileged::makeReachable(QFile::encodeName(dir.path()).toStdString());
+    const std::optional<std::string> answer = unprivileged::runUnprivileged([&] {
+        const int result = Load_PwfFile(path);
+        return std::to_string(result) + " " + std::to_string(list.selections) + " " +
+               std::to_string(PwfDefinitions[2].Params[0].Value);
+    });
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer, "71 0 2.500000");
 }
 
 TEST_F(PwfFileTest, WithoutADialogTheTableNamesServe) {
     setPwfDefinitionList(nullptr);
-    const QString path = writeFile(kHead + "3\r\nThree\r\n1\r\n" + kTail);
+    const QString path = writeFile(kHead + "3\r\nThree\r\n1\r\nNone\r\nNone\r\nNone\r\nNone\r\n" + kTail);
     EXPECT_EQ(Load_PwfFile(path), 0);
     EXPECT_EQ(pwfDefinitionList().selectedIndex(), 3);
     const QString out = dir.filePath(QStringLiteral("out.pwf"));

@@ -7,10 +7,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 
+#include "RandomBytes.h"
 #include "brontal.h"
+#include "core/FileDialogService.h"
 #include "core/state.h"
 #include "create/PwfDialog.h"
 #include "create/PwfUtil.h"
@@ -72,6 +77,59 @@ TEST_F(PwfWiringTest, OkPutsTheWaveInWithAnUndoCopy) {
     EXPECT_EQ(W_GetWaveData(WaveHandle[1 - CurWave], 0, kWaveBufferPoints), 0) << "the undo copy";
     EXPECT_TRUE(control<QAction>("Menu_Undo")->isEnabled());
     EXPECT_EQ(CurWave, before);
+}
+
+// Parameter files that cannot be taken, opened from the dialog's File menu:
+// each says so once with its name, and the definition shown and every
+// value stay as they were.
+TEST_F(PwfWiringTest, ParameterFilesThatCannotBeTakenChangeNothing) {
+    ScriptedFileDialogService dialogs;
+    ScopedFileDialogService useDialogs(&dialogs);
+    QTemporaryDir files;
+    const QByteArray head = "'+++++++++++++++\r\n'PWF Parameter\r\n'+++++++++++++++\r\n";
+    const QByteArray values = "12.5\r\n45\r\n0.50\r\nNone\r\nNone\r\n'----------------\r\n";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"one byte", "'"},
+        {"cut in its values", head + "0\r\nSine\r\n12.5\r\n4"},
+        {"random bytes", randomBytes(1000)},
+        {"definition out of range", head + "25\r\nSine\r\n" + values},
+        {"value out of range", head + "0\r\nSine\r\n1e308\r\n" + values.mid(6)},
+    };
+    QStringList paths;
+    for (const auto& c : cases) {
+        QFile f(files.filePath(QString::fromLatin1(c.name) + QStringLiteral(".pwf")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        paths << f.fileName();
+        dialogs.choose(f.fileName());
+    }
+    open([this] { control<QAction>("Menu_Pwf")->trigger(); },
+         [&](PwfDialog& d) {
+             auto* wave = d.findChild<QComboBox*>(QStringLiteral("Comb_Wave"));
+             wave->setCurrentIndex(1);
+             const QString shown = d.findChild<QLineEdit*>(QStringLiteral("Text(0)"))->text();
+             const PwfDefinitionTable before = PwfDefinitions;
+             for (size_t i = 0; i < std::size(cases); ++i) {
+                 SCOPED_TRACE(cases[i].name);
+                 boxes_.clear();
+                 d.findChild<QAction*>(QStringLiteral("Menu_FileOpen"))->trigger();
+                 EXPECT_EQ(boxes_.shownTexts(),
+                           QStringList{u'[' + paths[int(i)] + QStringLiteral("] File Read error.\r")});
+                 EXPECT_EQ(wave->currentIndex(), 1);
+                 EXPECT_EQ(d.IsWaveIdx(), 1);
+                 EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("Text(0)"))->text(), shown);
+                 for (size_t k = 0; k < before.size(); ++k)
+                     for (size_t p = 0; p < kPwfParamCount; ++p)
+                         EXPECT_EQ(PwfDefinitions[k].Params[p].Value, before[k].Params[p].Value)
+                             << k << " " << p;
+             }
+             d.close();
+         });
+    EXPECT_EQ(PwfFileName, QStringLiteral("Untitled"));
 }
 
 }  // namespace

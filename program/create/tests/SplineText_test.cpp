@@ -261,6 +261,49 @@ TEST_F(SplineTextTest, TooManyPointsStopWithRoomForTheClosingPoint) {
     }
 }
 
+// A file written in samples read while X is in time (1 ms over the
+// memory): every point after the first is clamped onto the end of the
+// memory, each with another Y than point 0, so each would change the Y the
+// two ends share.
+TEST_F(SplineTextTest, PointsOnTheEndOfTheMemoryAskOnceForTheWholeFile) {
+    constexpr int kLines = 20000;
+    std::string text = "0 0\r\n";
+    for (int i = 1; i < kLines; ++i) text += std::to_string(i) + " " + std::to_string(1 + i % 5) + "\r\n";
+    write(path("samples.prn"), QByteArray::fromStdString(text));
+    const double lastY = 1 + (kLines - 1) % 5;
+    const QString question = Get_ErrMessage(21);
+    struct Case {
+        const char* name;
+        QMessageBox::StandardButton answer;  // to every question
+        int32_t result;
+        Points expected;
+    } cases[] = {
+        {"NoEndsTheLoadWithTheTableAsBefore", QMessageBox::No, kSplineTextDeclined, kThree},
+        {"YesLetsEveryLaterPointThrough", QMessageBox::Yes, 0, {{0, lastY}, {1000, lastY}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        units(1, 0);
+        boxes_.clear();
+        for (int i = 0; i < kLines; ++i) boxes_.answer(c.answer);
+        setPoints(kThree);
+        SplineTable& table = splineTable();
+        table.setCurrentCell(2, 1, 1);
+        table.EditRow = 2;
+        table.EditCol = 1;
+        EXPECT_EQ(Load_SplineText(path("samples.prn")), c.result);
+        EXPECT_EQ(boxes_.shown().size(), 1u) << "one question for the whole file";
+        EXPECT_EQ(boxes_.shownTexts().value(0), question);
+        expectPoints(c.expected);
+        if (c.result != 0) {
+            EXPECT_EQ(table.row(), 2);
+            EXPECT_EQ(table.col(), 1);
+            EXPECT_EQ(table.EditRow, 2);
+            EXPECT_EQ(table.EditCol, 1);
+        }
+    }
+}
+
 TEST_F(SplineTextTest, ParseTextNumber) {
     struct Case {
         const char* name;

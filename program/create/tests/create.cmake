@@ -26,7 +26,7 @@ ondrel_add_gtest(create_tool_test
 # File > Save and Open of the dialog through the program's file commands.
 ondrel_add_gtest(create_file_menu_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/CreateFileMenu_test.cpp
-  LIBS ondrel_app GUI)
+  LIBS ondrel_app ondrel_test_support GUI)
 
 # A real X display: the dialog as a user sees it, saved as pictures.
 ondrel_add_gtest(create_screenshot_test

@@ -14,7 +14,7 @@ ondrel_add_gtest(create_pwf_util_test
   LIBS ondrel_create)
 ondrel_add_gtest(create_pwf_dialog_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/PwfDialog_test.cpp
-  LIBS ondrel_create GUI)
+  LIBS ondrel_create ondrel_test_support GUI)
 # A real X display: the dialog as a user sees it, in both languages.
 ondrel_add_gtest(create_pwf_dialog_screenshot_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/PwfDialogScreenshot_test.cpp
@@ -25,6 +25,6 @@ ondrel_add_gtest(create_pwf_tool_test
 # The tool in the program's wiring, with the real main window.
 ondrel_add_gtest(create_pwf_wiring_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/PwfWiring_test.cpp
-  LIBS ondrel_app GUI)
+  LIBS ondrel_app ondrel_test_support GUI)
 # The definitions test reads pwf.fnc where the build ships it.
 add_dependencies(create_pwf_definitions_test ondrel_data)

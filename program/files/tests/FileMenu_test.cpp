@@ -11,6 +11,7 @@
 #include "StartedMainWindow.h"
 #include "core/FileDialogService.h"
 #include "core/state.h"
+#include "files/WaveFiles.h"
 #include "globalmem.h"
 
 namespace {
@@ -132,6 +133,19 @@ TEST_F(FileMenu, OpeningATextFileCanBeUndone) {
     ASSERT_TRUE(undo->isEnabled());
     undo->trigger();
     EXPECT_EQ(wave(4), before);
+}
+
+// Opening a wave file takes its record through the setup dialog's OK; with
+// no USB instrument attached its list shows "None", which is no serial
+// number to keep in place of the saved one.
+TEST_F(FileMenu, OpeningAWaveFileWithoutTheInstrumentKeepsTheSavedSerialNumber) {
+    SerialNum = QStringLiteral("MY4711");
+    ASSERT_TRUE(Save_WaveFile(path("kept.wdb")));
+    dialogs_.choose(path("kept.wdb"), 1);
+    press("Menu_FileOpen", "Ctrl+O");
+    ASSERT_EQ(WaveFileName, path("kept.wdb"));
+    EXPECT_EQ(SerialNum, QStringLiteral("MY4711"));
+    EXPECT_TRUE(boxes_.shown().empty()) << boxes_.shownTexts().join(",").toStdString();
 }
 
 }  // namespace

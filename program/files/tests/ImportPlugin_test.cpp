@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "FilesTestSupport.h"
+#include "Unprivileged.h"
 #include "core/FileDialogService.h"
 #include "core/Language.h"
 #include "core/ScriptedMessageService.h"
@@ -118,6 +119,29 @@ TEST_F(ImportPlugin, NothingImportedChangesNothing) {
             dialogs_ = ScriptedFileDialogService();
         }
     }
+}
+
+// A file the program may not read is not said to be of a wrong format.
+TEST_F(ImportPlugin, AFileThatCannotBeReadGivesTheReadError) {
+    const QString locked = file("locked.isf", isfFile(100, ramp(100), false));
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0200), 0);
+    unprivileged::makeReachable(QFile::encodeName(dir_.path()).toStdString());
+    const ProgramSnapshot before = snapshot();
+    // What the import shows and changes, as text.
+    auto importOf = [&](const QString& chosen) {
+        boxes_.clear();
+        dialogs_.choose(chosen, kIsfEntry);
+        const bool nothing = Import_Plugin(kPlugins);
+        return (boxes_.shownTexts().join(u'|') + (nothing ? " nothing imported" : " imported") +
+                (snapshot() == before ? " unchanged" : " changed"))
+            .toStdString();
+    };
+    const std::string expected = "File Read error.\r nothing imported unchanged";
+    EXPECT_EQ(importOf(path("gone.isf")), expected);
+    // Without read permission: read without root, as a user reads it.
+    const std::optional<std::string> answer = unprivileged::runUnprivileged([&] { return importOf(locked); });
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer, expected);
 }
 
 TEST_F(ImportPlugin, HostIsReleasedSoASecondImportWorks) {
