@@ -24,6 +24,8 @@ endfunction()
 function(ondrel_add_gtest name)
   cmake_parse_arguments(T "GUI;XVFB;SERIAL" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  # The shared test helpers (tests/support) are in reach of every test.
+  target_link_libraries(${name} PRIVATE ondrel_test_support)
   if(T_GUI OR T_XVFB)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
     target_link_libraries(${name} PRIVATE ${T_LIBS} ondrel_qt_test_main)
