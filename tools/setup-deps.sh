@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgsl-dev libmuparser-dev
-  xvfb xauth fonts-noto-cjk poppler-utils locales
+  xvfb xauth xdotool fonts-noto-cjk poppler-utils locales
 )
 
 missing=()
