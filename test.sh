@@ -22,14 +22,22 @@ if command -v xvfb-run >/dev/null; then
   xvfb_wrap=(xvfb-run -a -s "-screen 0 1600x1200x24 -noreset")
 fi
 
+# Every test runs here: a test that skips itself (a missing tool, display or
+# permission) fails the run as a failing test does.
 run_suite() {
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
-  "${xvfb_wrap[@]}" ctest --test-dir "$dir" -j "$jobs" --timeout 600
+  "${xvfb_wrap[@]}" ctest --test-dir "$dir" -j "$jobs" --timeout 600 | tee "$dir/ctest.log"
+  if grep -q "The following tests did not run" "$dir/ctest.log"; then
+    echo "Tests did not run in $dir (listed above): every test must run." >&2
+    return 1
+  fi
 }
 
 echo "== Release build and tests"
 run_suite build/release -DCMAKE_BUILD_TYPE=Release -DONDREL_TESTS=ON -DONDREL_BENCH=ON
 echo "== Sanitizer build and tests"
-run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DONDREL_SANITIZE=ON -DONDREL_TESTS=ON -DONDREL_BENCH=OFF
+# Line tables (-g1) are all a sanitizer report needs for its file:line stack;
+# full debug information would double the compile and link times.
+run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DONDREL_SANITIZE=ON -DONDREL_TESTS=ON -DONDREL_BENCH=OFF

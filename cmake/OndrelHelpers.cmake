@@ -16,6 +16,66 @@ function(ondrel_add_existing_subdirectories)
   endforeach()
 endfunction()
 
+# Test programs are built for a short build: their own code at -Og (the code
+# they test keeps the build's optimization), and GoogleTest with the common
+# standard and Qt Widgets headers precompiled once per build (tests/support)
+# rather than parsed again for every test source.
+function(ondrel_test_program_options target)
+  target_compile_options(${target} PRIVATE -Og)
+endfunction()
+
+# Gives a test program the precompiled header that fits its compile: the one
+# with Qt Widgets when it compiles with Qt Widgets, the plain one when it
+# sees no Qt at all, none otherwise (a precompiled header serves only
+# compiles with the same code model and no macro defined differently).
+# Runs once every folder is read, when every library the test links exists.
+function(ondrel_use_test_pch target)
+  if(NOT TARGET ondrel_test_pch)
+    return()
+  endif()
+  get_target_property(pending ${target} LINK_LIBRARIES)
+  set(seen "")
+  set(qt "")
+  while(pending)
+    list(POP_FRONT pending lib)
+    # A private link of a static library ($<LINK_ONLY:...>) brings no
+    # headers or definitions.
+    if(lib MATCHES "^\\$<" OR lib IN_LIST seen OR NOT TARGET "${lib}")
+      continue()
+    endif()
+    list(APPEND seen ${lib})
+    if(lib MATCHES "^Qt6?::Widgets$")
+      set(qt widgets)
+      break()
+    elseif(lib MATCHES "^Qt6?::")
+      set(qt other)
+    endif()
+    get_target_property(links ${lib} INTERFACE_LINK_LIBRARIES)
+    if(links)
+      list(APPEND pending ${links})
+    endif()
+  endwhile()
+  if(qt STREQUAL "widgets" AND TARGET ondrel_qt_test_pch)
+    set(owner ondrel_qt_test_pch)
+  elseif(qt STREQUAL "")
+    set(owner ondrel_test_pch)
+  else()
+    return()
+  endif()
+  ondrel_reuse_pch(${target} ${owner})
+  # A test's moc file is mostly empty: reading the header would cost more
+  # than it spares.
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  set_source_files_properties(${binary_dir}/${target}_autogen/mocs_compilation.cpp TARGET_DIRECTORY ${target}
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
+# The compiles of `target` take the precompiled header that `owner` makes.
+function(ondrel_reuse_pch target owner)
+  set_property(TARGET ${target} PROPERTY PRECOMPILE_HEADERS_REUSE_FROM ${owner})
+  add_dependencies(${target} ${owner})
+endfunction()
+
 # ondrel_add_gtest(name SOURCES a.cpp ... LIBS x y ... [GUI] [XVFB] [SERIAL] [LABELS l ...])
 # One GoogleTest program; every test case becomes a ctest entry.
 # GUI and XVFB tests get a main that creates the QApplication first.
@@ -27,6 +87,12 @@ function(ondrel_add_gtest name)
   endif()
   cmake_parse_arguments(T "GUI;XVFB;SERIAL" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  # The shared test helpers (tests/support) are in reach of every test.
+  target_link_libraries(${name} PRIVATE ondrel_test_support)
+  ondrel_test_program_options(${name})
+  # A deferred call reads its arguments when it runs: the name goes in now.
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL ondrel_use_test_pch [[${name}]])")
   if(T_GUI OR T_XVFB)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
     target_link_libraries(${name} PRIVATE ${T_LIBS} ondrel_qt_test_main)
@@ -77,8 +143,8 @@ function(ondrel_add_fuzz_target name)
     return()
   endif()
   cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name}_replay ${F_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
-  target_link_libraries(${name}_replay PRIVATE ${F_LIBS})
+  add_executable(${name}_replay ${F_SOURCES})
+  target_link_libraries(${name}_replay PRIVATE ${F_LIBS} ondrel_fuzz_replay_main)
   add_test(NAME fuzz_replay.${name}
            COMMAND ${name}_replay ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
   set_tests_properties(fuzz_replay.${name} PROPERTIES LABELS fuzz TIMEOUT 300)

@@ -110,8 +110,7 @@ for g in "${groups[@]}"; do
   case $g in
     main)  # main-window, digital-view, about-box; wave-view-zoomed-sine
       shoot "$build/program/window/main_window_screenshot_test"
-      ONDREL_VIEW_SCREENSHOT=$docs/wave-view-zoomed-sine.png \
-        shoot "$build/program/window/main_view_test" --gtest_filter=MainViewTest.ZoomedSineScreenshot
+      shoot "$build/program/window/main_view_test" --gtest_filter=MainViewTest.ZoomedSineScreenshot
       ;;
     boxes)  # error-box, caution-box
       shoot "$build/program/core/core_texts_screenshot_test" ;;

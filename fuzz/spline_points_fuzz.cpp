@@ -7,6 +7,8 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -210,10 +212,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 table.flxSpread_Click();
                 break;
             case 10: {
-                // Many points at once, as a mouse or a file would add them.
+                // Many points at once, as a mouse or a file would add them,
+                // up to a full table. Each point through the update looks for
+                // its X among all points, so ten thousand of them would take
+                // the instrumented build a second per input: past the first
+                // hundred, the points go straight in after the largest X,
+                // where the update would only ever have appended them.
                 const uint32_t n = in.u16() % 10200;
                 const double step = in.value();
-                for (uint32_t i = 0; i < n; ++i) table.Spline_Update(i * step, 1, true, true);
+                uint32_t i = 0;
+                for (; i < n && i < 100; ++i) table.Spline_Update(i * step, 1, true, true);
+                if (i < n && SplinePointCount > 0) {
+                    double x = *std::max_element(SplineX, SplineX + SplinePointCount);
+                    const auto nextX = [&] {
+                        const double next = x + std::fabs(step);
+                        return next > x ? next : std::nextafter(x, HUGE_VAL);
+                    };
+                    // The last point goes through the update, which also moves the row.
+                    for (; i + 1 < n && SplinePointCount < kSplineMaxPoints - 1 && std::isfinite(nextX()); ++i) {
+                        x = nextX();
+                        SplineX[SplinePointCount] = x;
+                        SplineY[SplinePointCount] = 1;
+                        ++SplinePointCount;
+                    }
+                    table.Spline_Update(nextX(), 1, true, true);
+                }
                 table.sortAndShow();
                 break;
             }

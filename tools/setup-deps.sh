@@ -18,7 +18,7 @@ test_packages=(
   clang libclang-rt-14-dev pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libgsl-dev libmuparser-dev
-  xvfb xauth openbox poppler-utils locales
+  xvfb xauth openbox xdotool poppler-utils locales
 )
 
 case ${1:-} in

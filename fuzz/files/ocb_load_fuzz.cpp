@@ -8,8 +8,8 @@ using namespace fuzz_files;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setUpOnce();
     resetState();
-    const NamedFile file(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)),
-                         "ocb");
+    static InputFile file("ocb");
+    file.write(reinterpret_cast<const char*>(data), size);
     const State before = capture();
     if (Read_SetupFile(file.path(), DeviceInfo) == 0)
         requireTrustworthyRecord();

@@ -4,6 +4,7 @@
 // record the rest of the program can trust.
 #pragma once
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <QByteArray>
@@ -46,7 +47,27 @@ inline void setUpOnce() {
     (void)ready;
 }
 
-// Model 0 with its defaults, a known wave, the control-point state marked.
+// The wave every input starts from, made once: the memory holds a whole
+// wave, and filling or copying it sample by sample for each input would cost
+// far more than the load under test.
+inline const QByteArray& knownWave(size_t bytes) {
+    static const QByteArray wave = [bytes] {
+        QByteArray b(static_cast<qsizetype>(bytes), Qt::Uninitialized);
+        auto* samples = reinterpret_cast<int16_t*>(b.data());
+        for (size_t i = 0; i < bytes / 2; ++i) samples[i] = static_cast<int16_t>(i * 7);
+        return b;
+    }();
+    return wave;
+}
+
+inline bool currentWaveIsKnown() {
+    GMemLock<int16_t> wave(WaveHandle[CurWave]);
+    const size_t bytes = GMem_Size(WaveHandle[CurWave]);
+    const QByteArray& known = knownWave(bytes);
+    return size_t(known.size()) == bytes && std::memcmp(wave.data(), known.constData(), bytes) == 0;
+}
+
+// Model 0 with its defaults, the known wave, the control-point state marked.
 inline void resetState() {
     boxes().clear();
     Get_InitDeviceInfo(0);
@@ -56,27 +77,32 @@ inline void resetState() {
     DeviceInfo.CtrlPointCount = 4321;
     RC_IntfcType = 3;
     CurWave = 0;
-    GMemLock<int16_t> wave(WaveHandle[0]);
-    for (size_t i = 0; i < wave.count(); ++i) wave[i] = static_cast<int16_t>(i * 7);
+    // Only an accepted load changed it.
+    if (!currentWaveIsKnown()) {
+        GMemLock<int16_t> wave(WaveHandle[0]);
+        const QByteArray& known = knownWave(GMem_Size(WaveHandle[0]));
+        require(size_t(known.size()) == GMem_Size(WaveHandle[0]));
+        std::memcpy(wave.data(), known.constData(), static_cast<size_t>(known.size()));
+    }
 }
 
 struct State {
     uint8_t record[kDeviceImageBytes];
     int16_t intfc;
-    QByteArray wave;
+    bool knownWave;
 };
 
 inline State capture() {
     State s{};
     DeviceInfo_ToImage(DeviceInfo, s.record);
     s.intfc = RC_IntfcType;
-    GMemLock<int16_t> wave(WaveHandle[CurWave]);
-    s.wave = QByteArray(reinterpret_cast<const char*>(wave.data()), static_cast<qsizetype>(wave.count() * 2));
+    s.knownWave = currentWaveIsKnown();
     return s;
 }
 
 inline bool same(const State& a, const State& b) {
-    return std::memcmp(a.record, b.record, sizeof a.record) == 0 && a.intfc == b.intfc && a.wave == b.wave;
+    return std::memcmp(a.record, b.record, sizeof a.record) == 0 && a.intfc == b.intfc &&
+           a.knownWave == b.knownWave;
 }
 
 // What every accepted record must satisfy.
@@ -96,22 +122,34 @@ inline void requireTrustworthyRecord() {
     require(r.CtrlPointValid == 1 && r.CtrlPointCount == 4321);
 }
 
-// A file of the given bytes under a name with the given extension, in the
-// memory-backed folder when there is one.
-class NamedFile {
+// The file a load reads, under a name with the given extension, in the
+// memory-backed folder when there is one. One file per process, rewritten in
+// place for each input: a fresh file each time would cost more than the load.
+class InputFile {
 public:
-    NamedFile(const QByteArray& bytes, const char* extension) {
+    explicit InputFile(const char* extension) {
         const char* folder = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
         path_ = QStringLiteral("%1/ondrel-fuzz-%2.%3").arg(folder).arg(::getpid()).arg(extension);
-        QFile file(path_);
-        require(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        require(file.write(bytes) == bytes.size());
+        fd_ = ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        require(fd_ >= 0);
     }
-    ~NamedFile() { QFile::remove(path_); }
+    ~InputFile() {
+        ::close(fd_);
+        QFile::remove(path_);
+    }
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    // The file holds exactly these bytes.
+    void write(const char* bytes, size_t size) {
+        require(::pwrite(fd_, bytes, size, 0) == static_cast<ssize_t>(size));
+        require(::ftruncate(fd_, static_cast<off_t>(size)) == 0);
+    }
     const QString& path() const { return path_; }
 
 private:
     QString path_;
+    int fd_ = -1;
 };
 
 }  // namespace fuzz_files

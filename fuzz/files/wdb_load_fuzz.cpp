@@ -5,22 +5,32 @@
 #include "files/WaveFiles.h"
 #include "program_state.h"
 
+#include <algorithm>
+#include <vector>
+
 using namespace fuzz_files;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setUpOnce();
     resetState();
     if (size == 0) return 0;
-    const QByteArray input(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
-    QByteArray bytes;
+    const char* input = reinterpret_cast<const char*>(data + 1);
+    const size_t inputSize = size - 1;
+    // Kept from input to input, so a whole memory of samples costs no fresh
+    // allocation each time.
+    static std::vector<char> bytes;
     if (data[0] == 0) {
-        bytes = input;
+        bytes.assign(input, input + inputSize);
     } else {
-        bytes = input.left(352);
-        bytes += QByteArray(kWaveBufferPoints * 2, '\x11');
-        bytes += input.mid(352);
+        constexpr size_t kSampleBytes = size_t{kWaveBufferPoints} * 2;
+        const size_t record = std::min<size_t>(inputSize, 352);
+        bytes.resize(inputSize + kSampleBytes);
+        std::memcpy(bytes.data(), input, record);
+        std::memset(bytes.data() + record, 0x11, kSampleBytes);
+        std::memcpy(bytes.data() + record + kSampleBytes, input + record, inputSize - record);
     }
-    const NamedFile file(bytes, "wdb");
+    static InputFile file("wdb");
+    file.write(bytes.data(), bytes.size());
     const State before = capture();
     if (Load_WaveFile(file.path()))
         requireTrustworthyRecord();

@@ -21,8 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         parsePwfDefinitions(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), table, &stored);
     require(stored >= 0 && stored <= kPwfDefinitionCount);
     require(status == PwfFileStatus::Loaded || stored == 0);
-    for (const PwfDefinition& d : table) {
+    for (size_t slot = 0; slot < table.size(); ++slot) {
+        const PwfDefinition& d = table[slot];
         require(d.ParamCount >= 0 && d.ParamCount <= kPwfParamCount);
+        // A load writes only the slots it stores; the others were checked
+        // when they were stored, and formatting all of them again would
+        // take most of each input's time.
+        if (slot >= size_t(stored)) continue;
         for (int p = 0; p < d.ParamCount; ++p) {
             const PwfParam& param = d.Params[size_t(p)];
             require(param.ConstName == param.ParamLabel);

@@ -24,7 +24,8 @@ SeedSource& seedSource() {
 }
 
 double clockSeedDraw() {
-    QRandomGenerator generator(quint32(QDateTime::currentMSecsSinceEpoch()));
+    const auto seed = quint32(QDateTime::currentMSecsSinceEpoch());
+    QRandomGenerator generator(seed);
     return generator.generateDouble();
 }
 

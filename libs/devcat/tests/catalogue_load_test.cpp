@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "Unprivileged.h"
 #include "model_reader.h"
 #include "test_support.h"
 
@@ -106,14 +107,18 @@ TEST(ModelFiles, FileThatCannotBeOpenedGivesMinus20) {
 }
 
 TEST(ModelFiles, UnreadableFileGivesMinus20) {
-    if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not stop root";
     fs::path dir = freshFolder("unreadable");
     writeFile(dir / "locked.sys", model("X"));
     fs::permissions(dir / "locked.sys", fs::perms::none);
-    dravik::Catalogue c;
-    dravik::LoadReport r = dravik::loadCatalogue(c, {dir.string()});
-    EXPECT_EQ(r.result, -20);
-    EXPECT_EQ(r.errorFileName, "locked.sys");
+    unprivileged::makeReachable(dir.string());
+    // Without root, as a user loads it: root reads any file.
+    const auto answer = unprivileged::runUnprivileged([&] {
+        dravik::Catalogue c;
+        const dravik::LoadReport r = dravik::loadCatalogue(c, {dir.string()});
+        return std::to_string(r.result) + "|" + r.errorFileName;
+    });
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer, "-20|locked.sys");
     fs::permissions(dir / "locked.sys", fs::perms::owner_all);
     fs::remove_all(dir);
 }

@@ -240,12 +240,16 @@ TEST_F(ExprFileTest, FailedSavesKeepTheOldFile) {
     EXPECT_EQ(Save_ExprFile(path("missing/folder/a.wfn")), kExprFileWriteError);
     QDir(dir_.path()).mkdir(QStringLiteral("adir.wfn"));
     EXPECT_EQ(Save_ExprFile(path("adir.wfn")), kExprFileWriteError);
-    if (::geteuid() == 0) GTEST_SKIP() << "a folder without write permission does not stop root";
     QDir(dir_.path()).mkdir(QStringLiteral("locked"));
     const QString old = path("locked/old.wfn");
     writeBytes(old, "old contents");
     ::chmod(QFile::encodeName(path("locked")).constData(), 0555);
-    EXPECT_EQ(Save_ExprFile(old), kExprFileWriteError);
+    unprivileged::makeReachable(QFile::encodeName(dir_.path()).toStdString());
+    // Without root, as a user saves: root writes into any folder.
+    const auto answer =
+        unprivileged::runUnprivileged([&] { return std::to_string(Save_ExprFile(old)); });
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer, std::to_string(kExprFileWriteError));
     ::chmod(QFile::encodeName(path("locked")).constData(), 0755);
     EXPECT_EQ(fileBytes(old), QByteArray("old contents"));
 }

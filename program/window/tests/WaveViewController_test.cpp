@@ -25,6 +25,7 @@
 #include "core/TextBoxHelpers.h"
 #include "core/clsRegistry.h"
 #include "core/state.h"
+#include "ScreenshotFolder.h"
 #include "globalmem.h"
 #include "window/EditCommands.h"
 #include "window/MainWindow.h"
@@ -367,10 +368,9 @@ TEST_F(MainViewTest, DigitalViewDrawsItsLanesWhenShownAndSharesTheXZoom) {
     EXPECT_EQ(ViewWindow.XStart, 1600);
 }
 
-// Writes the picture of a zoomed sine with both markers to the file named by
-// ONDREL_VIEW_SCREENSHOT (nothing without it).
+// The picture of a zoomed sine with both markers, saved where the
+// documentation pictures go.
 TEST_F(MainViewTest, ZoomedSineScreenshot) {
-    const QByteArray path = qgetenv("ONDREL_VIEW_SCREENSHOT");
     W_MakeSin(WaveHandle[CurWave], 0, 524288, 0, 30000, 16, 0);  // fits the view at 1:2
     EditRanges[CurWave] = {20000, 52000};
     control<QComboBox>("Comb_XZoom(1)")->setCurrentIndex(3);
@@ -379,8 +379,7 @@ TEST_F(MainViewTest, ZoomedSineScreenshot) {
     window_->Refresh_MainWindow();
     QApplication::processEvents();
     EXPECT_EQ(ViewWindow.XStart, 16000);
-    if (path.isEmpty()) GTEST_SKIP() << "set ONDREL_VIEW_SCREENSHOT to write the picture";
-    ASSERT_TRUE(window_->grab().save(QString::fromLocal8Bit(path)));
+    ASSERT_TRUE(window_->grab().save(screenshotPath(QStringLiteral("wave-view-zoomed-sine.png"))));
 }
 
 }  // namespace

@@ -1,0 +1,1 @@
+// No code: the target of this source only makes a precompiled header for others.
