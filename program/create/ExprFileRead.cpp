@@ -25,12 +25,11 @@ double finiteOrZero(double v) { return std::isfinite(v) ? v : 0.0; }
 
 // A position in samples of the current memory. The file holds its values
 // rounded to 15 digits, so one that lies a hair from a whole sample is that
-// sample; then it is kept within lo..hi.
-double samplePosition(double v, double lo, double hi) {
+// sample.
+double samplePosition(double v) {
     v = finiteOrZero(v);
     const double whole = std::nearbyint(v);
-    if (std::fabs(v - whole) < 1e-6) v = whole;
-    return std::clamp(v, lo, std::max(lo, hi));
+    return std::fabs(v - whole) < 1e-6 ? whole : v;
 }
 
 QString storedText(const char* bytes, qsizetype width) {
@@ -95,11 +94,11 @@ int Read_ExprFile(const QString& path) {
         p.Effect = -1;
         // A kind no generator knows is kept: the page generates nothing.
         p.WaveKind = kind;
-        const double size = memorySize();
-        p.PageStart = samplePosition(Calc_XIndex(start, x0, x1), 0, size);
-        p.PageEnd = samplePosition(Calc_XIndex(end, x0, x1), p.PageStart, size);
+        p.PageStart = samplePosition(Calc_XIndex(start, x0, x1));
+        p.PageEnd = samplePosition(Calc_XIndex(end, x0, x1));
         for (int i = 0; i < 8; ++i) p.Param[size_t(i)] = finiteOrZero(params[i]);
-        p.Param[kParamSize] = samplePosition(Calc_XIndex(params[kParamSize], x0, x1), 0, size - p.PageStart);
+        p.Param[kParamSize] = samplePosition(Calc_XIndex(params[kParamSize], x0, x1));
+        fitPageToMemory(p);
         p.Param[kParamAmpl] = finiteOrZero(Calc_YCode(params[kParamAmpl], y0, y1));
         p.ConstText = storedText(constText, kConstTextChars);
         p.ExprText = storedText(expr, kExprTextChars);
