@@ -31,12 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int p = 0; p < d.ParamCount; ++p) {
             const PwfParam& param = d.Params[size_t(p)];
             require(param.ConstName == param.ParamLabel);
+            require(stepFormatDecimals(Get_StepFormat(param.Step)) <= 20);
             for (double v : {param.Min, param.Max, param.Step, param.Value}) {
                 require(std::isfinite(v));
                 const QString shown = formatPwfValue(v, param.Step);
                 const std::optional<double> back = parseStrictNumber(shown);
                 require(back.has_value());
-                require(stepFormatDecimals(Get_StepFormat(param.Step)) <= 20);
             }
         }
     }

@@ -87,8 +87,11 @@ const QWidget* mainWindowFor(const QWidget* window) {
 }
 
 void applyPlacement(QWidget* window, std::optional<QPoint> saved, WindowAnchoring anchoring) {
+    // A window nobody has sized yet holds Qt's stock 640x480, which is no
+    // size of its own: it opens at the size its contents ask for.
     const QSize hint = window->sizeHint();
-    if (hint.isValid()) window->resize(window->size().expandedTo(hint));
+    const QSize own = window->testAttribute(Qt::WA_Resized) ? window->size() : QSize(0, 0);
+    if (hint.isValid()) window->resize(own.expandedTo(hint));
     const bool hasScreens = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr &&
                             !QGuiApplication::screens().isEmpty();
     if (!hasScreens) {

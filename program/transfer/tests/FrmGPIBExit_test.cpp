@@ -71,6 +71,11 @@ TEST_F(BusyWindow, CaptionsFontAndControls) {
                            static_cast<QWidget*>(bar)})
             EXPECT_EQ(w->font().pointSizeF(), 10.0) << c.name;
         EXPECT_FALSE(window->isModal());
+        // A small window of its own over the dialog, not Qt's stock
+        // 640x480 with the bar lost in the middle.
+        const QSize wanted = window->sizeHint().expandedTo(window->minimumSize());
+        EXPECT_EQ(window->width(), wanted.width()) << c.name;
+        EXPECT_LE(window->height(), wanted.height() * 3 / 2) << c.name;
         Unload_BusyWindow();
         EXPECT_EQ(busyWindow(), nullptr);
     }
