@@ -1,13 +1,33 @@
 #include "MessageService.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <memory>
 
 namespace {
 MessageService* installedService = nullptr;
+
+// Room in a title bar beside its text: the window icon and the minimise,
+// maximise and close buttons that window managers draw.
+constexpr int kTitleBarRoom = 120;
+
+// A box as wide as its title needs, as the system's message boxes grow for
+// their caption: a short message ("File Write error.") would otherwise cut
+// "Error Message" down to "E...e".
+void widenForTitle(QMessageBox* box) {
+    auto* grid = qobject_cast<QGridLayout*>(box->layout());
+    if (!grid) return;
+    QFont titleFont = box->font();
+    titleFont.setBold(true);
+    const int wanted = QFontMetrics(titleFont).horizontalAdvance(box->windowTitle()) + kTitleBarRoom;
+    grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
 }
+}  // namespace
 
 QString messageDisplayText(const QString& raw) {
     QString text = raw;
@@ -25,6 +45,7 @@ QMessageBox* QtMessageService::buildBox(const MessageBoxRequest& request, QWidge
     box->setIcon(request.icon);
     box->setStandardButtons(request.buttons);
     if (request.buttons.testFlag(request.defaultButton)) box->setDefaultButton(request.defaultButton);
+    widenForTitle(box);
     return box;
 }
 

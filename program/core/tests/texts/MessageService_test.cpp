@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <QApplication>
 #include <QInputDialog>
 #include <QPushButton>
@@ -64,6 +65,21 @@ TEST_P(QtBox, ShowsPlainTextWithItsButtonsIconAndDefault) {
     ASSERT_NE(box->defaultButton(), nullptr);
     EXPECT_EQ(box->standardButton(box->defaultButton()), c.defaultButton);
     EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+}
+
+// A one-line message still shows the whole title: the box is at least as
+// wide as the title's text with the title bar's icon and buttons beside it.
+TEST(QtBoxWidth, AShortMessageKeepsTheWholeTitle) {
+    const MessageBoxRequest request{QStringLiteral("Error Message"), QStringLiteral("File Write error."),
+                                    QMessageBox::NoIcon, QMessageBox::Ok, QMessageBox::Ok};
+    std::unique_ptr<QMessageBox> box(QtMessageService::buildBox(request, nullptr));
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+    QApplication::processEvents();
+    QFont titleFont = box->font();
+    titleFont.setBold(true);
+    EXPECT_GE(box->width(), QFontMetrics(titleFont).horizontalAdvance(request.title) + 100);
+    box->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, QtBox,
