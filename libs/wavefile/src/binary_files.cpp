@@ -83,10 +83,7 @@ std::vector<uint8_t> controlPointTail(intptr_t pointIndex, intptr_t pointValue, 
 
 extern "C" int32_t SaveSystemFile(const char* path, const uint8_t* record) {
     if (!record) return PARDUNE_SYSTEM_WRITE_ERROR;
-    ondrel::savefile::SaveFile out;
-    if (!out.open(path)) return PARDUNE_SYSTEM_WRITE_ERROR;
-    if (!out.write(record, kRecordBytes)) return PARDUNE_SYSTEM_WRITE_ERROR;
-    return out.commit() ? PARDUNE_OK : PARDUNE_SYSTEM_WRITE_ERROR;
+    return ondrel::savefile::writeWhole(path, record, kRecordBytes) ? PARDUNE_OK : PARDUNE_SYSTEM_WRITE_ERROR;
 }
 
 extern "C" int32_t ReadSystemFile(const char* path, uint8_t* record) {

@@ -103,10 +103,8 @@ extern "C" int32_t SaveWaveData(const char* path, intptr_t wave, int32_t first, 
         text.append("\r\n", 2);
     }
 
-    ondrel::savefile::SaveFile out;
-    if (!out.open(path)) return PARDUNE_TEXT_WRITE_ERROR;
-    if (!out.write(text.data(), text.size())) return PARDUNE_TEXT_WRITE_ERROR;
-    return out.commit() ? PARDUNE_OK : PARDUNE_TEXT_WRITE_ERROR;
+    return ondrel::savefile::writeWhole(path, text.data(), text.size()) ? PARDUNE_OK
+                                                                        : PARDUNE_TEXT_WRITE_ERROR;
 }
 
 extern "C" int32_t LoadWaveData(const char* path, intptr_t wave, int32_t first, int32_t largest,

@@ -24,11 +24,6 @@
 
 namespace ondrel::savefile {
 
-// Why the file at `target` may not be replaced: 0 when it may (also when
-// there is none yet); EACCES when it may not be written, EISDIR for a
-// folder, EINVAL for any other kind of file. Links are followed.
-int refusal(const char* target);
-
 // One replacement of a file: open, write, commit. An object destroyed
 // before its commit leaves the target as it was and no temporary file.
 class SaveFile {
@@ -41,7 +36,9 @@ public:
     // Begins the replacement of `target`: refuses a target that may not be
     // replaced, then creates the temporary file beside it (its name ends
     // with `suffix`, for a writer that goes by the name's ending). False,
-    // with error() set, when either fails.
+    // with error() set, when either fails: EACCES for a file that may not
+    // be written, EISDIR for a folder, EINVAL for any other kind of file,
+    // or what the system said.
     bool open(const char* target, const char* suffix = "");
     // Writes all of `size` bytes; false, and the commit fails, when the
     // disk takes less.

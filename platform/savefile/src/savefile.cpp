@@ -40,9 +40,13 @@ std::string resolveLinks(std::string path) {
     return path;
 }
 
-int refusalOfResolved(const std::string& target) {
+// Why the file at `target` (links resolved) may not be replaced; 0 when it
+// may. `mode` gets the permissions of a file that is there, which its
+// replacement keeps.
+int refusalOfResolved(const std::string& target, mode_t& mode) {
     struct stat st {};
     if (::stat(target.c_str(), &st) != 0) return 0;  // nothing there yet (or the open will say why)
+    mode = st.st_mode & 07777;
     if (S_ISDIR(st.st_mode)) return EISDIR;
     if (!S_ISREG(st.st_mode)) return EINVAL;
     // No write bit at all is the read-only mark a user gives a file; root
@@ -63,11 +67,6 @@ void flushFolder(const std::string& target) {
 }
 
 }  // namespace
-
-int refusal(const char* target) {
-    if (!target || !*target) return EINVAL;
-    return refusalOfResolved(resolveLinks(target));
-}
 
 SaveFile::~SaveFile() { discard(); }
 
@@ -95,7 +94,8 @@ bool SaveFile::open(const char* target, const char* suffix) {
     const std::string folder = folderOf(target_);
     const std::string name = target_.substr(folder.size());
     if (name.empty()) return fail(EISDIR);
-    if (const int refused = refusalOfResolved(target_)) return fail(refused);
+    mode_t oldMode = 0;  // stays 0 for a new file: one that may be replaced has a write bit
+    if (const int refused = refusalOfResolved(target_, oldMode)) return fail(refused);
 
     static std::atomic<unsigned> counter{0};
     struct timespec now {};
@@ -110,8 +110,7 @@ bool SaveFile::open(const char* target, const char* suffix) {
         if (fd >= 0) {
             fd_ = fd;
             temp_ = std::move(temp);
-            struct stat old {};
-            if (::stat(target_.c_str(), &old) == 0) (void)::fchmod(fd_, old.st_mode & 07777);
+            if (oldMode != 0) (void)::fchmod(fd_, oldMode);
             return true;
         }
         if (errno != EEXIST) return fail(errno);

@@ -141,7 +141,6 @@ TEST_F(SaveFileTest, ATargetThatMayNotBeReplacedStaysAsItWas) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string old = c.kept.empty() ? std::string() : bytes(c.kept);
-        EXPECT_EQ(sf::refusal(c.target.c_str()), c.error == ENOENT ? 0 : c.error);
         int error = 0;
         EXPECT_FALSE(sf::writeWhole(c.target.c_str(), "new", 3, &error));
         EXPECT_EQ(error, c.error);

@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "FullDisk.h"
+#include "TestFiles.h"
 #include "core/CreatePages.h"
 #include "core/FileDialogService.h"
 #include "core/FileKind.h"
@@ -30,16 +31,8 @@ namespace {
 
 const bool preloaded = fulldisk::preloadShim(ONDREL_ENOSPC_SHIM);
 
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
+using testfiles::fileBytes;
+using testfiles::writeBytes;
 
 QStringList currentNames() { return {WaveFileName, SystemFileName, TextFileName, ExprFileName, PwfFileName}; }
 

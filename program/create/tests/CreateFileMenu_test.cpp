@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "RandomBytes.h"
+#include "TestFiles.h"
 #include "core/CreatePages.h"
 #include "core/FileDialogService.h"
 #include "core/Language.h"
@@ -125,10 +126,9 @@ TEST_F(CreateFileMenuTest, FilesThatAreNoExpressionListChangeNoPage) {
         {"page out of range", outOfRange},
     };
     for (const auto& c : cases) {
-        QFile f(files_.filePath(QString::fromLatin1(c.name) + QStringLiteral(".wfn")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(c.bytes);
-        dialogs_.choose(f.fileName());
+        const QString file = files_.filePath(QString::fromLatin1(c.name) + QStringLiteral(".wfn"));
+        testfiles::writeBytes(file, c.bytes);
+        dialogs_.choose(file);
     }
     withDialog([&](CreateDialog& d) {
         type(d, "Text(3)", "3");  // page 1 in effect with three cycles

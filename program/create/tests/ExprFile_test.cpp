@@ -12,10 +12,14 @@
 #include "CreateFixture.h"
 #include "DecimalCommaLocale.h"
 #include "RandomBytes.h"
+#include "TestFiles.h"
 #include "Unprivileged.h"
 #include "core/Language.h"
 
 namespace {
+
+using testfiles::fileBytes;
+using testfiles::writeBytes;
 
 class ExprFileTest : public CreateFixture {
 protected:
@@ -29,15 +33,6 @@ protected:
     }
 
     QString path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
-    static QByteArray fileBytes(const QString& p) {
-        QFile f(p);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
-    static void writeBytes(const QString& p, const QByteArray& bytes) {
-        QFile f(p);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
     // The sine page 3 from 1000 to 2000 with every default parameter.
     static void sinePage3() {
         CreatePage& p = PageList[3];

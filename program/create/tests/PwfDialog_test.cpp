@@ -17,6 +17,7 @@
 #include <random>
 #include <vector>
 
+#include "TestFiles.h"
 #include "Unprivileged.h"
 #include "brontal.h"
 #include "core/Captions.h"
@@ -71,9 +72,7 @@ protected:
 
     void writeDefinitions(const QByteArray& text) {
         const QString path = dir_.filePath(QStringLiteral("pwf.fnc"));
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(text);
+        testfiles::writeBytes(path, text);
         setPwfDefinitionsPath(path);
     }
 
@@ -473,9 +472,7 @@ TEST_F(PwfDialogTest, FileMenuReadsAndWritesThroughTheList) {
     wave->setCurrentIndex(3);
     control<QScrollBar>(dialog, QStringLiteral("HScroll1"))->setValue(77);
     control<QAction>(dialog, QStringLiteral("Menu_FileSave"))->trigger();
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(),
+    EXPECT_EQ(testfiles::fileBytes(path),
               QByteArray("'+++++++++++++++\r\n'PWF Parameter\r\n'+++++++++++++++\r\n3\r\nSine\r\n"
                          "7.7\r\n1.00\r\nNone\r\nNone\r\nNone\r\n'----------------\r\n"));
     wave->setCurrentIndex(0);
@@ -500,11 +497,7 @@ TEST_F(PwfDialogTest, FileMenuReadsAndWritesThroughTheList) {
 TEST_F(PwfDialogTest, MissingOrUnreadableDefinitionsFileSaysSoOnceAndKeepsTheTable) {
     QTemporaryDir files;
     const QString locked = files.filePath(QStringLiteral("locked.fnc"));
-    {
-        QFile f(locked);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(kDefinitions);
-    }
+    testfiles::writeBytes(locked, kDefinitions);
     ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0200), 0);
     unprivileged::makeReachable(QFile::encodeName(files.path()).toStdString());
     const QString folder = files.filePath(QStringLiteral("folder.fnc"));

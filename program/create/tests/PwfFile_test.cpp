@@ -8,9 +8,13 @@
 
 #include "DecimalCommaLocale.h"
 #include "RandomBytes.h"
+#include "TestFiles.h"
 #include "Unprivileged.h"
 
 namespace {
+
+using testfiles::fileBytes;
+using testfiles::writeBytes;
 
 // A definition list as the dialog's Comb_Wave would hold it.
 class FakeList : public PwfDefinitionList {
@@ -49,15 +53,8 @@ protected:
 
     QString writeFile(const QByteArray& bytes) {
         const QString path = dir.filePath(QStringLiteral("in.pwf"));
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
+        writeBytes(path, bytes);
         return path;
-    }
-
-    static QByteArray readAll(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
     }
 
     QTemporaryDir dir;
@@ -83,7 +80,7 @@ TEST_F(PwfFileTest, SaveWritesElevenLinesByteForByte) {
         list.selected = c.index;
         const QString path = dir.filePath(QStringLiteral("out.pwf"));
         ASSERT_EQ(Save_PwfFile(path), 0) << c.name;
-        EXPECT_EQ(readAll(path), kHead + c.body + kTail) << c.name;
+        EXPECT_EQ(fileBytes(path), kHead + c.body + kTail) << c.name;
     }
 }
 
@@ -99,7 +96,7 @@ TEST_F(PwfFileTest, SaveFormatsValuesWhateverTheLocaleAndReplacesTheOldFile) {
     PwfDefinitions[3].Params[2].Value = -0.0004;
     list.selected = 3;
     ASSERT_EQ(Save_PwfFile(path), 0);
-    EXPECT_EQ(readAll(path), kHead + "3\r\nThree\r\n3.1\r\n60\r\n0.000\r\nNone\r\nNone\r\n" + kTail);
+    EXPECT_EQ(fileBytes(path), kHead + "3\r\nThree\r\n3.1\r\n60\r\n0.000\r\nNone\r\nNone\r\n" + kTail);
 }
 
 TEST_F(PwfFileTest, SaveThatCannotWriteGives72AndLeavesTheFolder) {
@@ -109,7 +106,7 @@ TEST_F(PwfFileTest, SaveThatCannotWriteGives72AndLeavesTheFolder) {
     list.selected = 1;
     EXPECT_EQ(Save_PwfFile(blocker + QStringLiteral("/out.pwf")), 72);
     EXPECT_EQ(Save_PwfFile(dir.filePath(QStringLiteral("missing/out.pwf"))), 72);
-    EXPECT_EQ(readAll(blocker), QByteArray("x"));
+    EXPECT_EQ(fileBytes(blocker), QByteArray("x"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("file")});
     list.selected = -1;
     EXPECT_EQ(Save_PwfFile(dir.filePath(QStringLiteral("none.pwf"))), 72);
@@ -254,7 +251,7 @@ TEST_F(PwfFileTest, WithoutADialogTheTableNamesServe) {
     EXPECT_EQ(pwfDefinitionList().selectedIndex(), 3);
     const QString out = dir.filePath(QStringLiteral("out.pwf"));
     ASSERT_EQ(Save_PwfFile(out), 0);
-    EXPECT_EQ(readAll(out), kHead + "3\r\nThree\r\n1.0\r\n60\r\n-0.500\r\nNone\r\nNone\r\n" + kTail);
+    EXPECT_EQ(fileBytes(out), kHead + "3\r\nThree\r\n1.0\r\n60\r\n-0.500\r\nNone\r\nNone\r\n" + kTail);
     pwfDefinitionList().selectItem(0);
 }
 

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "RandomBytes.h"
+#include "TestFiles.h"
 #include "brontal.h"
 #include "core/FileDialogService.h"
 #include "core/state.h"
@@ -101,11 +102,10 @@ TEST_F(PwfWiringTest, ParameterFilesThatCannotBeTakenChangeNothing) {
     };
     QStringList paths;
     for (const auto& c : cases) {
-        QFile f(files.filePath(QString::fromLatin1(c.name) + QStringLiteral(".pwf")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(c.bytes);
-        paths << f.fileName();
-        dialogs.choose(f.fileName());
+        const QString file = files.filePath(QString::fromLatin1(c.name) + QStringLiteral(".pwf"));
+        testfiles::writeBytes(file, c.bytes);
+        paths << file;
+        dialogs.choose(file);
     }
     open([this] { control<QAction>("Menu_Pwf")->trigger(); },
          [&](PwfDialog& d) {

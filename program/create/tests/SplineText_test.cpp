@@ -9,10 +9,14 @@
 #include <string>
 
 #include "DecimalCommaLocale.h"
+#include "TestFiles.h"
 #include "create/SplineTable.h"
 #include "create/tests/SplineTableFixture.h"
 
 namespace {
+
+using testfiles::fileBytes;
+using testfiles::writeBytes;
 
 class SplineTextTest : public SplinePointsFixture {
 protected:
@@ -21,15 +25,6 @@ protected:
         ASSERT_TRUE(dir_.isValid());
     }
     QString path(const char* name) const { return dir_.filePath(QString::fromUtf8(name)); }
-    static QByteArray read(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
-    static void write(const QString& path, const QByteArray& bytes) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
     static void expectPoints(const Points& expected) {
         const Points got = currentPoints();
         ASSERT_EQ(got.size(), expected.size());
@@ -77,7 +72,7 @@ TEST_F(SplineTextTest, SavedBytesInEveryUnitAndSeparator) {
         setPoints(kThree);
         const QString file = path(c.file);
         EXPECT_EQ(Save_SplineText(file), 0);
-        EXPECT_EQ(read(file), QByteArray(c.bytes));
+        EXPECT_EQ(fileBytes(file), QByteArray(c.bytes));
     }
 }
 
@@ -98,10 +93,10 @@ TEST_F(SplineTextTest, AFailedSaveReportsAndLeavesNoFile) {
 }
 
 TEST_F(SplineTextTest, SaveReplacesAnOldFileWhole) {
-    write(path("old.csv"), QByteArray(5000, 'x'));
+    writeBytes(path("old.csv"), QByteArray(5000, 'x'));
     setPoints({{0, 1}, {1000, 1}});
     EXPECT_EQ(Save_SplineText(path("old.csv")), 0);
-    EXPECT_EQ(read(path("old.csv")), QByteArray("0.000000000,1.000000\r\n1000.000000,1.000000\r\n"));
+    EXPECT_EQ(fileBytes(path("old.csv")), QByteArray("0.000000000,1.000000\r\n1000.000000,1.000000\r\n"));
 }
 
 TEST_F(SplineTextTest, Loads) {
@@ -145,7 +140,7 @@ TEST_F(SplineTextTest, Loads) {
         SCOPED_TRACE(c.name);
         setPoints({{0, 9}, {1000, 9}});
         const QString file = path(c.file);
-        write(file, c.bytes);
+        writeBytes(file, c.bytes);
         EXPECT_EQ(Load_SplineText(file), 0);
         expectPoints(c.expected);
         EXPECT_TRUE(boxes_.shown().empty());
@@ -166,7 +161,7 @@ TEST_F(SplineTextTest, LoadsInTimeVoltsAndUserUnits) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         units(c.xUnit, c.yUnit);
-        write(path("u.csv"), c.bytes);
+        writeBytes(path("u.csv"), c.bytes);
         EXPECT_EQ(Load_SplineText(path("u.csv")), 0);
         expectPoints(c.expected);
     }
@@ -195,9 +190,9 @@ TEST_F(SplineTextTest, AnyLocaleReadsAndWritesAlike) {
     if (!comma.active()) GTEST_SKIP() << "no decimal-comma locale available";
     setPoints(kThree);
     ASSERT_EQ(Save_SplineText(path("c.csv")), 0);
-    EXPECT_EQ(read(path("c.csv")),
+    EXPECT_EQ(fileBytes(path("c.csv")),
               QByteArray("0.000000000,-100.000\r\n250.5000000,16383.50\r\n1000.000000,-100.000\r\n"));
-    write(path("d.csv"), "0,0\r\n250.5,0.25\r\n");
+    writeBytes(path("d.csv"), "0,0\r\n250.5,0.25\r\n");
     ASSERT_EQ(Load_SplineText(path("d.csv")), 0);
     expectPoints({{0, 0}, {250.5, 0.25}, {1000, 0}});
 }
@@ -250,7 +245,7 @@ TEST_F(SplineTextTest, TooManyPointsStopWithRoomForTheClosingPoint) {
         SCOPED_TRACE(c.name);
         boxes_.clear();
         EnglishMode = c.english;
-        write(path("many.csv"), manyLines(c.lines, c.last));
+        writeBytes(path("many.csv"), manyLines(c.lines, c.last));
         EXPECT_EQ(Load_SplineText(path("many.csv")), 0);
         ASSERT_EQ(SplinePointCount, kSplineMaxPoints);
         EXPECT_EQ(SplineX[kSplineMaxPoints - 1], 1000000);
@@ -269,7 +264,7 @@ TEST_F(SplineTextTest, PointsOnTheEndOfTheMemoryAskOnceForTheWholeFile) {
     constexpr int kLines = 20000;
     std::string text = "0 0\r\n";
     for (int i = 1; i < kLines; ++i) text += std::to_string(i) + " " + std::to_string(1 + i % 5) + "\r\n";
-    write(path("samples.prn"), QByteArray::fromStdString(text));
+    writeBytes(path("samples.prn"), QByteArray::fromStdString(text));
     const double lastY = 1 + (kLines - 1) % 5;
     const QString question = Get_ErrMessage(21);
     struct Case {
