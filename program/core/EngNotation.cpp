@@ -182,6 +182,49 @@ double finiteOrSaturated(double v) {
 
 bool isSkippedSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n'; }
 
+bool isDecimalDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// Where the parts of the number at the start of a text lie: an optional
+// sign, digits with at most one ".", then an exponent ("E" or "D", either
+// case, an optional sign, digits) when digits follow its letter.
+struct NumberParts {
+    size_t mantissaBegin = 0;  // after the sign
+    size_t mantissaEnd = 0;
+    size_t mantissaDigits = 0;  // none: no number starts the text
+    size_t exponentDigitsBegin = 0;
+    size_t end = 0;  // after the exponent, else after the mantissa
+};
+
+NumberParts scanNumber(std::u16string_view s) {
+    auto at = [&](size_t i) -> char16_t { return i < s.size() ? s[i] : u'\0'; };
+    NumberParts n;
+    size_t pos = at(0) == u'+' || at(0) == u'-' ? 1 : 0;
+    n.mantissaBegin = pos;
+    bool seenPoint = false;
+    for (;; ++pos) {
+        const char16_t c = at(pos);
+        if (isDecimalDigit(c))
+            ++n.mantissaDigits;
+        else if (c == u'.' && !seenPoint)
+            seenPoint = true;
+        else
+            break;
+    }
+    n.mantissaEnd = n.end = n.exponentDigitsBegin = pos;
+    const char16_t e = at(pos);
+    if (e == u'E' || e == u'e' || e == u'D' || e == u'd') {
+        size_t digits = pos + 1;
+        if (at(digits) == u'+' || at(digits) == u'-') ++digits;
+        size_t end = digits;
+        while (isDecimalDigit(at(end))) ++end;
+        if (end > digits) {
+            n.exponentDigitsBegin = digits;
+            n.end = end;
+        }
+    }
+    return n;
+}
+
 }  // namespace
 
 DecimalDigits decimalDigits15(double magnitude) {
@@ -255,36 +298,19 @@ QString Format_Digits(double value, int16_t n) {
 
 bool isEngNumberText(QStringView text) {
     auto isBlank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
     qsizetype begin = 0, end = text.size();
     while (begin < end && isBlank(text[begin])) ++begin;
     while (end > begin && isBlank(text[end - 1])) --end;
-    qsizetype i = begin;
-    if (i < end && (text[i] == u'+' || text[i] == u'-')) ++i;
-    qsizetype digits = 0;
-    bool point = false;
-    for (; i < end; ++i) {
-        if (isDigit(text[i]))
-            ++digits;
-        else if (text[i] == u'.' && !point)
-            point = true;
-        else
-            break;
-    }
-    if (digits == 0) return false;
-    if (i < end && (text[i] == u'E' || text[i] == u'e' || text[i] == u'D' || text[i] == u'd')) {
-        qsizetype at = i + 1;
-        if (at < end && (text[at] == u'+' || text[at] == u'-')) ++at;
-        const qsizetype first = at;
-        while (at < end && isDigit(text[at])) ++at;
-        if (at == first) return false;
-        i = at;
-    }
-    if (i == end) return true;
-    while (i < end && isBlank(text[i])) ++i;
-    const char16_t last = text[i].unicode();
-    // A blank and NUL are no prefix letters, though the prefix string holds both.
-    return i + 1 == end && last > u' ' && last < 128 &&
+    const std::u16string_view number(text.utf16() + begin, static_cast<size_t>(end - begin));
+    const NumberParts parts = scanNumber(number);
+    if (parts.mantissaDigits == 0) return false;
+    size_t i = parts.end;
+    if (i == number.size()) return true;
+    while (i < number.size() && isBlank(number[i])) ++i;
+    const char16_t last = number[i];
+    // A blank and NUL are no prefix letters, though the prefix string holds
+    // both; nor is an exponent letter without digits.
+    return i + 1 == number.size() && last > u' ' && last < 128 &&
            std::strchr(kEngPrefixes, static_cast<char>(last)) != nullptr;
 }
 
@@ -295,9 +321,7 @@ double leadingNumberOf(QStringView text) {
     for (QChar c : text)
         if (!isSkippedSpace(c.unicode())) chars.push_back(c.unicode());
 
-    size_t pos = 0;
     auto peek = [&](size_t at) -> char16_t { return at < chars.size() ? chars[at] : u'\0'; };
-    auto isDigit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
 
     if (peek(0) == u'&') {
         const char16_t kind = peek(1);
@@ -306,10 +330,10 @@ double leadingNumberOf(QStringView text) {
         if (kind == u'O' || kind == u'o') base = 8;
         if (base == 0) return 0.0;
         double value = 0.0;
-        for (pos = 2; pos < chars.size(); ++pos) {
+        for (size_t pos = 2; pos < chars.size(); ++pos) {
             const char16_t c = chars[pos];
             int digit = -1;
-            if (isDigit(c))
+            if (isDecimalDigit(c))
                 digit = c - u'0';
             else if (base == 16 && c >= u'a' && c <= u'f')
                 digit = c - u'a' + 10;
@@ -321,38 +345,20 @@ double leadingNumberOf(QStringView text) {
         return finiteOrSaturated(value);
     }
 
+    const NumberParts parts = scanNumber(chars);
+    if (parts.mantissaDigits == 0) return 0.0;
     std::string number;
-    if (peek(pos) == u'+' || peek(pos) == u'-') {
-        if (peek(pos) == u'-') number.push_back('-');
-        ++pos;
-    }
-    size_t mantissaDigits = 0;
-    bool seenPoint = false;
-    for (;; ++pos) {
-        const char16_t c = peek(pos);
-        if (isDigit(c)) {
-            number.push_back(static_cast<char>(c));
-            ++mantissaDigits;
-        } else if (c == u'.' && !seenPoint) {
-            number.push_back('.');
-            seenPoint = true;
-        } else {
-            break;
-        }
-    }
-    if (mantissaDigits == 0) return 0.0;
-
-    const char16_t e = peek(pos);
-    if (e == u'E' || e == u'e' || e == u'D' || e == u'd') {
-        size_t at = pos + 1;
-        std::string exponent = "e";
-        if (peek(at) == u'+' || peek(at) == u'-') exponent.push_back(static_cast<char>(peek(at++)));
-        size_t expDigits = 0;
-        while (isDigit(peek(at)) && expDigits < 12) {  // more digits are over- or underflow anyway
-            exponent.push_back(static_cast<char>(peek(at++)));
-            ++expDigits;
-        }
-        if (expDigits > 0) number += exponent;
+    if (chars[0] == u'-') number.push_back('-');
+    for (size_t i = parts.mantissaBegin; i < parts.mantissaEnd; ++i)
+        number.push_back(static_cast<char>(chars[i]));
+    if (parts.end > parts.mantissaEnd) {
+        number.push_back('e');
+        const char16_t sign = chars[parts.exponentDigitsBegin - 1];
+        if (sign == u'+' || sign == u'-') number.push_back(static_cast<char>(sign));
+        // More digits are over- or underflow anyway.
+        const size_t last = std::min(parts.end, parts.exponentDigitsBegin + 12);
+        for (size_t i = parts.exponentDigitsBegin; i < last; ++i)
+            number.push_back(static_cast<char>(chars[i]));
     }
 
     double value = 0.0;

@@ -101,8 +101,8 @@ void applyPlacement(QWidget* window, std::optional<QPoint> saved, WindowAnchorin
     const QWidget* main = mainWindowFor(window);
     // The window manager's frame is known once a window has been shown; a
     // window shown for the first time gets one like the main window's.
-    QMargins margins = frameMargins(window);
-    if (margins.isNull() && main) margins = frameMargins(main);
+    const QMargins ownMargins = frameMargins(window);
+    const QMargins margins = ownMargins.isNull() && main ? frameMargins(main) : ownMargins;
 
     WindowPlacementRequest request;
     request.saved = saved;
@@ -116,8 +116,7 @@ void applyPlacement(QWidget* window, std::optional<QPoint> saved, WindowAnchorin
 
     const QRect frame = placedWindowFrame(request);
     const QSize inner = frame.size().shrunkBy(margins).expandedTo(window->minimumSize());
-    if (window->testAttribute(Qt::WA_WState_Created) && frameMargins(window).isNull() &&
-        window->windowHandle()) {
+    if (window->testAttribute(Qt::WA_WState_Created) && ownMargins.isNull() && window->windowHandle()) {
         // A window that exists on the screen side but has no frame yet: the
         // window system is asked to put the frame's corner there (moving the
         // widget would put its inner area there, and the title bar above the

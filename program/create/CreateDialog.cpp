@@ -113,8 +113,7 @@ CreateDialog::~CreateDialog() = default;
 int CreateDialog::twips(int t) const { return int(std::lround(t * logicalDpiX() / 1440.0)); }
 
 QSize CreateDialog::sizeHint() const {
-    return {twips(kCreateDialogOpenWidthTwips),
-            int(std::lround(kCreateDialogOpenHeightTwips * logicalDpiY() / 1440.0))};
+    return {twips(kCreateDialogOpenWidthTwips), twips(kCreateDialogOpenHeightTwips)};
 }
 
 void CreateDialog::buildControls() {

@@ -24,8 +24,7 @@ SeedSource& seedSource() {
 }
 
 double clockSeedDraw() {
-    const auto seed = quint32(QDateTime::currentMSecsSinceEpoch());
-    QRandomGenerator generator(seed);
+    QRandomGenerator generator(quint32(QDateTime::currentMSecsSinceEpoch()));
     return generator.generateDouble();
 }
 

@@ -113,6 +113,8 @@ void SplineDialog::buildControls() {
     flxSpread->setMinimumSize(260, 220);
     label->setBuddy(flxSpread);
     connect(flxSpread, &QTableView::clicked, this, &SplineDialog::flxSpread_Click);
+    // Enter or F2 on the current cell edits it, as a click does.
+    flxSpread->installEventFilter(this);
     connect(flxSpread->verticalHeader(), &QHeaderView::sectionPressed, this,
             &SplineDialog::flxSpread_LabelClick);
     connect(flxSpread->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -412,6 +414,13 @@ void SplineDialog::editKey(int key) {
 }
 
 bool SplineDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == flxSpread && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F2) {
+            flxSpread_Click(flxSpread->currentIndex());
+            return true;
+        }
+    }
     if (watched != txtVal) return QDialog::eventFilter(watched, event);
     switch (event->type()) {
         case QEvent::KeyPress: {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "Debug_Mdl.h"
 #include "GpibIO.h"
@@ -129,7 +128,7 @@ QByteArray GPIBLib::Gets(int16_t address) {
         answer = Trim_ControlChars(end >= 0 ? reply.left(end) : reply);
     }
     // A read that failed or found nothing leaves the query unanswered.
-    UnansweredQuery = answer.isEmpty() ? std::exchange(pendingQuery_, QByteArray()) : QByteArray();
+    UnansweredQuery = answer.isEmpty() ? pendingQuery_ : QByteArray();
     pendingQuery_.clear();
     UnansweredAddress = address != -1 ? address : pendingAddress_;
     return answer;

@@ -182,6 +182,37 @@ TEST_F(SplineDialogTest, ClickTypeAndRefuseAnEdit) {
     EXPECT_EQ(boxes_.shownTexts(), (QStringList{refusal(), refusal()}));
 }
 
+// From the keyboard alone: the arrow keys choose a cell, Enter or F2 edits
+// it as a click does, Escape gives the edit up.
+TEST_F(SplineDialogTest, EnterOrF2OnTheCurrentCellEditsIt) {
+    struct Case {
+        const char* name;
+        Qt::Key key;
+    };
+    for (const Case& c : {Case{"enter", Qt::Key_Return}, Case{"f2", Qt::Key_F2}}) {
+        SCOPED_TRACE(c.name);
+        setPoints({{0, 0}, {300, 10}, {600, 20}, {1000, 0}});
+        open();
+        QApplication::setActiveWindow(dialog_);
+        grid_->setFocus();
+        QTest::keyClick(grid_, Qt::Key_Up);  // from the closing row to point 2
+        QTest::keyClick(grid_, Qt::Key_Up);
+        QTest::keyClick(grid_, Qt::Key_Right);
+        QTest::keyClick(grid_, c.key);
+        ASSERT_TRUE(box_->isVisible());
+        EXPECT_EQ(box_->geometry(), grid_->visualRect(grid_->model()->index(1, 1)));
+        EXPECT_EQ(box_->selectedText(), "10.00000");
+        QTest::keyClicks(box_, "-7");
+        QTest::keyClick(box_, Qt::Key_Return);
+        EXPECT_EQ(SplineY[1], -7);
+        QTest::keyClick(box_, Qt::Key_Escape);
+        EXPECT_TRUE(box_->isHidden());
+        EXPECT_TRUE(dialog_->isVisible());
+        EXPECT_TRUE(boxes_.shown().empty());
+        dialog_->close();
+    }
+}
+
 TEST_F(SplineDialogTest, ARefusedValueKeepsTheFocusWhenTheUserLeaves) {
     setPoints({{0, 0}, {300, 10}, {600, 20}, {1000, 0}});
     open();
