@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs one for a while:
+# Builds one libFuzzer target with clang and runs it for a while:
 #   ./fuzz.sh TARGET [SECONDS]
 # New crash inputs land in fuzz/corpus/TARGET/ so the test run replays them.
 set -euo pipefail

@@ -16,6 +16,22 @@ function(ondrel_add_existing_subdirectories)
   endforeach()
 endfunction()
 
+# ondrel_add_test_parts()
+# Reads every tests/*.cmake of the current folder: there a folder declares its
+# tests and all that only they need (reference packages, stand-in libraries,
+# extra definitions). Without ONDREL_TESTS none is read, so an editor-only
+# build leaves every folder's tests out here, in one place. A macro, so the
+# parts run in the folder's own scope as if written in its CMakeLists.txt.
+macro(ondrel_add_test_parts)
+  if(ONDREL_TESTS)
+    file(GLOB ondrel_test_parts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cmake)
+    list(SORT ondrel_test_parts)
+    foreach(ondrel_test_part IN LISTS ondrel_test_parts)
+      include(${ondrel_test_part})
+    endforeach()
+  endif()
+endmacro()
+
 # Test programs are built for a short build: their own code at -Og (the code
 # they test keeps the build's optimization), and GoogleTest with the common
 # standard and Qt Widgets headers precompiled once per build (tests/support)

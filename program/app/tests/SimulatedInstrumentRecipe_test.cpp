@@ -77,20 +77,6 @@ Recipe readRecipe() {
     return recipe;
 }
 
-// Waits go by at once, the events still running, as a user would not notice.
-struct QuickClock {
-    int64_t now = 0;
-    WaitClock clock() {
-        WaitClock c;
-        c.nowMs = [this] { return now; };
-        c.pump = [this](int maxMs) {
-            now += maxMs;
-            QCoreApplication::processEvents();
-        };
-        return c;
-    }
-};
-
 class SimulatedInstrumentRecipe : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -105,6 +91,8 @@ protected:
         qunsetenv("XDG_CONFIG_HOME");
         previousDir_ = QDir::currentPath();
         QDir::setCurrent(home_.path());
+        // Waits go by at once, the events still running, as a user would not notice.
+        clock_.onPump = [] { QCoreApplication::processEvents(); };
         WaitService::instance().setClock(clock_.clock());
     }
     void TearDown() override {
@@ -192,7 +180,7 @@ private:
     QByteArray previousHome_;
     QByteArray previousConfig_;
     QString previousDir_;
-    QuickClock clock_;
+    ManualWaitClock clock_;
     std::unique_ptr<ProgramWindows> windows_;
     MainWindow* main_ = nullptr;
 };

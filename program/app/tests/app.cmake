@@ -36,7 +36,7 @@ add_dependencies(program_session_test Ondrel ondrel_data)
 ondrel_add_gtest(program_window_placement_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowPlacement_test.cpp ${CMAKE_CURRENT_LIST_DIR}/ProgramRun.h
           ${CMAKE_CURRENT_LIST_DIR}/PrivateDisplay.h
-  LIBS ondrel_app Qt6::Test ondrel_test_support LABELS xvfb SERIAL)
+  LIBS ondrel_app Qt6::Test LABELS xvfb SERIAL)
 # In the program folder, where the program finds its shipped files.
 set_target_properties(program_window_placement_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ONDREL_BIN_DIR})
 add_dependencies(program_window_placement_test ondrel_data)

@@ -12,4 +12,4 @@ ondrel_add_gtest(core_numbers_test
     ${_numbers_tests}/EditorState_test.cpp
     ${_numbers_tests}/RobustnessTest.cpp
     ${_numbers_tests}/NumberText_test.cpp
-  LIBS ondrel_core ondrel_test_support)
+  LIBS ondrel_core)

@@ -17,7 +17,7 @@ ondrel_add_gtest(core_texts_test
 # A real X display: the error and caution boxes as a user sees them.
 ondrel_add_gtest(core_texts_screenshot_test
   SOURCES ${texts_test_dir}/MessageBoxScreenshotTest.cpp
-  LIBS ondrel_core ondrel_test_support
+  LIBS ondrel_core
   XVFB)
 
 # Without a QApplication: boxes and help must not crash.

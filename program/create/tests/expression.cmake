@@ -2,4 +2,4 @@
 # waveforms hand to the evaluator.
 ondrel_add_gtest(create_expression_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ExpressionText_test.cpp
-  LIBS ondrel_create ondrel_test_support)
+  LIBS ondrel_create)

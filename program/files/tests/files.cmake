@@ -8,7 +8,7 @@ ondrel_add_gtest(files_test
     ${_files_tests}/WaveFiles_test.cpp
     ${_files_tests}/SetupFiles_test.cpp
     ${_files_tests}/ImportPlugin_test.cpp
-  LIBS ondrel_files ondrel_test_support GUI)
+  LIBS ondrel_files GUI)
 # The failed-save tests share the wave-file library's write limit.
 target_include_directories(files_test PRIVATE ${PROJECT_SOURCE_DIR}/libs/wavefile/tests)
 # The import tests build our own oscilloscope files with the plug-ins' fixtures

@@ -16,4 +16,4 @@ add_dependencies(transfer_transfers_test ondrel_fake_ni488 ondrel_fake_visa ondr
 # The busy window part way through sending, in both languages, on Xvfb.
 ondrel_add_gtest(transfer_busy_screenshot_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/FrmGPIBExitScreenshot_test.cpp
-  LIBS ondrel_transfer ondrel_test_support Qt6::Test XVFB)
+  LIBS ondrel_transfer Qt6::Test XVFB)

@@ -1,0 +1,5 @@
+add_library(ondrel_dynlib_probe SHARED tests/probe.c)
+set_target_properties(ondrel_dynlib_probe PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+ondrel_add_gtest(dynlib_test SOURCES tests/dynlib_test.cpp LIBS ondrel_dynlib)
+target_compile_definitions(dynlib_test PRIVATE PROBE_LIBRARY="$<TARGET_FILE:ondrel_dynlib_probe>")
+add_dependencies(dynlib_test ondrel_dynlib_probe)

@@ -1,0 +1,15 @@
+# Stand-in plug-ins that answer the identification wrongly, for the host's tests.
+set(ONDREL_FAKE_PLUGIN_DIR ${CMAKE_CURRENT_BINARY_DIR}/fakeplugins)
+foreach(fake IN ITEMS fake_good fake_foreign fake_oldversion fake_incomplete)
+  add_library(${fake} MODULE tests/fake_plugin.cpp)
+  string(TOUPPER ${fake} kind)
+  target_compile_definitions(${fake} PRIVATE ${kind}=1)
+  target_link_libraries(${fake} PRIVATE ondrel_plugin_interface)
+  set_target_properties(${fake} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${ONDREL_FAKE_PLUGIN_DIR})
+endforeach()
+file(MAKE_DIRECTORY ${ONDREL_FAKE_PLUGIN_DIR})
+file(WRITE ${ONDREL_FAKE_PLUGIN_DIR}/notaplugin.so "this is no shared object")
+
+ondrel_add_gtest(pluginhost_test SOURCES tests/pluginhost_test.cpp LIBS ondrel_pluginhost)
+target_compile_definitions(pluginhost_test PRIVATE FAKE_PLUGIN_DIR="${ONDREL_FAKE_PLUGIN_DIR}")
+add_dependencies(pluginhost_test fake_good fake_foreign fake_oldversion fake_incomplete)
