@@ -153,7 +153,7 @@ TEST(OversizedProgramFiles, AreReadAsUnreadable) {
         // True when the reader took the file.
         std::function<bool(const QString& folder, const QString& path)> reads;
         // What fills the file of the largest size after its content: zero
-        // bytes (a hole), or blank lines for a reader that refuses those.
+        // bytes (a hole), or blanks for a reader that refuses those.
         char filler = '\0';
     };
     const Reader readers[] = {
@@ -190,7 +190,7 @@ TEST(OversizedProgramFiles, AreReadAsUnreadable) {
                  dravik::loadCatalogue(catalogue, {QFile::encodeName(folder).toStdString()});
              return r.result == dravik::kLoadOk && catalogue.models.size() == 1;
          },
-         '\n'},
+         ' '},
     };
     for (const Reader& r : readers) {
         SCOPED_TRACE(r.name);
