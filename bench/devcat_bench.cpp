@@ -87,7 +87,8 @@ void readBytes(benchmark::State& state, const std::string& shape) {
     const std::string path = folderFor(shape, count) + "/MODELS.SYS";
     for (auto _ : state) {
         std::string bytes;
-        if (!ondrel::regularfile::readAll(path.c_str(), bytes)) state.SkipWithError("the read failed");
+        if (!ondrel::regularfile::readAll(path.c_str(), bytes, dravik::kMaxModelFileBytes))
+            state.SkipWithError("the read failed");
         benchmark::DoNotOptimize(bytes.data());
     }
     state.SetComplexityN(count);

@@ -1,5 +1,7 @@
 #include "Messages.h"
 
+#include <QDir>
+
 #include "Language.h"
 #include "MessageService.h"
 #include "TextTables.h"
@@ -54,9 +56,14 @@ void Show_ErrorText(const QString& text) {
     messageService().showMessage({kErrorTitle, text, QMessageBox::NoIcon, QMessageBox::Ok, QMessageBox::Ok});
 }
 
+void Show_FileErrMessage(const QString& path, int code) {
+    Show_ErrorText(u'[' + QDir::toNativeSeparators(path) + QStringLiteral("] ") + Get_ErrMessage(code));
+}
+
 void Show_NotAvailable() {
-    Show_ErrorText(EnglishMode ? QStringLiteral("This command is not available in this version of Ondrel.")
-                               : QStringLiteral("このバージョンの Ondrel ではこのコマンドは使用できません。"));
+    Show_ErrorText(EnglishMode
+                       ? QStringLiteral("This command is not available in this version of Ondrel.")
+                       : QStringLiteral("このバージョンの Ondrel ではこのコマンドは使用できません。"));
 }
 
 QMessageBox::StandardButton Show_WarningText(const QString& text) {

@@ -30,6 +30,9 @@ QString Get_ErrMessage(int code);
 void Show_ErrMessage(int code);
 // "Error Message", the given text, OK, no icon.
 void Show_ErrorText(const QString& text);
+// "Error Message", "[path] " and the code's text: a file that could not be
+// read or written, named so the user knows which one.
+void Show_FileErrMessage(const QString& path, int code);
 // A command whose window this build lacks says so instead of doing nothing
 // (a silent Save would look like a saved file).
 void Show_NotAvailable();

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <string>
+#include <cstddef>
 
 #include "TextEncoding.h"
 #include "regularfile.h"
@@ -51,8 +51,9 @@ bool Read_UsbtmcIdFile() {
     const QString path = findUsbtmcIdFile();
     if (path.isEmpty()) return true;
     // Regular files only, checked without blocking on a FIFO or a device.
-    std::string bytes;
-    if (!ondrel::regularfile::readAll(QFile::encodeName(path).constData(), bytes)) return true;
-    UsbtmcIdTable = parseUsbtmcIdFile(QByteArray::fromStdString(bytes));
+    QByteArray bytes;
+    if (!ondrel::regularfile::readAll(QFile::encodeName(path).constData(), bytes, kMaxUsbtmcIdBytes))
+        return true;
+    UsbtmcIdTable = parseUsbtmcIdFile(bytes);
     return UsbtmcIdTable.isEmpty();
 }

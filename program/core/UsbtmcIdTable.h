@@ -4,11 +4,17 @@
 
 #include <QString>
 #include <QVector>
+#include <cstddef>
 
 struct UsbtmcIdEntry {
     QString model;       // white space trimmed
     QString identifier;  // white space trimmed
 };
+
+// The largest USBTMC.ID read: a line of a model name and an identifier
+// (under 100 bytes) for each model of the catalogue, a handful; 1 MiB is far
+// more. A larger file is no identifier table and is refused by its size.
+inline constexpr std::size_t kMaxUsbtmcIdBytes = 1024 * 1024;
 
 // The table as read at start.
 extern QVector<UsbtmcIdEntry> UsbtmcIdTable;
@@ -22,6 +28,7 @@ QVector<UsbtmcIdEntry> parseUsbtmcIdFile(const QByteArray& bytes);
 // folder, matched without regard to letter case; empty when neither has it.
 QString findUsbtmcIdFile();
 
-// Reads the table. True when the file is missing, cannot be read or holds no
-// line (the caller then ends the program); false when the table was read.
+// Reads the table. True when the file is missing, cannot be read, is larger
+// than any identifier table (1 MiB) or holds no line (the caller then ends the program); false when the table
+// was read.
 bool Read_UsbtmcIdFile();

@@ -135,23 +135,36 @@ bool clsRegistry::storedNumber(const QString& text, int16_t& value) {
 // (with a time stamp that every other copy notices) before the lock is let
 // go. A file that cannot be written is left as it was: the changes live on in
 // memory for the run, and the user is told once, after the lock is let go.
+// Without the lock (a folder where no lock file can be made) the values are
+// still read and changed in memory; only their save is refused, and so is
+// every access to the copies' coordination (counts, the bus).
 template <class F>
-bool clsRegistry::withStore(F&& work) {
+bool clsRegistry::withStore(F&& work, StoreAccess access) {
     bool ok = false;
     {
         ondrel::instancelock::StoreLock lock = copies_->lockStore();
-        if (lock) {
+        const bool run = lock || access == StoreAccess::Values;
+        changed_ = false;
+        if (run) {
             ok = loadStore();
-            changed_ = false;
             work();
+        }
+        if (lock) {
             if (changed_) ok = saveStore() && ok;
-        } else {
+        } else if (!run || changed_) {
+            changed_ = false;
+            ok = false;
             noteStoreFailure(Is_NotJapanese() ? QStringLiteral("The settings folder cannot be used.")
                                               : QStringLiteral("設定のフォルダを使用できません。"));
         }
     }
     reportStoreFailure();
     return ok;
+}
+
+template <class F>
+bool clsRegistry::withCopies(F&& work) {
+    return withStore(std::forward<F>(work), StoreAccess::Copies);
 }
 
 bool clsRegistry::loadStore() {
@@ -227,7 +240,7 @@ clsRegistry::clsRegistry(const QString& folder) : folder_(folder.isEmpty() ? def
                                                                   kApplication);
     gpibId_ = 0;
     const QString system = QStringLiteral("System");
-    withStore([&] {
+    withCopies([&] {
         // A first copy starts from a clean state: whatever copies that died
         // left behind (bus locks, counters) is reset.
         if (copies_->liveOthers() == 0) {
@@ -282,7 +295,7 @@ void clsRegistry::release() {
     const QString system = QStringLiteral("System");
     bool counted = true;
     if (counted_) {
-        counted = withStore([&] {
+        counted = withCopies([&] {
             winCount_ = roundSaturated<int16_t>(copies_->liveOthers());
             writeText(system, QStringLiteral("WinCount"), decimal(winCount_));
             copies_->leave();
@@ -311,7 +324,7 @@ void clsRegistry::setLocalCall(std::function<void()> local) { localCall() = std:
 bool clsRegistry::GpibBusy() {
     const QString section = boardSection();
     bool busy = false;
-    bool locked = withStore([&] {
+    bool locked = withCopies([&] {
         bool present = false;
         busy = isTrueText(readText(section, QStringLiteral("Busy"), present));
         const ondrel::instancelock::BusHolder holder = copies_->busHolder(gpibId_);
@@ -340,7 +353,7 @@ bool clsRegistry::takeBus(bool recordAddress, int16_t address) {
     if (released_) return false;  // nobody would give it back
     const QString section = boardSection();
     bool taken = false;
-    withStore([&] {
+    withCopies([&] {
         BusHolder holder = copies_->busHolder(gpibId_);
         bool present = false;
         bool busy = isTrueText(readText(section, QStringLiteral("Busy"), present));
@@ -367,7 +380,7 @@ bool clsRegistry::TakeGpibBus(int16_t controllerAddress) { return takeBus(true, 
 void clsRegistry::giveBusBack() {
     using ondrel::instancelock::BusHolder;
     const QString section = boardSection();
-    withStore([&] {
+    withCopies([&] {
         if (copies_->busHolder(gpibId_) == BusHolder::OtherLive) return;  // not ours to free
         writeText(section, QStringLiteral("Busy"), boolText(false));
         saveStore();

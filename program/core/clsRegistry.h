@@ -11,7 +11,9 @@
 // The store writes its file itself (clsRegistryFile.h): a write that fails
 // (a full disk) leaves the old file as it was; the run goes on with its
 // changes in memory, counted copies and the bus lock included, and the user
-// is told once that the settings could not be saved.
+// is told once that the settings could not be saved. A folder where the lock
+// cannot be made (no write permission) still has its settings read; only
+// their save is refused, with the same message.
 //
 // One object lives for the whole run (Init_Registry / Registry /
 // Release_Registry); tests create their own over a folder of their own.
@@ -151,8 +153,13 @@ public:
     static bool storedNumber(const QString& text, int16_t& value);
 
 private:
+    // What an access touches: the stored values alone, read also without
+    // the lock, or the copies' coordination, which needs it.
+    enum class StoreAccess { Values, Copies };
     template <class F>
-    bool withStore(F&& work);
+    bool withStore(F&& work, StoreAccess access = StoreAccess::Values);
+    template <class F>
+    bool withCopies(F&& work);
     bool loadStore();
     bool saveStore();
     void noteStoreFailure(const QString& reason);

@@ -2,8 +2,8 @@
 
 #include <QFile>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
-#include <string>
 
 #include "regularfile.h"
 #include "savefile.h"
@@ -242,13 +242,13 @@ const SettingsIni::Section* SettingsIni::find(const QString& section) const {
 
 bool SettingsIni::load(const QString& path, QString* reason) {
     clear();
-    std::string bytes;
-    if (!ondrel::regularfile::readAll(QFile::encodeName(path).constData(), bytes)) {
+    QByteArray bytes;
+    if (!ondrel::regularfile::readAll(QFile::encodeName(path).constData(), bytes, kMaxSettingsBytes)) {
         if (errno == ENOENT) return true;
         if (reason) *reason = systemReason(errno);
         return false;
     }
-    parse(QByteArray::fromStdString(bytes));
+    parse(bytes);
     return true;
 }
 

@@ -11,15 +11,24 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <vector>
 
+// The largest settings file read. The program keeps a few dozen short values
+// (the system settings, four bus sections, ten window positions); 1 MiB is
+// far more, with room for anything added by hand. A larger file is no
+// settings file: it is refused by its size, read as unreadable (and then
+// not replaced).
+inline constexpr std::size_t kMaxSettingsBytes = 1024 * 1024;
+
 class SettingsIni {
 public:
     // Reads the file at `path`. A missing file gives an empty store and true;
-    // anything but a readable regular file (a FIFO, a folder, no permission)
-    // gives an empty store, false and the reason, without waiting on it.
+    // anything but a readable regular file (a FIFO, a folder, no permission,
+    // a file larger than any settings file) gives an empty store, false and
+    // the reason, without waiting on it.
     bool load(const QString& path, QString* reason);
     // Reads INI text (lines the format does not know are skipped).
     void parse(const QByteArray& text);

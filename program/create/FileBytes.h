@@ -12,12 +12,13 @@
 #include "savefile.h"
 
 // The content of the regular file at `path`; nothing when it is no regular
-// file (a FIFO or a folder under the name must not hang or feed the read) or
-// cannot be read.
-inline std::optional<QByteArray> readRegularFile(const QString& path) {
-    std::string bytes;
-    if (!ondrel::regularfile::readAll(QFile::encodeName(path).constData(), bytes)) return std::nullopt;
-    return QByteArray::fromStdString(bytes);
+// file (a FIFO or a folder under the name must not hang or feed the read),
+// cannot be read, or is larger than `limit` bytes, which no valid file of
+// its kind reaches.
+inline std::optional<QByteArray> readRegularFile(const QString& path, std::size_t limit) {
+    QByteArray bytes;
+    if (!ondrel::regularfile::readAll(QFile::encodeName(path).constData(), bytes, limit)) return std::nullopt;
+    return bytes;
 }
 
 // Replaces the file at `path` with `bytes` whole, through the checked

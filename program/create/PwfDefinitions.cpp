@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
+#include <new>
 #include <string>
 
 #include "core/NumberText.h"
@@ -139,11 +141,22 @@ PwfFileStatus parsePwfDefinitions(const QByteArray& bytes, PwfDefinitionTable& t
 }
 
 PwfFileStatus loadPwfDefinitionsFile(const QString& path, PwfDefinitionTable& table) {
-    const std::optional<QByteArray> bytes = readRegularFile(path);
-    if (!bytes) {
+    try {
+        const std::optional<QByteArray> bytes = readRegularFile(path, kMaxPwfDefinitionsBytes);
+        if (!bytes) {
+            return PwfFileStatus::Unreadable;
+        }
+        // Read into a copy, so that running out of memory half-way leaves
+        // the table as it was.
+        PwfDefinitionTable read = table;
+        const PwfFileStatus status = parsePwfDefinitions(*bytes, read);
+        if (status == PwfFileStatus::Loaded) {
+            table.swap(read);
+        }
+        return status;
+    } catch (const std::bad_alloc&) {
         return PwfFileStatus::Unreadable;
     }
-    return parsePwfDefinitions(*bytes, table);
 }
 
 QString Get_StepFormat(double step) {

@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 inline constexpr int kPwfDefinitionCount = 25;
@@ -53,11 +54,22 @@ using PwfDefinitionTable = std::array<PwfDefinition, kPwfDefinitionCount>;
 // 0 upwards and leaves the slots past its last definition as they were.
 extern PwfDefinitionTable PwfDefinitions;
 
+// The longest definition line a valid file holds: a name, five parameters of
+// five fields, the extra constants and an expression (which compiles to at
+// most 1024 code cells) come to a few KiB at most.
+inline constexpr std::size_t kPwfDefinitionLineBytes = 8 * 1024;
+// The largest pwf.fnc read: a line for each of the 25 definitions kept, and
+// four times as much again for the header, comments and skipped lines. A
+// larger file is no definitions file and is refused by its size before it
+// is read.
+inline constexpr std::size_t kMaxPwfDefinitionsBytes =
+    5 * std::size_t{kPwfDefinitionCount} * kPwfDefinitionLineBytes;
+
 enum class PwfFileStatus {
     Loaded,            // the definition section was read (it may hold no definition)
     TooFewHeaders,     // fewer than three header lines: the table is unchanged
     NoDefinitionLine,  // no "[definition]" line: the table is unchanged
-    Unreadable,        // missing or unreadable file: the table is unchanged
+    Unreadable,        // missing, unreadable or larger than any definitions file: the table is unchanged
 };
 
 // Reads the text of a definitions file into the table; the number of

@@ -1,6 +1,8 @@
 #include "PwfFile.h"
 
 #include <array>
+#include <cstddef>
+#include <new>
 #include <optional>
 
 #include "core/NumberText.h"
@@ -122,9 +124,14 @@ int16_t readPwfText(const QByteArray& bytes, PwfDefinitionTable& table, PwfDefin
 }
 
 int16_t Load_PwfFile(const QString& path) {
-    const std::optional<QByteArray> bytes = readRegularFile(path);
-    if (!bytes) {
+    try {
+        const std::optional<QByteArray> bytes = readRegularFile(path, kMaxPwfFileBytes);
+        if (!bytes) {
+            return 71;
+        }
+        return readPwfText(*bytes, PwfDefinitions, pwfDefinitionList());
+    } catch (const std::bad_alloc&) {
+        // No memory to check the file with: refused before anything changed.
         return 71;
     }
-    return readPwfText(*bytes, PwfDefinitions, pwfDefinitionList());
 }

@@ -45,13 +45,22 @@ QByteArray pwfFileBytes(int index, const QString& name, const PwfDefinition& def
 // written (the old file is then as it was).
 int16_t Save_PwfFile(const QString& path);
 
+// The largest .pwf file read. A valid one has eleven lines: the three
+// marker lines, the index, the definition's name and five values (at most
+// about 330 characters each: the largest number in fixed notation with 20
+// decimals) and the closing line. 64 KiB is far more, with room for comment
+// lines added by hand; a larger file is no parameter file and is refused by
+// its size before it is read.
+inline constexpr std::size_t kMaxPwfFileBytes = 64 * 1024;
+
 // Reads a parameter file into PwfDefinitions and selects its definition in
 // the list, once the whole file has been read and found good: 0. Otherwise
-// 71 and nothing changed: the file cannot be read, lacks its markers, its
-// index, its name or any of the five value lines, has an index that is no
-// number or lies outside 0..24, a name that differs from the list's item
-// there, a value that is neither a number nor "None", or a value that its
-// parameter's field cannot hold (outside Min..Max as the field shows it).
+// 71 and nothing changed: the file cannot be read or is larger than any
+// parameter file, lacks its markers, its index, its name or any of the five
+// value lines, has an index that is no number or lies outside 0..24, a name
+// that differs from the list's item there, a value that is neither a number
+// nor "None", or a value that its parameter's field cannot hold (outside
+// Min..Max as the field shows it).
 int16_t Load_PwfFile(const QString& path);
 
 // The same over the text of a file, for the given table and list.

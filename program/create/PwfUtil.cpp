@@ -26,7 +26,7 @@ void Load_PwfDefinitions() { Load_PwfDefinitions(pwfDefinitionsPath()); }
 void Load_PwfDefinitions(const QString& path) {
     const PwfFileStatus status = loadPwfDefinitionsFile(path, PwfDefinitions);
     if (status == PwfFileStatus::Unreadable || status == PwfFileStatus::NoDefinitionLine) {
-        Show_ErrorText(u'[' + QDir::toNativeSeparators(path) + QStringLiteral("] ") + Get_ErrMessage(71));
+        Show_FileErrMessage(path, 71);
     }
 }
 

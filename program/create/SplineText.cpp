@@ -1,6 +1,9 @@
 #include "SplineText.h"
 
 #include <cmath>
+#include <cstddef>
+#include <new>
+#include <optional>
 
 #include "core/EngNotation.h"
 #include "core/Messages.h"
@@ -66,13 +69,36 @@ bool Parse_TextNumber(double& value, QStringView& text) {
     return true;
 }
 
-int32_t Load_SplineText(const QString& path) {
-    const std::optional<QByteArray> bytes = readRegularFile(path);
-    if (!bytes) {
-        Show_ErrMessage(71);
-        return 71;
+namespace {
+
+// The file's text, or nothing (the read-error message shown) when it cannot
+// be read or holds no point. Nothing of the table changes before this.
+std::optional<QString> readPointText(const QString& path) {
+    std::optional<QString> content;
+    try {
+        if (const std::optional<QByteArray> bytes = readRegularFile(path, kMaxSplineTextBytes))
+            content = decodeSingleByteText(*bytes);
+    } catch (const std::bad_alloc&) {
+        content.reset();  // no memory for the text: refused like an unreadable file
     }
-    const QString content = decodeSingleByteText(*bytes);
+    if (content) {
+        // A file whose first line gives no number pair (a heading, a file of
+        // another kind) holds no point: it would only empty the table.
+        QStringView first(*content);
+        double x = 0, y = 0;
+        const bool haveX = Parse_TextNumber(x, first);
+        if (!haveX || !Parse_TextNumber(y, first)) content.reset();
+    }
+    if (!content) Show_FileErrMessage(path, 71);
+    return content;
+}
+
+}  // namespace
+
+int32_t Load_SplineText(const QString& path) {
+    const std::optional<QString> text = readPointText(path);
+    if (!text) return 71;
+    const QString& content = *text;
 
     SplineTable& table = splineTable();
     const SplineTable::Saved before = table.save();

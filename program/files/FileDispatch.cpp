@@ -124,10 +124,6 @@ KindFile kindFile(int16_t kind) {
     }
 }
 
-void showWithPath(const QString& path, int code) {
-    Show_ErrorText(QLatin1Char('[') + path + QStringLiteral("] ") + Get_ErrMessage(code));
-}
-
 bool openFile(int16_t kind) {
     if (kind == kFileImport) return !Import_Plugin();
     FileDialogRequest request = requestFor(kind, FileDialogMode::Open, 0);
@@ -150,7 +146,7 @@ bool openFile(int16_t kind) {
             const int result = hooks.readExprFile(path);
             // A refused file changed no page: the dialog stays as it was.
             if (result == 71) {
-                showWithPath(path, 71);
+                Show_FileErrMessage(path, 71);
                 return false;
             }
             // The dialog shows its current page again, also after a read
@@ -161,7 +157,7 @@ bool openFile(int16_t kind) {
         case kFileSystemSetup: {
             if (!hasExtensionOf(kind, path)) return false;
             if (Read_SetupFile(path, DeviceInfo) != 0) {
-                showWithPath(path, 71);
+                Show_FileErrMessage(path, 71);
                 return false;
             }
             callHook(hooks.selectModel, static_cast<int>(DeviceInfo.DeviceIndex));
@@ -184,7 +180,7 @@ bool openFile(int16_t kind) {
             }
             if (!hooks.loadPwfFile) return false;
             const int result = hooks.loadPwfFile(path);
-            if (result == 71) showWithPath(path, 71);
+            if (result == 71) Show_FileErrMessage(path, 71);
             if (result != 0) return false;
             file.current = path;
             return true;
@@ -236,7 +232,7 @@ bool saveFile(int16_t kind, int16_t format) {
     auto write = [&](const std::function<int(const QString&)>& writer) {
         if (!writer) return false;
         const int result = writer(path);
-        if (result > 0) showWithPath(path, 72);
+        if (result > 0) Show_FileErrMessage(path, 72);
         if (result != 0) return false;
         file.current = path;
         return true;

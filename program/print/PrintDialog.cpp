@@ -28,6 +28,7 @@ namespace {
 constexpr int16_t kMinMargin = 5;
 constexpr int16_t kMaxMargin = 100;
 constexpr int kNoPrinterMessage = 40;
+constexpr int kWriteErrorMessage = 72;
 constexpr int kIllegalFontSizeMessage = 30;
 
 bool call(const std::function<bool()>& f) { return f && f(); }
@@ -267,9 +268,11 @@ void PrintDialog::Btn_OK_Click() {
     if (const auto it = hooks_.printouts.find(ActiveWindowId); it != hooks_.printouts.end())
         printout = it->second;
     setBusy(true);
-    const bool printed = runPrintJob(printer_, currentPrintSetup(), UIFontName, printout);
+    QString unwritableFile;  // a PDF file that could not be written: the file's fault, not the printer's
+    const bool printed = runPrintJob(printer_, currentPrintSetup(), UIFontName, printout, &unwritableFile);
     setBusy(false);
-    if (!printed) Show_ErrMessage(kNoPrinterMessage);
+    if (!printed && unwritableFile.isEmpty()) Show_ErrMessage(kNoPrinterMessage);
+    if (!printed && !unwritableFile.isEmpty()) Show_FileErrMessage(unwritableFile, kWriteErrorMessage);
     accept();
 }
 

@@ -5,7 +5,8 @@
 #include "PrinterObject.h"
 
 bool runPrintJob(PrinterObject& printer, const PrintSetup& setup, const QString& uiFontName,
-                 const Printout& printout) {
+                 const Printout& printout, QString* unwritableFile) {
+    if (unwritableFile) unwritableFile->clear();
     if (!printer.hasDestination()) return false;
     try {
         PrinterFont opener;
@@ -18,6 +19,10 @@ bool runPrintJob(PrinterObject& printer, const PrintSetup& setup, const QString&
         if (printout) printout(printer, setup);
         printer.endDoc();
         return true;
+    } catch (const PrintFileError& e) {
+        printer.abortDoc();
+        if (unwritableFile) *unwritableFile = e.path();
+        return false;
     } catch (const std::exception&) {
         printer.abortDoc();
         return false;

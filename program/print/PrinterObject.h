@@ -12,13 +12,15 @@
 // breaks stay in step with what was printed.
 //
 // The document begins with the first output and ends with endDoc(). Any
-// failure of the device (no printer chosen, a file that cannot be written)
-// throws PrinterError; the print dialog catches it.
+// failure of the device (no printer chosen, a printer error) throws
+// PrinterError, and an output file that cannot be written (no permission, a
+// full disk) PrintFileError; the print job catches them.
 #pragma once
 
 #include <QSizeF>
 #include <QString>
 #include <stdexcept>
+#include <utility>
 
 #include "drawctx.h"
 
@@ -39,6 +41,18 @@ struct PrinterFont {
 class PrinterError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// The document's output file could not be written: the cause is the file
+// (its path is the user's choice), not the printer.
+class PrintFileError : public PrinterError {
+public:
+    explicit PrintFileError(QString path)
+        : PrinterError("the output file cannot be written"), path_(std::move(path)) {}
+    const QString& path() const { return path_; }
+
+private:
+    QString path_;
 };
 
 class PrinterObject {

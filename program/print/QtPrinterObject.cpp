@@ -90,14 +90,16 @@ QPainter& QtPrinterObject::painter() {
         // ends in ".pdf", so the printer stays on PDF output); a file the
         // user may not write is refused here, before anything is drawn.
         auto output = std::make_unique<ondrel::savefile::SaveFile>();
-        if (!output->open(QFile::encodeName(file).constData(), ".pdf"))
-            throw PrinterError("the document cannot begin");
+        if (!output->open(QFile::encodeName(file).constData(), ".pdf")) throw PrintFileError(file);
         userFile_ = file;
         output_ = std::move(output);
         printer_->setOutputFileName(QFile::decodeName(output_->temporaryPath().c_str()));
     }
     if (!painter_.begin(printer_.get())) {
+        // The PDF engine begins by opening its file: one that does not begin is the file's fault.
+        const QString failedFile = userFile_;
         restoreOutputName();
+        if (!failedFile.isEmpty()) throw PrintFileError(failedFile);
         throw PrinterError("the document cannot begin");
     }
     painter_.setRenderHint(QPainter::Antialiasing, false);
@@ -148,7 +150,10 @@ void QtPrinterObject::drawRectPx(double x1, double y1, double x2, double y2) {
 void QtPrinterObject::newPagePx() {
     painter();
     flushDrawing();
-    if (!printer_->newPage()) throw PrinterError("the printer refused a new page");
+    if (!printer_->newPage()) {
+        if (output_) throw PrintFileError(userFile_);
+        throw PrinterError("the printer refused a new page");
+    }
 }
 
 void QtPrinterObject::endDocPx() {
@@ -161,7 +166,9 @@ void QtPrinterObject::endDocPx() {
         // replaces the user's only when it is whole, and once it is on the disk.
         ended =
             ended && isCompletePdf(QFile::decodeName(output_->temporaryPath().c_str())) && output_->commit();
+        const QString file = userFile_;
         endFileOutput(ended);
+        if (!ended) throw PrintFileError(file);
     }
     if (!ended) throw PrinterError("the printer job failed");
 }

@@ -6,7 +6,8 @@
 // temporary file beside it, which replaces the file only when the document
 // ended, the engine reports no error and the file is a whole PDF, flushed
 // to the disk. An abandoned or failed document (a full disk) and a file the
-// user may not write leave an older file of that name as it was.
+// user may not write leave an older file of that name as it was; a document
+// whose file cannot be written fails with PrintFileError.
 #pragma once
 
 #include <QFont>

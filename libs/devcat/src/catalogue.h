@@ -107,6 +107,12 @@ struct Catalogue {
     std::vector<DeviceModel> models;  // only the completely read ones
 };
 
+// The largest model file read. One model's block, its lists and its four
+// scripts of at most 50 rows come to about 8 KiB; 16 MiB holds two thousand
+// models, more than any catalogue offers. A larger file is no model file and
+// is refused (kLoadOpenFailed) by its size before it is read.
+constexpr size_t kMaxModelFileBytes = 16 * 1024 * 1024;
+
 // Results of a load.
 constexpr int32_t kLoadOk = 0;
 constexpr int32_t kLoadSyntaxError = -1;

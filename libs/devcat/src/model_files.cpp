@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <new>
 
 #include "model_reader.h"
@@ -63,9 +64,11 @@ LoadReport loadCatalogue(Catalogue& catalogue, const std::vector<std::string>& f
             std::string bytes;
             // A file that became something else since the search is refused,
             // not waited for.
-            int32_t r = ondrel::regularfile::readAll(path.c_str(), bytes)
-                            ? readModelText(bytes, catalogue, report.lineNumber)
-                            : kLoadOpenFailed;
+            int32_t r = kLoadOpenFailed;
+            if (ondrel::regularfile::readAll(path.c_str(), bytes, kMaxModelFileBytes))
+                r = readModelText(bytes, catalogue, report.lineNumber);
+            else if (errno == ENOMEM)
+                r = kLoadNoMemory;
             if (r < 0) {
                 report.result = r;
                 report.errorFileName = cutToField(baseName(path), kErrorFileNameWidth);

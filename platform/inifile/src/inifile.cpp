@@ -1,6 +1,5 @@
 #include "inifile.h"
 
-#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -87,12 +86,8 @@ std::string Ini_GetProfileStringFromText(const std::string& text, const std::str
 std::string Ini_GetProfileString(const std::string& path, const std::string& section, const std::string& key,
                                  const std::string& defaultValue, std::size_t bufferSize) {
     // Anything but a readable regular file (a folder, a FIFO, a device) reads
-    // as empty, and without waiting.
+    // as empty, and without waiting; so does a file too large for a profile file.
     std::string text;
-    try {
-        if (!ondrel::regularfile::readAll(path.c_str(), text)) text.clear();
-    } catch (const std::exception&) {
-        text.clear();
-    }
+    if (!ondrel::regularfile::readAll(path.c_str(), text, kMaxProfileFileBytes)) text.clear();
     return Ini_GetProfileStringFromText(text, section, key, defaultValue, bufferSize);
 }

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <utility>
 
 namespace ondrel::regularfile {
@@ -40,30 +42,54 @@ int openForReading(const char* path) {
     return fd;
 }
 
-bool readAll(const char* path, std::string& bytes) {
+namespace detail {
+
+bool readWhole(const char* path, std::size_t limit, void* buffer, Grow grow) {
     const int fd = openForReading(path);
     if (fd < 0) return false;
-    std::string content;
+    const auto fail = [fd](int error) {
+        ::close(fd);
+        errno = error;
+        return false;
+    };
     struct stat st;
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) content.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[65536];
+    const std::size_t stated =
+        ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+    if (stated > limit) return fail(EFBIG);
+    // One byte more than the file should hold, so that the end of the file
+    // shows in the first pass, and a file that grew past the limit is caught
+    // by the byte past it.
+    const std::size_t beyondLimit = limit < SIZE_MAX ? limit + 1 : limit;
+    std::size_t capacity = stated + 1;
+    char* data = grow(buffer, capacity);
+    if (!data) return fail(ENOMEM);
+    std::size_t used = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (used == capacity) {
+            if (capacity >= beyondLimit) return fail(EFBIG);
+            // A file whose size the system does not tell (one of /proc)
+            // or that grew since: more room, never past the limit.
+            capacity = std::min(std::max(capacity * 2, std::size_t{65536}), beyondLimit);
+            data = grow(buffer, capacity);
+            if (!data) return fail(ENOMEM);
+        }
+        const ssize_t n = ::read(fd, data + used, capacity - used);
         if (n > 0) {
-            content.append(buffer, static_cast<std::size_t>(n));
+            used += static_cast<std::size_t>(n);
         } else if (n == 0) {
             break;
         } else if (errno != EINTR) {
-            const int error = errno;
-            ::close(fd);
-            errno = error;
-            return false;
+            return fail(errno);
         }
     }
+    if (used > limit) return fail(EFBIG);
+    // Down to what was read (no new memory).
+    if (!grow(buffer, used) && used > 0) return fail(ENOMEM);
     ::close(fd);
-    bytes = std::move(content);
     return true;
 }
+
+}  // namespace detail
 
 bool isRegular(const char* path) {
     struct stat st;

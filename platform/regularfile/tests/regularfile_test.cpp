@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace rf = ondrel::regularfile;
+
+// A limit no file of these tests reaches.
+constexpr std::size_t kAnySize = std::size_t{1} << 30;
 
 class RegularFile : public ::testing::Test {
 protected:
@@ -86,7 +90,7 @@ TEST_F(RegularFile, OnlyRegularFilesAreReadAndNothingBlocks) {
             EXPECT_EQ(errno, c.error);
         }
         std::string bytes = "untouched";
-        EXPECT_EQ(rf::readAll(c.path.c_str(), bytes), c.regular);
+        EXPECT_EQ(rf::readAll(c.path.c_str(), bytes, kAnySize), c.regular);
         EXPECT_EQ(bytes, c.regular ? c.content : std::string("untouched"));
     }
     EXPECT_EQ(rf::openForReading(nullptr), -1);
@@ -97,8 +101,66 @@ TEST_F(RegularFile, LargeFileIsReadWhole) {
     for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7);
     write("big", big);
     std::string bytes;
-    ASSERT_TRUE(rf::readAll(path("big").c_str(), bytes));
+    ASSERT_TRUE(rf::readAll(path("big").c_str(), bytes, kAnySize));
     EXPECT_EQ(bytes, big);
+}
+
+// A file larger than the reader's limit is refused by its size, before
+// anything is read or any memory taken for it, however large it is; one of
+// the limit's size is read whole. A file whose size the system does not
+// tell (one of /proc) is caught at the limit as it is read.
+TEST_F(RegularFile, AFileLargerThanTheLimitIsRefused) {
+    struct Case {
+        const char* name;
+        std::string path;
+        off_t size;  // the file is made this large (a hole: no disk is used); -1: as it is
+        std::size_t limit;
+        int error;  // 0: read whole
+    };
+    const Case cases[] = {
+        {"empty, limit 0", path("sized"), 0, 0, 0},
+        {"at the limit", path("sized"), 4096, 4096, 0},
+        {"one byte over the limit", path("sized"), 4097, 4096, EFBIG},
+        {"1.5 GB over a 4 MiB limit", path("sized"), off_t{3} << 29, std::size_t{4} << 20, EFBIG},
+        {"a file of /proc within the limit", "/proc/self/status", -1, kAnySize, 0},
+        {"a file of /proc over the limit", "/proc/self/status", -1, 10, EFBIG},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.size >= 0) {
+            write("sized", "");
+            ASSERT_EQ(::truncate(c.path.c_str(), c.size), 0);
+        }
+        std::string bytes = "untouched";
+        errno = 0;
+        const bool read = rf::readAll(c.path.c_str(), bytes, c.limit);
+        EXPECT_EQ(read, c.error == 0);
+        if (c.error != 0) {
+            EXPECT_EQ(errno, c.error);
+            EXPECT_EQ(bytes, "untouched");
+        } else if (c.size >= 0) {
+            EXPECT_EQ(bytes, std::string(static_cast<std::size_t>(c.size), '\0'));
+        } else {
+            EXPECT_NE(bytes.find("Name:"), std::string::npos);
+        }
+    }
+}
+
+// Memory that cannot be had ends the read, not the program.
+TEST_F(RegularFile, NoMemoryForTheContentIsAReadError) {
+    // A buffer that never gets memory, as when the system has none left.
+    struct NoMemory {
+        std::string bytes = "untouched";
+        std::size_t size() const { return bytes.size(); }
+        char* data() { return bytes.data(); }
+        void resize(std::size_t) { throw std::bad_alloc(); }
+    };
+    write("some", "some bytes");
+    NoMemory buffer;
+    errno = 0;
+    EXPECT_FALSE(rf::readAll(path("some").c_str(), buffer, kAnySize));
+    EXPECT_EQ(errno, ENOMEM);
+    EXPECT_EQ(buffer.bytes, "untouched");
 }
 
 }  // namespace

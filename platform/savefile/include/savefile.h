@@ -12,8 +12,17 @@
 // written: no write permission for this process, or no write bit at all (a
 // file the user made read-only, refused even for root), or no regular file
 // (a folder, a FIFO, a device). A link is followed: the file it names is
-// replaced and the link stays. A replaced file keeps its permissions; a new
-// one gets the usual ones (read and write, narrowed by the umask).
+// replaced and the link stays; a link to a file not made yet makes that
+// file. A loop of links, which names no file, is refused (ELOOP) and the
+// links stay.
+//
+// A replaced file keeps its permissions, its owner and its group: the
+// temporary file is made readable by this process alone and gets them before
+// any data are written, so that no one else ever reads a private file's new
+// content. Where they cannot be given (another user's file saved by anyone
+// but root, a group the user is no member of) the save is refused (EPERM)
+// rather than hand the file to this process. A new file gets the usual
+// permissions (read and write, narrowed by the umask).
 //
 // Plain C++ and POSIX; no Qt. Nothing here throws.
 #ifndef ONDREL_PLATFORM_SAVEFILE_H
@@ -38,7 +47,8 @@ public:
     // with `suffix`, for a writer that goes by the name's ending). False,
     // with error() set, when either fails: EACCES for a file that may not
     // be written, EISDIR for a folder, EINVAL for any other kind of file,
-    // or what the system said.
+    // ELOOP for a loop of links, EPERM for a file whose owner or group the
+    // replacement cannot keep, or what the system said.
     bool open(const char* target, const char* suffix = "");
     // Writes all of `size` bytes; false, and the commit fails, when the
     // disk takes less.

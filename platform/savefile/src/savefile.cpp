@@ -25,35 +25,68 @@ std::string folderOf(const std::string& path) {
 }
 
 // The file a path names, links followed to their end (also a link to a file
-// not made yet), so that a save through a link replaces the linked file and
-// keeps the link. A loop leaves the last path, which then fails to open.
-std::string resolveLinks(std::string path) {
-    for (int hop = 0; hop < kMaxLinks; ++hop) {
+// not made yet, which the save then makes), so that a save through a link
+// replaces the linked file and keeps the link. False, with the errno, for a
+// loop (or a chain longer than the kernel follows) and a link that cannot be
+// read: a rename over the last link would replace it by a file.
+bool resolveLinks(std::string& path, int& error) {
+    for (int hop = 0; hop <= kMaxLinks; ++hop) {
         struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        if (hop == kMaxLinks) break;
         char text[4096];
         const ssize_t n = ::readlink(path.c_str(), text, sizeof text - 1);
-        if (n <= 0) break;
+        if (n <= 0) {
+            error = n < 0 ? errno : EINVAL;
+            return false;
+        }
         const std::string link(text, static_cast<std::size_t>(n));
         path = link[0] == '/' ? link : folderOf(path) + link;
     }
-    return path;
+    error = ELOOP;
+    return false;
 }
 
 // Why the file at `target` (links resolved) may not be replaced; 0 when it
-// may. `mode` gets the permissions of a file that is there, which its
-// replacement keeps.
-int refusalOfResolved(const std::string& target, mode_t& mode) {
-    struct stat st {};
-    if (::stat(target.c_str(), &st) != 0) return 0;  // nothing there yet (or the open will say why)
-    mode = st.st_mode & 07777;
-    if (S_ISDIR(st.st_mode)) return EISDIR;
-    if (!S_ISREG(st.st_mode)) return EINVAL;
+// may. `old` gets what the system says of a file that is there (its
+// permissions, owner and group, which its replacement keeps); `exists`
+// whether there is one.
+int refusalOfResolved(const std::string& target, struct stat& old, bool& exists) {
+    exists = false;
+    if (::stat(target.c_str(), &old) != 0) {
+        // Nothing there yet; or a path the system cannot follow (a loop
+        // further up), which no file can be made at either.
+        return errno == ENOENT ? 0 : errno;
+    }
+    exists = true;
+    if (S_ISDIR(old.st_mode)) return EISDIR;
+    if (!S_ISREG(old.st_mode)) return EINVAL;
     // No write bit at all is the read-only mark a user gives a file; root
     // would be let through by the permission check alone.
-    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return EACCES;
+    if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return EACCES;
     if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return errno == EROFS ? EROFS : EACCES;
     return 0;
+}
+
+// Gives the temporary file the replaced file's owner, group and permissions,
+// before any data are in it. Root may give any owner; a user only keeps
+// being the owner and gives a group of their own, which is all a file of
+// theirs needs. 0, or EPERM when the file would change hands (another
+// user's file, or a group the user is no member of): the old file then
+// stays with its owner rather than pass to this process.
+int takeOverOwnership(int fd, const struct stat& old) {
+    struct stat now {};
+    if (::fstat(fd, &now) != 0) return errno;
+    if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
+        // Only what differs is asked for, so that a user is never refused
+        // for naming the owner they already are.
+        (void)::fchown(fd, now.st_uid == old.st_uid ? static_cast<uid_t>(-1) : old.st_uid,
+                       now.st_gid == old.st_gid ? static_cast<gid_t>(-1) : old.st_gid);
+        if (::fstat(fd, &now) != 0) return errno;
+        if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) return EPERM;
+    }
+    // After the owner: a change of owner clears the set-user and set-group bits.
+    return ::fchmod(fd, old.st_mode & 07777) == 0 ? 0 : errno;
 }
 
 // The rename reaches the disk with the folder's entry. A file system that
@@ -90,12 +123,15 @@ bool SaveFile::open(const char* target, const char* suffix) {
     discard();
     error_ = 0;
     if (!target || !*target) return fail(EINVAL);
-    target_ = resolveLinks(target);
+    target_ = target;
+    int linkError = 0;
+    if (!resolveLinks(target_, linkError)) return fail(linkError);
     const std::string folder = folderOf(target_);
     const std::string name = target_.substr(folder.size());
     if (name.empty()) return fail(EISDIR);
-    mode_t oldMode = 0;  // stays 0 for a new file: one that may be replaced has a write bit
-    if (const int refused = refusalOfResolved(target_, oldMode)) return fail(refused);
+    struct stat old {};
+    bool replacing = false;
+    if (const int refused = refusalOfResolved(target_, old, replacing)) return fail(refused);
 
     static std::atomic<unsigned> counter{0};
     struct timespec now {};
@@ -105,12 +141,20 @@ bool SaveFile::open(const char* target, const char* suffix) {
         std::snprintf(unique, sizeof unique, ".%ld.%u.%ld", static_cast<long>(::getpid()), counter++,
                       static_cast<long>(now.tv_nsec) + attempt);
         std::string temp = folder + "." + name.substr(0, kNameKept) + unique + (suffix ? suffix : "");
-        // Read and write for everyone the umask allows, as any new file.
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // A replacement is made closed to everyone else and opened up only
+        // to the old file's owner, group and permissions: whoever could open
+        // it before would read the new content of a private file through
+        // that descriptor. A new file gets what the umask allows, as any.
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
         if (fd >= 0) {
             fd_ = fd;
             temp_ = std::move(temp);
-            if (oldMode != 0) (void)::fchmod(fd_, oldMode);
+            if (replacing) {
+                if (const int lost = takeOverOwnership(fd_, old)) {
+                    discard();
+                    return fail(lost);
+                }
+            }
             return true;
         }
         if (errno != EEXIST) return fail(errno);

@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -127,6 +129,17 @@ TEST_F(SaveFileTest, ATargetThatMayNotBeReplacedStaysAsItWas) {
     fs::create_symlink("readonly.txt", dir_ / "link.txt");
     fs::create_directory(dir_ / "folder.txt");
     ASSERT_EQ(::mkfifo(path("fifo.txt").c_str(), 0600), 0);
+    // Links that name no file: a loop of two, one to itself, one through a
+    // folder that is a loop, and a chain longer than the system follows.
+    fs::create_symlink("loop-b.txt", dir_ / "loop-a.txt");
+    fs::create_symlink("loop-a.txt", dir_ / "loop-b.txt");
+    fs::create_symlink("self.txt", dir_ / "self.txt");
+    fs::create_symlink("loopdir", dir_ / "loopdir");
+    fs::create_symlink("loopdir/a.txt", dir_ / "through.txt");
+    for (int i = 0; i < 41; ++i)
+        fs::create_symlink("chain" + std::to_string(i + 1) + ".txt",
+                           dir_ / ("chain" + std::to_string(i) + ".txt"));
+    put("chain41.txt", "at the end of a long chain");
     const Case cases[] = {
         // No write bit at all: refused for root as for everyone.
         {"a read-only file", path("readonly.txt"), EACCES, "readonly.txt"},
@@ -136,6 +149,10 @@ TEST_F(SaveFileTest, ATargetThatMayNotBeReplacedStaysAsItWas) {
         {"a FIFO", path("fifo.txt"), EINVAL, ""},
         {"a folder that does not exist", path("missing/a.txt"), ENOENT, ""},
         {"no name", "", EINVAL, ""},
+        {"a loop of two links", path("loop-a.txt"), ELOOP, ""},
+        {"a link to itself", path("self.txt"), ELOOP, ""},
+        {"a link through a looping folder", path("through.txt"), ELOOP, ""},
+        {"a chain of 41 links", path("chain0.txt"), ELOOP, "chain41.txt"},
     };
     const std::set<std::string> before = entries();
     for (const Case& c : cases) {
@@ -151,6 +168,98 @@ TEST_F(SaveFileTest, ATargetThatMayNotBeReplacedStaysAsItWas) {
     }
     EXPECT_TRUE(fs::is_fifo(dir_ / "fifo.txt"));
     EXPECT_TRUE(fs::is_directory(dir_ / "folder.txt"));
+    for (const char* link : {"loop-a.txt", "loop-b.txt", "self.txt", "through.txt", "chain0.txt"}) {
+        EXPECT_TRUE(fs::is_symlink(dir_ / link)) << link << ": the link stays";
+    }
+    EXPECT_EQ(fs::read_symlink(dir_ / "loop-a.txt"), "loop-b.txt");
+}
+
+// What a replaced file is: its permissions, its owner and its group stay,
+// and the temporary file has them before any data are in it, so a private
+// file's new content is never open to others. Root gives any owner and
+// group; a user keeps their own files and gives a group they belong to.
+TEST_F(SaveFileTest, AReplacedFileKeepsItsOwnerGroupAndPermissions) {
+    struct Case {
+        const char* name;
+        mode_t mode;
+        uid_t owner;
+        gid_t group;
+    };
+    const bool root = ::geteuid() == 0;
+    std::vector<Case> cases = {
+        {"a private file", 0600, ::geteuid(), ::getegid()},
+        {"a file its group may read", 0640, ::geteuid(), ::getegid()},
+        {"a file others may write", 0666, ::geteuid(), ::getegid()},
+    };
+    if (root) {
+        // Another user's files, as an editor run with sudo meets them.
+        cases.push_back({"another user's private file", 0600, 12345, 23456});
+        cases.push_back({"another user's file with the group's write bit", 02664, 12345, 23456});
+    } else {
+        // A group the user belongs to other than their own.
+        std::vector<gid_t> groups(static_cast<size_t>(std::max(::getgroups(0, nullptr), 0)));
+        groups.resize(
+            static_cast<size_t>(std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+        for (gid_t g : groups)
+            if (g != ::getegid()) {
+                cases.push_back({"a file of another group of the user", 0640, ::geteuid(), g});
+                break;
+            }
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        put("owned.txt", "the old content");
+        ASSERT_EQ(::chown(path("owned.txt").c_str(), c.owner, c.group), 0);
+        ASSERT_EQ(::chmod(path("owned.txt").c_str(), c.mode), 0);
+        sf::SaveFile file;
+        ASSERT_TRUE(file.open(path("owned.txt").c_str())) << std::strerror(file.error());
+        struct stat temp {};
+        ASSERT_EQ(::stat(file.temporaryPath().c_str(), &temp), 0);
+        EXPECT_EQ(temp.st_size, 0);
+        EXPECT_EQ(temp.st_mode & 07777, c.mode) << "before the data";
+        EXPECT_EQ(temp.st_uid, c.owner) << "before the data";
+        EXPECT_EQ(temp.st_gid, c.group) << "before the data";
+        ASSERT_TRUE(file.write("new", 3));
+        ASSERT_TRUE(file.commit());
+        struct stat saved {};
+        ASSERT_EQ(::stat(path("owned.txt").c_str(), &saved), 0);
+        EXPECT_EQ(bytes("owned.txt"), "new");
+        EXPECT_EQ(saved.st_mode & 07777, c.mode);
+        EXPECT_EQ(saved.st_uid, c.owner);
+        EXPECT_EQ(saved.st_gid, c.group);
+        EXPECT_EQ(entries(), std::set<std::string>{"owned.txt"});
+    }
+}
+
+// A user who may write another user's file (its group or everyone has the
+// write bit) cannot give the replacement that owner: the save is refused
+// rather than hand the file over, and the file stays its owner's, byte for
+// byte. Only root can make such a file for the test's child.
+TEST_F(SaveFileTest, AFileThatWouldChangeHandsIsRefused) {
+    if (::geteuid() != 0) {
+        // As a user the child is the user, whose own files never change hands.
+        put("mine.txt", "the user's own");
+        ASSERT_TRUE(sf::writeWhole(path("mine.txt").c_str(), "new", 3));
+        EXPECT_EQ(bytes("mine.txt"), "new");
+        return;
+    }
+    fs::create_directory(dir_ / "shared");
+    put("shared/theirs.txt", "root's file, open to everyone", fs::perms(0666));
+    fs::permissions(dir_ / "shared", fs::perms(0777));
+    fs::permissions(dir_, fs::perms(0755));
+    const std::optional<std::string> answer = unprivileged::runUnprivileged([&] {
+        int error = 0;
+        const bool saved = sf::writeWhole(path("shared/theirs.txt").c_str(), "new", 3, &error);
+        return std::string(saved ? "saved " : "refused ") + std::to_string(error);
+    });
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer, "refused " + std::to_string(EPERM));
+    EXPECT_EQ(bytes("shared/theirs.txt"), "root's file, open to everyone");
+    struct stat st {};
+    ASSERT_EQ(::stat(path("shared/theirs.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "shared"), fs::directory_iterator()), 1)
+        << "no temporary file is left";
 }
 
 // Without root: a file the user may not write (write permission for its

@@ -1,8 +1,9 @@
 // Every file the program writes, saved as the user saves it in the running
-// program, where the save cannot succeed: on a full disk and over a file the
-// user made read-only. Each writer leaves the old file byte for byte, leaves
-// no temporary file, keeps the current file names and says so in exactly
-// one box.
+// program, where the save cannot succeed: on a full disk, over a file the
+// user made read-only and onto a loop of links. Each writer leaves the old
+// file byte for byte, leaves no temporary file, keeps the current file names
+// and says so in exactly one box; once it can, it saves and the file keeps
+// its owner, group and permissions.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -13,8 +14,10 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "FullDisk.h"
 #include "TestFiles.h"
@@ -142,18 +145,19 @@ protected:
              [](FailedSaves& t, const QString& path) { t.saveThroughTheDialog(kFileCtrlPointText, path); }},
             {"control points .tsv", "points.tsv", pathWriteError,
              [](FailedSaves& t, const QString& path) { t.saveThroughTheDialog(kFileCtrlPointText, path); }},
-            {"printout to a PDF file", "printout.pdf",
-             [](const QString&, const QString&) {
-                 return QStringLiteral("There is no effective printer.\r");
-             },
+            // The file's fault, not the printer's.
+            {"printout to a PDF file", "printout.pdf", pathWriteError,
              [](FailedSaves& t, const QString& path) { t.printToPdf(path); }},
         };
     }
 
-    enum class Obstacle { FullDisk, ReadOnlyFile };
+    enum class Obstacle { FullDisk, ReadOnlyFile, LinkLoop };
 
     // Runs every writer against an old file where the obstacle stops the
-    // save; `error` is the reason the system gives.
+    // save; `error` is the reason the system gives. A loop of links stands
+    // in the file's place while the save is tried, and must stay. Once the
+    // obstacle is gone the save replaces the file, which keeps its owner,
+    // group and permissions.
     void everyWriterKeepsTheOldFile(Obstacle obstacle, int error) {
         for (const Writer& w : writers()) {
             SCOPED_TRACE(w.name);
@@ -181,11 +185,24 @@ protected:
             if (obstacle == Obstacle::ReadOnlyFile) {
                 ASSERT_EQ(::chmod(native.constData(), 0444), 0);
             }
+            const QString aside = path + ".aside";
+            const QString loopEnd = path + ".loop";
+            if (obstacle == Obstacle::LinkLoop) {
+                ASSERT_TRUE(QFile::rename(path, aside));
+                ASSERT_TRUE(QFile::link(QFileInfo(loopEnd).fileName(), path));
+                ASSERT_TRUE(QFile::link(QFileInfo(path).fileName(), loopEnd));
+            }
             {
                 std::unique_ptr<fulldisk::FullFolder> full;
                 if (obstacle == Obstacle::FullDisk)
                     full = std::make_unique<fulldisk::FullFolder>(folder.toStdString());
                 w.save(*this, path);
+            }
+            if (obstacle == Obstacle::LinkLoop) {
+                EXPECT_EQ(QFileInfo(path).symLinkTarget(), loopEnd) << "the links stay";
+                EXPECT_EQ(QFileInfo(loopEnd).symLinkTarget(), path) << "the links stay";
+                ASSERT_TRUE(QFile::remove(path) && QFile::remove(loopEnd));
+                ASSERT_TRUE(QFile::rename(aside, path));
             }
             ASSERT_EQ(::chmod(native.constData(), st.st_mode & 07777), 0);
             EXPECT_EQ(fileBytes(path), old) << "the old file byte for byte";
@@ -197,12 +214,38 @@ protected:
                       QStringList{w.message(QDir::toNativeSeparators(path), systemReason(error))})
                 << "exactly one message";
 
-            // Without the obstacle the same save replaces the file, silently.
+            // Without the obstacle the same save replaces the file, silently,
+            // and the file stays its owner's: as root another user's (as a
+            // program run with sudo saves it), as a user with their group.
+            const Ownership kept = ownershipToKeep();
+            ASSERT_EQ(::chown(native.constData(), kept.owner, kept.group), 0);
+            ASSERT_EQ(::chmod(native.constData(), 0640), 0);
             const qsizetype shown = boxes_.shownTexts().size();
             w.save(*this, path);
             EXPECT_NE(fileBytes(path), old) << "saved once the obstacle is gone";
             EXPECT_EQ(boxes_.shownTexts().size(), shown);
+            struct stat saved {};
+            ASSERT_EQ(::stat(native.constData(), &saved), 0);
+            EXPECT_EQ(saved.st_uid, kept.owner);
+            EXPECT_EQ(saved.st_gid, kept.group);
+            EXPECT_EQ(saved.st_mode & 07777, 0640u);
         }
+    }
+
+    struct Ownership {
+        uid_t owner;
+        gid_t group;
+    };
+    // Root: another user and group; a user: their own, with another group
+    // of theirs when they have one.
+    static Ownership ownershipToKeep() {
+        if (::geteuid() == 0) return {12345, 23456};
+        const int count = ::getgroups(0, nullptr);
+        std::vector<gid_t> groups(static_cast<size_t>(std::max(count, 0)));
+        if (count > 0 && ::getgroups(count, groups.data()) == count)
+            for (gid_t g : groups)
+                if (g != ::getegid()) return {::geteuid(), g};
+        return {::geteuid(), ::getegid()};
     }
 
     ScriptedFileDialogService dialogs_;
@@ -218,6 +261,11 @@ TEST_F(FailedSaves, AFullDiskLeavesEveryOldFileAsItWas) {
 // for root as for every user.
 TEST_F(FailedSaves, AReadOnlyFileIsRefusedByEveryWriter) {
     everyWriterKeepsTheOldFile(Obstacle::ReadOnlyFile, EACCES);
+}
+
+// A loop of links names no file: a rename over it would replace the link.
+TEST_F(FailedSaves, ALoopOfLinksIsRefusedByEveryWriter) {
+    everyWriterKeepsTheOldFile(Obstacle::LinkLoop, ELOOP);
 }
 
 }  // namespace

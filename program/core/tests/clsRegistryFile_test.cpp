@@ -11,8 +11,14 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "Unprivileged.h"
 #include "core/ScriptedMessageService.h"
 #include "core/clsRegistry.h"
 #include "settings_test_support.h"
@@ -225,6 +231,73 @@ TEST_F(ConfigFolderTest, UnwritableStoreKeepsTheRunGoingFromMemory) {
         << boxes.shownTexts()[0].toStdString();
     EXPECT_EQ(boxes.shownTitles(), QStringList{"Error Message"});
     EXPECT_FALSE(QFileInfo(iniPath()).isFile()) << "the FIFO was not replaced";
+}
+
+// A settings folder where no lock file can be made (no write permission
+// for the user, or a folder in the lock file's place) keeps the saved
+// settings in sight: they are read, a change lives on in memory, and only
+// its save is refused, with the settings message; the file stays as it was.
+TEST(SettingsWithoutLock, AreReadAndOnlyTheSaveIsRefused) {
+    // A folder of its own that the child without root can reach.
+    std::string name = (std::filesystem::temp_directory_path() / "settings-nolock-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(name.data()), nullptr);
+    const QString folder = QFile::decodeName(name.c_str());
+    const QString ini = folder + "/Ondrel.ini";
+    const QByteArray saved =
+        "[Sysinfo]\nsys_no=4\nGpib_Address=7\n[System]\nGpibBoard=1\nSerialNum=SN42\n"
+        "[FormProperty]\nSystemDialog=\"1500,2500,0,0\"\n";
+    // What the store reads, a change made, and the boxes shown.
+    const auto readAndChange = [&] {
+        ScriptedMessageService boxes;
+        ScopedMessageService use(&boxes);
+        std::string out;
+        {
+            clsRegistry reg(folder);
+            reg.setScreenSizeTwips(100000, 100000);
+            out += "sys_no " + reg.Setting("Sysinfo", "sys_no").toStdString();
+            out += ", address " + reg.Setting("Sysinfo", "Gpib_Address").toStdString();
+            out += ", board " + std::to_string(reg.GpibBoard());
+            out += ", serial " + reg.SerialNum().toStdString();
+            out += ", top " + std::to_string(reg.FormTop("SystemDialog"));
+            reg.Setting("Sysinfo", "sys_no", "5");
+            out += ", changed to " + reg.Setting("Sysinfo", "sys_no").toStdString();
+            reg.release();
+        }
+        for (const QString& text : boxes.shownTexts()) {
+            out += "\nbox: " + text.section(u'\r', 0, 1).toStdString();
+        }
+        return out;
+    };
+    const std::string expected =
+        "sys_no 4, address 7, board 1, serial SN42, top 1500, changed to 5\nbox: The settings could not be "
+        "saved.\r" +
+        ini.toStdString();
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        bool withoutRoot;  // runs in a child that gives up root
+        std::function<void()> undo;
+    };
+    const Case cases[] = {
+        {"a folder the user may not write", [&] { ASSERT_EQ(::chmod(name.c_str(), 0555), 0); }, true,
+         [&] { ASSERT_EQ(::chmod(name.c_str(), 0700), 0); }},
+        {"a folder in the lock file's place", [&] { ASSERT_TRUE(QDir().mkdir(folder + "/Ondrel.lock")); },
+         false, [&] { ASSERT_TRUE(QDir().rmdir(folder + "/Ondrel.lock")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(ini, saved);
+        ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), 0644), 0);
+        ASSERT_EQ(::chmod(name.c_str(), 0755), 0);
+        c.arrange();
+        const std::optional<std::string> answer =
+            c.withoutRoot ? unprivileged::runUnprivileged(readAndChange) : std::optional(readAndChange());
+        c.undo();
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(*answer, expected);
+        EXPECT_EQ(readBytes(ini), saved) << "the file as it was";
+    }
+    std::filesystem::remove_all(name);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The settings object within one process: defaults, round trips, values
 // written by hand, window positions, the bus lock between two objects.
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
@@ -392,10 +393,14 @@ TEST_F(SettingsTest, UnusableConfigFolderGivesDefaultsAndNoCrash) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     clsRegistry reg(blocker + "/Ondrel");
-    reg.GpibBoard(1);
-    reg.Setting("Sysinfo", "sys_no", "4");
     EXPECT_EQ(reg.GpibBoard(), 3);
     EXPECT_EQ(reg.Setting("Sysinfo", "sys_no"), "False");
+    // Nothing can be stored: the changes live on in memory for the run.
+    reg.GpibBoard(1);
+    reg.Setting("Sysinfo", "sys_no", "4");
+    EXPECT_EQ(reg.GpibBoard(), 1);
+    EXPECT_EQ(reg.Setting("Sysinfo", "sys_no"), "4");
+    EXPECT_FALSE(QFileInfo::exists(blocker + "/Ondrel"));
     EXPECT_FALSE(reg.TakeGpibBus(1));
     EXPECT_FALSE(reg.GpibBusy());
     EXPECT_EQ(reg.WinCount(), 0);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <optional>
 #include <string>
 
 #include "DecimalCommaLocale.h"
@@ -122,8 +123,6 @@ TEST_F(SplineTextTest, Loads) {
          {{0, 0}, {250, 100}, {1000, 0}}},
         {"LoneNumberEndsThePoints", "a.csv", "0,0\r\n250,100\r\n400\r\n", {{0, 0}, {250, 100}, {1000, 0}}},
         {"WordEndsThePoints", "a.csv", "0,0\r\nX,Y\r\n250,100\r\n", {{0, 0}, {1000, 0}}},
-        {"HeadingLineGivesNoPoints", "a.csv", "X,Y\r\n0,0\r\n", {}},
-        {"EmptyFile", "a.csv", "", {}},
         {"ValuesOutOfRangeClamped",
          "a.csv",
          "0,0\r\n500,40000\r\n600,-40000\r\n-5,3\r\n",
@@ -197,18 +196,60 @@ TEST_F(SplineTextTest, AnyLocaleReadsAndWritesAlike) {
     expectPoints({{0, 0}, {250.5, 0.25}, {1000, 0}});
 }
 
-TEST_F(SplineTextTest, UnreadableFileKeepsTheTable) {
+// A file that is refused changes nothing: the table stays as it was and
+// one box names the file. Refused are what cannot be read (a folder or a
+// FIFO under the name without hanging the read), a file larger than any
+// point file (by its size: a hole, no disk used), and one whose first line
+// gives no number pair, which would only empty the table.
+TEST_F(SplineTextTest, ARefusedFileKeepsTheTable) {
     ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.csv"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo.csv")).constData(), 0600), 0);
-    // A folder or a FIFO under the name is refused without hanging the read.
-    for (const char* name : {"absent.csv", "folder.csv", "fifo.csv"}) {
-        SCOPED_TRACE(name);
+    struct Case {
+        const char* name;
+        const char* file;
+        std::optional<QByteArray> bytes;  // written when given
+        qint64 size;                      // the file made this large, a hole after the bytes; -1: as written
+    };
+    const Case cases[] = {
+        {"no such file", "absent.csv", {}, -1},
+        {"a folder", "folder.csv", {}, -1},
+        {"a FIFO", "fifo.csv", {}, -1},
+        {"larger than any point file", "huge.csv", "0,0\r\n500,7\r\n", qint64(kMaxSplineTextBytes) + 1},
+        {"1.5 GB", "huger.prn", "0 0\r\n", qint64{3} << 29},
+        {"words, no number", "words.csv", "abc,def\r\n", -1},
+        {"a heading line", "heading.csv", "X,Y\r\n0,0\r\n250,100\r\n", -1},
+        {"an empty file", "empty.csv", "", -1},
+        {"a lone number", "lone.prn", "5\r\n", -1},
+        {"an empty first line", "blank.tsv", "\r\n0\t0\r\n", -1},
+        {"bytes of another kind", "image.csv", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(c.file);
+        if (c.bytes) {
+            writeBytes(file, *c.bytes);
+            if (c.size >= 0) {
+                ASSERT_TRUE(QFile::resize(file, c.size));
+            }
+        }
         boxes_.clear();
         setPoints(kThree);
-        EXPECT_EQ(Load_SplineText(path(name)), 71);
+        EXPECT_EQ(Load_SplineText(file), 71);
         EXPECT_EQ(currentPoints(), kThree);
-        EXPECT_EQ(boxes_.shownTexts(), QStringList{QStringLiteral("File Read error.\r")});
+        EXPECT_EQ(boxes_.shownTexts(), QStringList{"[" + file + "] File Read error.\r"});
     }
+}
+
+// A point file as large as any is read: its points, then a hole of zero
+// bytes up to the size limit, which ends the points as any other text does.
+TEST_F(SplineTextTest, AFileOfTheLargestSizeLoads) {
+    const QString file = path("largest.csv");
+    writeBytes(file, "0,0\r\n250,100\r\n");
+    ASSERT_TRUE(QFile::resize(file, qint64(kMaxSplineTextBytes)));
+    setPoints(kThree);
+    EXPECT_EQ(Load_SplineText(file), 0);
+    expectPoints({{0, 0}, {250, 100}, {1000, 0}});
+    EXPECT_TRUE(boxes_.shown().empty());
 }
 
 // n lines X = 0, 1, 2, ... with the last at `last` (no special last when < 0).

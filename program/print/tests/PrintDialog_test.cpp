@@ -289,32 +289,53 @@ TEST_F(PrintDialogTest, OkPrintsThePrintoutOfTheActiveWindow) {
     }
 }
 
+// A printer's failure is message 40; an output file that cannot be written
+// is the file's fault: the write-error message with its path.
 TEST_F(PrintDialogTest, EachFailureShowsOneBoxAndGivesTheOpenerBack) {
     struct Case {
         const char* name;
         std::function<void(RecordingPrinter&)> arrange;
+        QString message;
     };
+    const QString noPrinter = QStringLiteral("There is no effective printer.\r");
     const Case cases[] = {
-        {"neither a printer nor a file", [](RecordingPrinter& p) { p.setDestination(false); }},
+        {"neither a printer nor a file", [](RecordingPrinter& p) { p.setDestination(false); }, noPrinter},
         {"the document cannot begin",
          [](RecordingPrinter& p) {
              p.onOp = [](const PrintedOp& op) {
                  if (op.kind == PrintedOp::Text) throw PrinterError("cannot begin");
              };
-         }},
+         },
+         noPrinter},
         {"the printer fails during the printout",
          [](RecordingPrinter& p) {
              p.onOp = [](const PrintedOp& op) {
                  if (op.kind == PrintedOp::Text && op.text.startsWith("printout"))
                      throw PrinterError("paper jam");
              };
-         }},
+         },
+         noPrinter},
         {"the job fails at its end",
          [](RecordingPrinter& p) {
              p.onOp = [](const PrintedOp& op) {
                  if (op.kind == PrintedOp::EndDoc) throw PrinterError("spooler");
              };
-         }},
+         },
+         noPrinter},
+        {"the output file cannot be begun",
+         [](RecordingPrinter& p) {
+             p.onOp = [](const PrintedOp& op) {
+                 if (op.kind == PrintedOp::Text) throw PrintFileError("/home/user/out.pdf");
+             };
+         },
+         QStringLiteral("[/home/user/out.pdf] File Write error.\r")},
+        {"the output file cannot be finished",
+         [](RecordingPrinter& p) {
+             p.onOp = [](const PrintedOp& op) {
+                 if (op.kind == PrintedOp::EndDoc) throw PrintFileError("/full disk/out.pdf");
+             };
+         },
+         QStringLiteral("[/full disk/out.pdf] File Write error.\r")},
     };
     create.widget.show();
     ActiveWindowId = kWindowCreate;
@@ -329,7 +350,7 @@ TEST_F(PrintDialogTest, EachFailureShowsOneBoxAndGivesTheOpenerBack) {
             QTest::mouseClick(control<QPushButton>(d, "Btn_OK"), Qt::LeftButton);
             EXPECT_FALSE(d.isVisible()) << c.name << ": the dialog closes as after every OK";
         }
-        EXPECT_EQ(boxes.shownTexts(), QStringList{"There is no effective printer.\r"}) << c.name;
+        EXPECT_EQ(boxes.shownTexts(), QStringList{c.message}) << c.name;
         EXPECT_EQ(boxes.shownTitles(), QStringList{"Error Message"}) << c.name;
         EXPECT_TRUE(create.widget.isEnabled()) << c.name;
         const bool began = std::any_of(p.ops.begin(), p.ops.end(),
@@ -527,9 +548,11 @@ TEST_F(PrintDialogTest, TheRealPrinterWithoutDestinationOrWithAnUnwritableFileFa
     struct Case {
         const char* name;
         QString file;
+        QString message;
     };
-    const Case cases[] = {{"no CUPS printer and no file", QString()},
-                          {"a file in a missing folder", "/nonexistent-folder/x.pdf"}};
+    const Case cases[] = {{"no CUPS printer and no file", QString(), "There is no effective printer.\r"},
+                          {"a file in a missing folder", "/nonexistent-folder/x.pdf",
+                           "[/nonexistent-folder/x.pdf] File Write error.\r"}};
     for (const Case& c : cases) {
         boxes.clear();
         printed.clear();
@@ -541,7 +564,7 @@ TEST_F(PrintDialogTest, TheRealPrinterWithoutDestinationOrWithAnUnwritableFileFa
             QTest::mouseClick(control<QPushButton>(d, "Btn_OK"), Qt::LeftButton);
             EXPECT_FALSE(d.isVisible()) << c.name;
         }
-        EXPECT_EQ(boxes.shownTexts(), QStringList{"There is no effective printer.\r"}) << c.name;
+        EXPECT_EQ(boxes.shownTexts(), QStringList{c.message}) << c.name;
         EXPECT_TRUE(main.widget.isEnabled()) << c.name;
         EXPECT_TRUE(printed.empty()) << c.name;
     }

@@ -140,20 +140,31 @@ TEST_F(QtPrinterTest, AMixedJapaneseLineComesBackWhole) {
         EXPECT_TRUE(text.contains(word)) << word.toStdString() << " in " << text.toStdString();
 }
 
+// Without a destination the printer fails; a file that cannot be written
+// fails as the file, named.
 TEST_F(QtPrinterTest, OutputWithoutADestinationOrToAnUnwritableFileFails) {
     struct Case {
         const char* name;
         QString file;
+        bool fileFails;
     };
     const Case cases[] = {
-        {"no printer and no file", QString()},
-        {"a folder that does not exist", QStringLiteral("/nonexistent-folder/out.pdf")},
+        {"no printer and no file", QString(), false},
+        {"a folder that does not exist", QStringLiteral("/nonexistent-folder/out.pdf"), true},
     };
     for (const Case& c : cases) {
         QtPrinterObject p;
         p.qprinter()->setOutputFileName(c.file);
         EXPECT_THROW(p.printLine("x"), PrinterError) << c.name;
-        EXPECT_THROW((void)p.deviceContext(), PrinterError) << c.name;
+        try {
+            (void)p.deviceContext();
+            ADD_FAILURE() << c.name << ": no failure";
+        } catch (const PrintFileError& e) {
+            EXPECT_TRUE(c.fileFails) << c.name;
+            EXPECT_EQ(e.path(), c.file) << c.name;
+        } catch (const PrinterError&) {
+            EXPECT_FALSE(c.fileFails) << c.name;
+        }
         p.abortDoc();
     }
 }
