@@ -4,8 +4,8 @@
 
 #include "core/CreatePages.h"
 #include "core/DeviceInfo.h"
-#include "core/FileKind.h"
 #include "core/EditorState.h"
+#include "core/FileKind.h"
 #include "core/state.h"
 
 PwfDialogHost pwfHostFromSeams() {

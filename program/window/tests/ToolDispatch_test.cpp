@@ -477,13 +477,14 @@ TEST_F(ToolDispatchTest, PwfUnitSwitchShowsTheMainWindowInTheUserUnit) {
     setDeviceText(DeviceInfo.YUnitName, u"lvl");
     const QString file = work_.filePath(QStringLiteral("timevolt.wdb"));
     ASSERT_TRUE(Save_WaveFile(file));
-    const AxisLook userUnit{"turn", "lvl", "1.000000", "0.000000", "0.000000turn", "1.000000turn",
-                            "1.000000lvl", "-1.00000lvl"};
+    const AxisLook userUnit{"turn",         "lvl",          "1.000000",    "0.000000",
+                            "0.000000turn", "1.000000turn", "1.000000lvl", "-1.00000lvl"};
     const auto axisLook = [this] {
-        return AxisLook{control<QLabel>("Label_Unit_X(2)")->text(), control<QLabel>("Label_Unit_Y(2)")->text(),
-                        control<QLineEdit>("Txt_End_X")->text(),    control<QLineEdit>("Txt_End_Y")->text(),
-                        control<QLabel>("Label_Start(0)")->text(),  control<QLabel>("Label_End(0)")->text(),
-                        control<QLabel>("Label_W_Max")->text(),     control<QLabel>("Label_W_Min")->text()};
+        return AxisLook{
+            control<QLabel>("Label_Unit_X(2)")->text(), control<QLabel>("Label_Unit_Y(2)")->text(),
+            control<QLineEdit>("Txt_End_X")->text(),    control<QLineEdit>("Txt_End_Y")->text(),
+            control<QLabel>("Label_Start(0)")->text(),  control<QLabel>("Label_End(0)")->text(),
+            control<QLabel>("Label_W_Max")->text(),     control<QLabel>("Label_W_Min")->text()};
     };
     for (Way way : {Way::Cancel, Way::Ok}) {
         const std::string what = std::string("PWF left by ") + wayName(way);
@@ -509,7 +510,8 @@ TEST_F(ToolDispatchTest, PwfUnitSwitchShowsTheMainWindowInTheUserUnit) {
         EXPECT_EQ(picture.markBPixel(), picture.width() - 1) << what;
         EXPECT_FALSE(picture.markerLines().empty()) << what << ": the markers are drawn";
         for (const char* list : {"Comb_Unit(0)", "Comb_Unit(1)"})
-            EXPECT_EQ(systemDialog()->findChild<QComboBox*>(QString::fromLatin1(list))->currentIndex(), kUnitUser)
+            EXPECT_EQ(systemDialog()->findChild<QComboBox*>(QString::fromLatin1(list))->currentIndex(),
+                      kUnitUser)
                 << what << ": the setup dialog's " << list;
     }
 }
