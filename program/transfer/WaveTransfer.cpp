@@ -10,6 +10,7 @@
 #include "TransferSelection.h"
 #include "TransferState.h"
 #include "WaveBlock.h"
+#include "core/Captions.h"
 #include "core/MessageService.h"
 #include "core/Messages.h"
 #include "core/clsRegistry.h"
@@ -299,7 +300,7 @@ void Loop_Test() {
         loopGoOn = false;
         MessageBoxRequest box;
         box.title = QStringLiteral("LoopTest");
-        box.text = QStringLiteral("次の転送完了後テストを終了します");
+        box.text = captionPhrase(QStringLiteral("Loop_Test"), QStringLiteral("Stop"));
         messageService().showMessage(box);
         return;
     }
