@@ -298,9 +298,9 @@ void Report_StatusError(int16_t status) {
 
 bool Wait_OperationComplete() {
     const int16_t address = instrumentAddress();
+    const QByteArray query = "STAT:OPER:COND?";
     for (int poll = 0; poll < kOperationCompletePolls; ++poll) {
         Gpib_Wait(1);
-        const QByteArray query = "STAT:OPER:COND?";
         Gpib_Puts(address, query);
         const QByteArray reply = Trim_ControlChars(gpibLib().Gets(address));
         const std::optional<double> number = requiredNumber(address, query, reply);
