@@ -314,7 +314,9 @@ bool isEngNumberText(QStringView text) {
            std::strchr(kEngPrefixes, static_cast<char>(last)) != nullptr;
 }
 
-double leadingNumberOf(QStringView text) {
+double leadingNumberOf(QStringView text) { return leadingNumber(text).value_or(0.0); }
+
+std::optional<double> leadingNumber(QStringView text) {
     // The characters of the number with the skipped blanks taken out.
     std::u16string chars;
     chars.reserve(static_cast<size_t>(text.size()));
@@ -328,9 +330,10 @@ double leadingNumberOf(QStringView text) {
         int base = 0;
         if (kind == u'H' || kind == u'h') base = 16;
         if (kind == u'O' || kind == u'o') base = 8;
-        if (base == 0) return 0.0;
+        if (base == 0) return std::nullopt;
         double value = 0.0;
-        for (size_t pos = 2; pos < chars.size(); ++pos) {
+        size_t pos = 2;
+        for (; pos < chars.size(); ++pos) {
             const char16_t c = chars[pos];
             int digit = -1;
             if (isDecimalDigit(c))
@@ -342,11 +345,12 @@ double leadingNumberOf(QStringView text) {
             if (digit < 0 || digit >= base) break;
             value = value * base + digit;
         }
+        if (pos == 2) return std::nullopt;
         return finiteOrSaturated(value);
     }
 
     const NumberParts parts = scanNumber(chars);
-    if (parts.mantissaDigits == 0) return 0.0;
+    if (parts.mantissaDigits == 0) return std::nullopt;
     std::string number;
     if (chars[0] == u'-') number.push_back('-');
     for (size_t i = parts.mantissaBegin; i < parts.mantissaEnd; ++i)

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -76,3 +77,6 @@ bool isEngNumberText(QStringView text);
 // integer; reading stops at the first character that cannot continue the
 // number. A text without a number gives 0; the result is always finite.
 double leadingNumberOf(QStringView text);
+// The same reading, but nothing when the text does not begin with a number
+// (also an empty text, and "&H" or "&O" without a digit).
+std::optional<double> leadingNumber(QStringView text);

@@ -13,10 +13,22 @@
 
 namespace {
 
-bool meetsAnyArea(const QRect& frame, const QList<QRect>& areas, const QRect& primaryArea) {
-    for (const QRect& area : areas)
-        if (area.intersects(frame)) return true;
-    return primaryArea.intersects(frame);
+// The available area that shows the most of `frame`; empty when none shows
+// any of it.
+QRect areaShowing(const QRect& frame, const QList<QRect>& areas, const QRect& primaryArea) {
+    QRect best;
+    qint64 bestShown = 0;
+    const auto consider = [&](const QRect& area) {
+        const QRect shown = area.intersected(frame);
+        const qint64 pixels = qint64(shown.width()) * shown.height();
+        if (!shown.isEmpty() && pixels > bestShown) {
+            best = area;
+            bestShown = pixels;
+        }
+    };
+    for (const QRect& area : areas) consider(area);
+    consider(primaryArea);
+    return best;
 }
 
 // The available area of the screen that shows `point`, else the primary one.
@@ -41,8 +53,15 @@ QRect placedWindowFrame(const WindowPlacementRequest& r) {
     const QSize size = r.frameSize.expandedTo(QSize(1, 1));
     const bool noScreen = r.availableAreas.isEmpty() && r.primaryArea.isEmpty();
     if (r.saved) {
-        const QRect frame(*r.saved, size);
-        if (noScreen || meetsAnyArea(frame, r.availableAreas, r.primaryArea)) return frame;
+        QRect frame(*r.saved, size);
+        if (noScreen) return frame;
+        const QRect area = areaShowing(frame, r.availableAreas, r.primaryArea);
+        if (!area.isEmpty()) {
+            // The title bar stays where the user can grab it: a frame
+            // whose top lies above the area it shows on comes down to it.
+            if (frame.top() < area.top()) frame.moveTop(area.top());
+            return frame;
+        }
     }
 
     const bool hasMain = !r.mainFrame.isEmpty();
@@ -123,6 +142,10 @@ void applyPlacement(QWidget* window, std::optional<QPoint> saved, WindowAnchorin
         // screen). The widget holds the same rectangle, so that showing it
         // does not move it back.
         window->setGeometry(QRect(frame.topLeft(), inner));
+        // The native window takes the same size first: a size of its own
+        // that differs from the widget's when it is shown makes Qt place it
+        // anew by its inner area, the title bar above the saved corner.
+        window->windowHandle()->resize(inner);
         window->windowHandle()->setFramePosition(frame.topLeft());
         return;
     }

@@ -27,6 +27,11 @@ public:
     virtual void SetText_MarkB() = 0;
     // Both marker read-outs, then the redraw.
     virtual void Refresh_MainWindow() = 0;
+    // The read-outs of one axis with their unit labels, and the view's axis
+    // labels, in the current unit and range of that axis (after a tool
+    // changed them; nothing where the window shows no read-outs).
+    virtual void Show_XAxisValues() {}
+    virtual void Show_YAxisValues() {}
     // A tool window (an ActiveWindow value) opens: ActiveWindowId takes the
     // value and the main window locks what that tool locks.
     virtual void Enter_Tool(int16_t tool) = 0;
@@ -95,8 +100,13 @@ public:
     // The main window's Setup command: shows the dialog modeless with the
     // main window locked (nothing where the dialog has no such opening).
     virtual void Show_SystemSetup() {}
-    // Every control of the dialog from DeviceInfo.
+    // Every control of the dialog from DeviceInfo; the view goes back to
+    // the copy the dialog's opening took.
     virtual void Set_SystemDialogValues() = 0;
+    // Selects `mode` in the unit list of one axis (0 X, 1 Y) and runs the
+    // list's handler, as a tool that changed the unit of that axis asks
+    // (nothing where the dialog has no unit lists).
+    virtual void Select_Unit(int16_t /*axis*/, int16_t /*mode*/) {}
     // What the dialog's OK button does (the file commands call it after a
     // system file was read).
     virtual void Btn_OK_Click() = 0;

@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "core/CreatePages.h"
-#include "core/FileKind.h"
+#include "core/DeviceInfo.h"
 #include "core/EditorState.h"
+#include "core/FileKind.h"
 #include "core/state.h"
 
 PwfDialogHost pwfHostFromSeams() {
@@ -16,11 +17,24 @@ PwfDialogHost pwfHostFromSeams() {
     host.drawMainWave = [] {
         if (MainWindowSeam* main = windowSeams().main) main->Draw_Wave();
     };
-    host.unitChanged = [](int) {
-        if (SystemDialogSeam* system = windowSeams().system) system->Set_SystemDialogValues();
+    // Only the unit list of that axis follows: refilling the whole setup
+    // dialog would also put back the view it kept when it last opened.
+    host.unitChanged = [](int axis) {
+        if (MainWindowSeam* main = windowSeams().main) {
+            if (axis == 0)
+                main->Show_XAxisValues();
+            else
+                main->Show_YAxisValues();
+        }
+        if (SystemDialogSeam* system = windowSeams().system) system->Select_Unit(int16_t(axis), kUnitUser);
     };
+    // The values on show in the new units and ranges, and the wave again.
     host.refreshMainWindow = [] {
-        if (MainWindowSeam* main = windowSeams().main) main->Refresh_MainWindow();
+        if (MainWindowSeam* main = windowSeams().main) {
+            main->Refresh_MainWindow();
+            main->Show_XAxisValues();
+            main->Show_YAxisValues();
+        }
     };
     host.fileOpen = [] {
         if (FileCommandsSeam* files = windowSeams().files) files->File_Open(kFilePwfParams);

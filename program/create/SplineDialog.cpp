@@ -39,6 +39,15 @@ QPushButton* namedButton(QWidget* parent, const QString& name) {
     return button;
 }
 
+// The point grid. Typed keys never search the rows: on a cell that opens no
+// editor they would move the selection to a row whose text begins with
+// them, and the next Enter would edit that row.
+class PointTableView : public QTableView {
+public:
+    using QTableView::QTableView;
+    void keyboardSearch(const QString&) override {}
+};
+
 }  // namespace
 
 SplineDialogHooks programSplineDialogHooks() {
@@ -96,7 +105,7 @@ void SplineDialog::buildControls() {
     label->setObjectName(QStringLiteral("Label_Point"));
 
     model_ = new SplinePointModel(table_, this);
-    flxSpread = new QTableView(this);
+    flxSpread = new PointTableView(this);
     flxSpread->setObjectName(QStringLiteral("flxSpread"));
     flxSpread->setModel(model_);
     flxSpread->setEditTriggers(QAbstractItemView::NoEditTriggers);

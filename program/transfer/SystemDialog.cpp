@@ -434,6 +434,16 @@ bool SystemDialog::Select_MemorySize(int32_t index) {
     return true;
 }
 
+void SystemDialog::Select_Unit(int16_t axis, int16_t mode) {
+    if (axis < 0 || axis > 1) return;
+    QComboBox* list = Comb_Unit[size_t(axis)];
+    {
+        const QSignalBlocker blocker(list);
+        list->setCurrentIndex(mode >= 0 && mode < list->count() ? mode : -1);
+    }
+    Comb_Unit_Click(axis);
+}
+
 void SystemDialog::Show_SystemSetup() {
     // Cancel gives back the record as it was before the opening refreshed
     // its control points and the transfer choice.
@@ -649,13 +659,8 @@ void SystemDialog::Set_SystemDialogValues() {
     const auto unitNamesAndModes = [this](const char* xFormat, const char* yFormat) {
         Txt_Unit_Name[0]->setText(deviceTextTrimmed(DeviceInfo.XUnitName));
         Txt_Unit_Name[1]->setText(deviceTextTrimmed(DeviceInfo.YUnitName));
-        for (int axis = 0; axis < 2; ++axis) {
-            QComboBox* c = Comb_Unit[size_t(axis)];
-            const int mode = axis == 0 ? DeviceInfo.XUnit : DeviceInfo.YUnit;
-            const QSignalBlocker blocker(c);
-            c->setCurrentIndex(mode >= 0 && mode < c->count() ? mode : -1);
-            Comb_Unit_Click(axis);
-        }
+        Select_Unit(0, DeviceInfo.XUnit);
+        Select_Unit(1, DeviceInfo.YUnit);
         writeUnitTexts(xFormat, yFormat);
     };
     unitNamesAndModes(kXUserFormat, kYUserFormat);

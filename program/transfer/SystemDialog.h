@@ -78,6 +78,7 @@ public:
     // Selects a memory-size entry as the start-up does (its handler runs when
     // the selection changes); false when there is no such entry.
     bool Select_MemorySize(int32_t index) override;
+    void Select_Unit(int16_t axis, int16_t mode) override;
 
     // The opening by the main window's Setup command: the record and the
     // view kept for Cancel, the USB instruments and the transfer formats

@@ -52,12 +52,8 @@ void runScriptedModel() {
         return;
     }
     if (Gpib_Puts(address(), Make_SettingCommand(*state.SystemCommand)) != 0) return;
-    if (Check_Status(init) != 0) {
-        Report_StatusError();
-        return;
-    }
-    if (Gpib_Puts(address(), Make_SettingCommand(*state.EndCommand)) == 0 && Check_Status(init) != 0)
-        Report_StatusError();
+    if (Check_ReportStatus(init) != 0) return;
+    if (Gpib_Puts(address(), Make_SettingCommand(*state.EndCommand)) == 0) Check_ReportStatus(init);
 }
 
 void runFixedSequenceModel() {
@@ -72,10 +68,7 @@ void runFixedSequenceModel() {
         Show_TransferFailure(230);
         return;
     }
-    if (Check_Status(init) != 0) {
-        Report_StatusError();
-        return;
-    }
+    if (Check_ReportStatus(init) != 0) return;
     if (Query_Mode("MODE?") == 1 && info.ChannelIndex >= 0 && info.ChannelIndex < 4) {
         if (Gpib_Puts(to, ":Outp 0") != 0) return;
         Gpib_Wait(2);

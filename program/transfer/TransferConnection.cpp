@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "RecordField.h"
 #include "TransferState.h"
@@ -13,6 +14,7 @@
 #include "core/Rounding.h"
 #include "core/clsRegistry.h"
 #include "core/state.h"
+#include "interface/Debug_Mdl.h"
 #include "interface/GPIBLib.h"
 #include "interface/GpibIO.h"
 #include "interface/IntfcTypes.h"
@@ -35,6 +37,25 @@ int16_t instrumentAddress() { return transferState().TransferDeviceInfo.DeviceAd
 
 // A reply where a number is expected: its leading number (0 when none).
 double replyNumber(const QByteArray& reply) { return leadingNumberOf(QString::fromLatin1(reply)); }
+
+// The last reply that had to be a number and was a text without one, for the
+// message that stops the transfer on it. (An empty reply is the library's
+// unanswered query.)
+struct NumberlessReply {
+    QByteArray query;
+    QByteArray reply;
+    int16_t address = -1;
+};
+std::optional<NumberlessReply> numberlessReply;
+
+// The number of a status, condition or sequence reply to `command`; nothing
+// when the reply is empty or does not read as a number.
+std::optional<double> requiredNumber(int16_t address, const QByteArray& command, const QByteArray& reply) {
+    numberlessReply.reset();
+    const std::optional<double> number = leadingNumber(QString::fromLatin1(reply));
+    if (!number && !reply.isEmpty()) numberlessReply = NumberlessReply{Last_Query(command), reply, address};
+    return number;
+}
 
 // Stores bytes into a fixed field, padded with `pad`.
 void storeField(char* field, size_t size, const QByteArray& bytes, char pad) {
@@ -85,7 +106,16 @@ bool Report_InterfaceFailure() {
 void Show_TransferFailure(int16_t message) {
     QString text = Get_ErrMessage(message);
     const GPIBLib& lib = gpibLib();
-    if (!lib.UnansweredQuery.isEmpty()) {
+    if (numberlessReply) {
+        const NumberlessReply& r = *numberlessReply;
+        const QString note =
+            EnglishMode
+                ? QStringLiteral("The reply \"%3\" to \"%1\" from the instrument at address %2 is no number.")
+                : QStringLiteral("アドレス %2 の機器から \"%1\" への応答 \"%3\" は数値ではありません。");
+        text += kLineBreak + note.arg(QString::fromLatin1(r.query), QString::number(r.address),
+                                      QString::fromLatin1(r.reply));
+        numberlessReply.reset();
+    } else if (!lib.UnansweredQuery.isEmpty()) {
         const QString query = QString::fromLatin1(lib.UnansweredQuery);
         const QString address = QString::number(lib.UnansweredAddress);
         const QString note = EnglishMode
@@ -128,6 +158,7 @@ bool Check_GpibAddress(int16_t address) {
 int16_t Gpib_Open() {
     GPIBLib& lib = gpibLib();
     transferState().ConnectionOpen = false;
+    numberlessReply.reset();
     const QString failure = lib.Setup(true);
     if (!failure.isEmpty()) {
         Show_ErrorText(failure);
@@ -228,10 +259,20 @@ int16_t Check_Status(const clsGpibCommand& command) {
     if (Gpib_Puts(address, query) != 0) return -1;
     const QByteArray reply = Gpib_GetReply(address);
     if (reply.isEmpty() && gpibLib().IntfcError != 0) return -1;
+    // No number is no status: nothing tells whether the instrument took
+    // what it was sent.
+    const std::optional<double> number = requiredNumber(address, query, reply);
+    if (!number) return kStatusNoNumber;
     // The error mask widens with its sign, as a 16-bit pattern of all ones
     // masks every bit.
-    const int32_t status = roundHalfEven(replyNumber(reply));
+    const int32_t status = roundHalfEven(*number);
     return (status & int32_t(command.ErrorMask())) != 0 ? int16_t(-1) : int16_t(0);
+}
+
+int16_t Check_ReportStatus(const clsGpibCommand& command) {
+    const int16_t status = Check_Status(command);
+    if (status != 0) Report_StatusError(status);
+    return status;
 }
 
 QString Get_InstrumentError() {
@@ -243,7 +284,11 @@ QString Get_InstrumentError() {
     return Get_ErrMessage(230) + kLineBreak + QString::fromLatin1(reply);
 }
 
-void Report_StatusError() {
+void Report_StatusError(int16_t status) {
+    if (status == kStatusNoNumber) {
+        Show_TransferFailure(229);
+        return;
+    }
     const clsGpibCommand* init = transferState().InitCommand.get();
     if (init != nullptr && !init->GetErrorMessage().isEmpty())
         Show_ErrorText(Get_InstrumentError());
@@ -253,12 +298,17 @@ void Report_StatusError() {
 
 bool Wait_OperationComplete() {
     const int16_t address = instrumentAddress();
+    const QByteArray query = "STAT:OPER:COND?";
     for (int poll = 0; poll < kOperationCompletePolls; ++poll) {
         Gpib_Wait(1);
-        Gpib_Puts(address, "STAT:OPER:COND?");
+        Gpib_Puts(address, query);
         const QByteArray reply = Trim_ControlChars(gpibLib().Gets(address));
-        if (reply.isEmpty()) return true;
-        const int32_t condition = roundHalfEven(replyNumber(reply)) & 0xFFFF;
+        const std::optional<double> number = requiredNumber(address, query, reply);
+        if (!number) {
+            Show_TransferFailure(229);
+            return false;
+        }
+        const int32_t condition = roundHalfEven(*number) & 0xFFFF;
         if ((condition & 2) == 0) return true;
     }
     Show_ErrMessage(229);
@@ -348,13 +398,16 @@ int16_t Stop_Sequence() {
     if (DeviceInfo.DeviceIndex >= 2) return 0;
     GPIBLib& lib = gpibLib();
     const int16_t address = DeviceInfo.DeviceAddress;
-    lib.Puts(address, ":SOUR1:SEQ:STAT?");
-    const QByteArray running = lib.Gets(address);
-    if (running.isEmpty()) return -1;
-    if (replyNumber(running) == 1) {
-        lib.Puts(address, ":STAT:OPER:CH1:COND?");
-        const int32_t condition = roundHalfEven(replyNumber(lib.Gets(address)));
-        if (condition & (8 | 4)) lib.Puts(address, ":TRIG1:SEL:EXEC ISTOP");
+    const QByteArray stateQuery = ":SOUR1:SEQ:STAT?";
+    lib.Puts(address, stateQuery);
+    const std::optional<double> running = requiredNumber(address, stateQuery, lib.Gets(address));
+    if (!running) return -1;
+    if (*running == 1) {
+        const QByteArray conditionQuery = ":STAT:OPER:CH1:COND?";
+        lib.Puts(address, conditionQuery);
+        const std::optional<double> condition = requiredNumber(address, conditionQuery, lib.Gets(address));
+        if (!condition) return -1;
+        if (roundHalfEven(*condition) & (8 | 4)) lib.Puts(address, ":TRIG1:SEL:EXEC ISTOP");
         Gpib_Wait(2);
         lib.Puts(address, ":SOUR1:SEQ:STAT 0");
     }

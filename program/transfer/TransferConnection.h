@@ -50,7 +50,8 @@ int16_t Get_GpibErrNo();
 // true when it did.
 bool Report_InterfaceFailure();
 // Shows the message of a transfer step that failed; when the instrument
-// left a query unanswered before it, the message names that query.
+// left a query unanswered before it, or answered a query for a number with
+// none, the message names that query.
 void Show_TransferFailure(int16_t message);
 
 // Waits while the windows keep working (the busy window's cancel button);
@@ -62,16 +63,24 @@ void Gpib_Wait(float seconds);
 // -1 otherwise.
 int16_t Check_Model(const clsGpibCommand& command);
 // 0 when the status reply ANDed with the error mask is 0, or when the script
-// has no status query; -1 otherwise.
+// has no status query; -1 when an error bit is set or the read failed (its
+// interface message shown); kStatusNoNumber when the reply is empty or does
+// not read as a number, which stops the transfer.
+inline constexpr int16_t kStatusNoNumber = -2;
 int16_t Check_Status(const clsGpibCommand& command);
+// Check_Status with a failed check reported (Report_StatusError); its result.
+int16_t Check_ReportStatus(const clsGpibCommand& command);
 // The instrument's error report for a box: 225 when its error query reads 0,
 // else 230 and the reply.
 QString Get_InstrumentError();
-// After a failed status check: the instrument's error report when the script
-// has an error query, else message 230.
-void Report_StatusError();
-// Polls the operation condition once a second until its bit 2 clears, the
-// reply is empty, or a minute of polls has passed; then message 229 and false.
+// After a failed status check (Check_Status's result): a reply that gave no
+// number shows the transfer-interrupted message naming the query; otherwise
+// the instrument's error report when the script has an error query, else
+// message 230.
+void Report_StatusError(int16_t status = -1);
+// Polls the operation condition once a second until its bit 2 clears. A
+// reply that is empty or no number, or a minute of polls, ends with the
+// transfer-interrupted message (naming the query for the reply) and false.
 inline constexpr int kOperationCompletePolls = 60;
 bool Wait_OperationComplete();
 
@@ -89,6 +98,7 @@ QByteArray Make_SettingCommand(const clsGpibCommand& command);
 // polarity and scaling command for DeviceInfo's amplitude mode.
 QByteArray Make_PolarityCommand();
 // Own models only: stops a running sequence and sets the outputs to high
-// impedance load. -1 when the instrument does not answer (message 229 is the
-// caller's); 0 otherwise, and for other models without sending anything.
+// impedance load. -1 when the sequence state or the channel condition is
+// empty or no number (message 229 is the caller's); 0 otherwise, and for
+// other models without sending anything.
 int16_t Stop_Sequence();

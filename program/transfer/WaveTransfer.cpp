@@ -10,6 +10,7 @@
 #include "TransferSelection.h"
 #include "TransferState.h"
 #include "WaveBlock.h"
+#include "core/Captions.h"
 #include "core/MessageService.h"
 #include "core/Messages.h"
 #include "core/clsRegistry.h"
@@ -141,7 +142,13 @@ bool waitAfterUsbtmcBlock(int16_t address, const QByteArray& block, const clsGpi
         Gpib_Wait(1);
         Set_BusyProgress(s);
     }
-    if (Check_Status(init) != 0) {
+    const int16_t status = Check_Status(init);
+    if (status == kStatusNoNumber) {
+        Report_StatusError(status);
+        lib.Tmo(1);
+        return false;
+    }
+    if (status != 0) {
         if (lib.IntfcError == 0) {
             lib.Puts(address, "syst:err?");
             const QByteArray reply = lib.IntfcError == 0 ? lib.Gets(address) : QByteArray();
@@ -210,10 +217,7 @@ bool Trans_Wave() {
         Show_TransferFailure(230);
         return fail();
     }
-    if (Check_Status(init) != 0) {
-        Report_StatusError();
-        return fail();
-    }
+    if (Check_ReportStatus(init) != 0) return fail();
     if (Check_Model(init) != 0) {
         Show_TransferFailure(230);
         return fail();
@@ -276,9 +280,12 @@ bool Trans_Wave() {
         }
         Unload_BusyWindow();
     }
-    if (Check_Status(init) != 0) Report_StatusError();
-    if (Gpib_Puts(address, Make_SettingCommand(*state.EndCommand)) == 0 && Check_Status(init) != 0)
-        Report_StatusError();
+    // A status error once the data is in is reported and the transfer ends
+    // as usual; a status the instrument does not give stops it.
+    if (Check_ReportStatus(init) == kStatusNoNumber) return fail();
+    if (Gpib_Puts(address, Make_SettingCommand(*state.EndCommand)) == 0 &&
+        Check_ReportStatus(init) == kStatusNoNumber)
+        return fail();
     frame.finish();
     return true;
 }
@@ -299,7 +306,7 @@ void Loop_Test() {
         loopGoOn = false;
         MessageBoxRequest box;
         box.title = QStringLiteral("LoopTest");
-        box.text = QStringLiteral("次の転送完了後テストを終了します");
+        box.text = captionPhrase(QStringLiteral("Loop_Test"), QStringLiteral("Stop"));
         messageService().showMessage(box);
         return;
     }

@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QString>
+#include <algorithm>
+#include <optional>
 
 #include "globalmem.h"
 #include "pardune.h"
@@ -27,15 +29,31 @@ int32_t SetClipBoard(intptr_t wave, int32_t start, int32_t count) {
     return PARDUNE_OK;
 }
 
+namespace {
+
+// The clipboard's text; nothing when it holds no text.
+std::optional<QString> clipboardText() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard == nullptr) return std::nullopt;
+    const QMimeData* data = clipboard->mimeData();
+    if (data == nullptr || !data->hasText()) return std::nullopt;
+    return data->text();
+}
+
+}  // namespace
+
+bool ClipBoard_HoldsNumbers() {
+    const std::optional<QString> text = clipboardText();
+    return text && std::any_of(text->cbegin(), text->cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 int32_t GetClipBoard(intptr_t wave, int32_t start, int32_t span, int32_t total, int32_t* count) {
     if (span < 0 || total <= 0) return PARDUNE_OK;
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (clipboard == nullptr) return PARDUNE_NO_CLIP_TEXT;
-    const QMimeData* data = clipboard->mimeData();
-    if (data == nullptr || !data->hasText()) return PARDUNE_NO_CLIP_TEXT;
+    const std::optional<QString> clipText = clipboardText();
+    if (!clipText) return PARDUNE_NO_CLIP_TEXT;
     // Only digits and signs count; any other character, in any encoding,
     // separates the numbers.
-    const QByteArray text = data->text().toUtf8();
+    const QByteArray text = clipText->toUtf8();
     int32_t pasted = 0;
     const int32_t result = PasteClipText(wave, start, span, total, text.constData(), &pasted);
     if (result != PARDUNE_OK) return result;

@@ -9,6 +9,7 @@
 #include "core/Captions.h"
 #include "core/UnitConv.h"
 #include "core/state.h"
+#include "pardune.h"
 
 namespace {
 
@@ -52,6 +53,9 @@ int32_t cutSelection() {
 
 int32_t pasteSelection() {
     Save_Undo();
+    // A text with no number in it holds no samples: nothing is pasted and
+    // the selection stays, as when the clipboard holds no text.
+    if (!ClipBoard_HoldsNumbers()) return PARDUNE_NO_CLIP_TEXT;
     const SampleRange range = selectedSamples();
     int32_t count = 0;
     const int32_t result = GetClipBoard(WaveHandle[CurWave], range.start, range.count, memorySize(), &count);

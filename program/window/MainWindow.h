@@ -60,8 +60,8 @@ public:
     void Show_UndoState() override;
 
     // The read-outs of the markers and the axes in the current units.
-    void Show_XAxisValues();
-    void Show_YAxisValues();
+    void Show_XAxisValues() override;
+    void Show_YAxisValues() override;
 
     // Menu and option handlers.
     void Menu_FileNew_Click();

@@ -15,9 +15,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,12 +30,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "LayoutChecks.h"
 #include "PrivateDisplay.h"
 #include "ProgramRun.h"
 #include "ScreenshotFolder.h"
 #include "app/ProgramWindows.h"
+#include "core/ScriptedMessageService.h"
 #include "window/MainWindow.h"
 
 namespace {
@@ -245,6 +250,75 @@ TEST_F(WindowPlacement, ToolsOpenWholeWhereTheUserExpectsThem) {
             }
         }
     }
+}
+
+// The setup dialog opened at three starts in a row, each time closed and
+// the program left: every start opens it exactly where it was closed (the
+// position saved and restored is the frame's both ways). A position saved
+// with the title bar above the screen's top brings the title bar onto the
+// screen, the left edge kept.
+TEST_F(WindowPlacement, SetupDialogOpensWhereItWasClosedAtEveryStart) {
+    ProgramRun run;
+    run.copyShipped();
+    const QString previousDir = QDir::currentPath();
+    QDir::setCurrent(run.workDir());
+    qputenv("XDG_CONFIG_HOME", run.configDir().toUtf8());
+    qputenv("LC_ALL", "C.UTF-8");
+    ScriptedMessageService boxes;
+    ScopedMessageService useBoxes(&boxes);
+
+    // One start: the setup dialog opened from the menu, looked at, closed
+    // with Cancel; then the program left.
+    const auto start = [&](const std::string& what) {
+        Opened seen;
+        auto windows = std::make_unique<ProgramWindows>();
+        MainWindow* main = Main(*windows, QString());
+        EXPECT_TRUE(main != nullptr && QTest::qWaitForWindowExposed(main)) << what;
+        if (!main) return seen;
+        waitFramedAndStill(main);
+        main->findChild<QAction*>(QStringLiteral("Menu_System"))->trigger();
+        if (QWidget* setup = topLevelNamed(QStringLiteral("SystemDialog"))) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(setup)) << what;
+            waitFramedAndStill(setup);
+            seen.found = true;
+            seen.frame = setup->frameGeometry();
+            seen.inner = setup->geometry();
+            seen.available = setup->screen()->availableGeometry();
+            setup->findChild<QPushButton*>(QStringLiteral("Btn_Cancel"))->click();
+            QTest::qWait(50);
+        }
+        // The exit's unload, its question answered Yes; the close itself
+        // would also end the test's event loop.
+        boxes.answer(QMessageBox::Yes);
+        bool cancel = true;
+        main->Form_QueryUnload(cancel, 0);
+        EXPECT_FALSE(cancel) << what;
+        endRun(windows);
+        return seen;
+    };
+
+    std::vector<QRect> frames;
+    for (int i = 1; i <= 3; ++i) {
+        const std::string what = "start " + std::to_string(i);
+        const Opened o = start(what);
+        ASSERT_TRUE(o.found) << what << ": the setup dialog did not open";
+        EXPECT_LT(o.frame.top(), o.inner.top()) << what << ": framed by the window manager";
+        EXPECT_TRUE(o.available.contains(o.frame)) << what << ": " << describe(o.frame);
+        frames.push_back(o.frame);
+    }
+    EXPECT_EQ(frames[1], frames[0]) << "second start: " << describe(frames[1]) << ", closed at "
+                                    << describe(frames[0]);
+    EXPECT_EQ(frames[2], frames[1]) << "third start: " << describe(frames[2]) << ", closed at "
+                                    << describe(frames[1]);
+
+    // The frame saved 10 pixels above the screen's top, 150 from its left.
+    QSettings ini(run.iniPath(), QSettings::IniFormat);
+    ini.setValue(QStringLiteral("FormProperty/SystemDialog"), QStringLiteral("-150,2250,0,0"));
+    ini.sync();
+    const Opened above = start("title bar saved above the screen");
+    ASSERT_TRUE(above.found);
+    EXPECT_EQ(above.frame.topLeft(), QPoint(150, above.available.top())) << describe(above.frame);
+    QDir::setCurrent(previousDir);
 }
 
 // The pictures of a first start in both languages; the Japanese captions

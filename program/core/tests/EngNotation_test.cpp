@@ -293,6 +293,35 @@ TEST(EngVal, WholeNumberTexts) {
     EXPECT_FALSE(isEngNumberText(QStringView(u"5\0", 2)));
 }
 
+// An instrument's reply read for its number: the leading number, or nothing
+// when the reply does not begin with one.
+TEST(LeadingNumber, NothingWhenTheTextDoesNotBeginWithANumber) {
+    struct Case {
+        const char* name;
+        const char16_t* text;
+        std::optional<double> expected;
+    } cases[] = {
+        {"whole_reply", u"36", 36},
+        {"text_after_the_number", u"36,\"ok\"", 36},
+        {"blanks_skipped", u" 1 6", 16},
+        {"leading_point", u".5", 0.5},
+        {"hexadecimal", u"&H1F", 31},
+        {"zero", u"0", 0},
+        {"empty", u"", std::nullopt},
+        {"blanks_only", u"  ", std::nullopt},
+        {"word", u"banana", std::nullopt},
+        {"sign_alone", u"-", std::nullopt},
+        {"point_alone", u".", std::nullopt},
+        {"hexadecimal_without_digits", u"&H", std::nullopt},
+        {"ampersand_alone", u"&", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(leadingNumber(QString::fromUtf16(c.text)), c.expected);
+        EXPECT_EQ(leadingNumberOf(QString::fromUtf16(c.text)), c.expected.value_or(0.0));
+    }
+}
+
 // ---- round trips and robustness -----------------------------------------------
 
 TEST(EngNotation, ReadoutReadsBackWithinItsDigits) {

@@ -56,9 +56,28 @@ TEST(ScreenPlacement, ASavedPositionIsKeptWhileAScreenShowsTheWindow) {
         {"on the second screen", QPoint(2500, 300), kSize, main, kCentred, kBoth, {{2500, 300}, kSize}},
         {"across both screens", QPoint(1500, 300), kSize, main, kCentred, kBoth, {{1500, 300}, kSize}},
         {"partly off the left edge", QPoint(-700, 300), kSize, main, kCentred, kBoth, {{-700, 300}, kSize}},
-        {"partly off the top edge", QPoint(100, -500), kSize, main, kCentred, kBoth, {{100, -500}, kSize}},
         {"partly off the bottom edge", QPoint(100, 1000), kSize, main, kBeside, kBoth, {{100, 1000}, kSize}},
         {"no screen at all", QPoint(2500, 300), kSize, main, kCentred, {}, {{2500, 300}, kSize}},
+    });
+}
+
+// The title bar is where the window is grabbed: a saved frame whose top
+// lies above the screen's available area comes down to that area's top,
+// the rest of its position kept.
+TEST(ScreenPlacement, ATitleBarAboveTheScreenComesOntoIt) {
+    const QRect main(100, 100, 1000, 800);
+    expectPlacements({
+        {"partly off the top edge", QPoint(100, -500), kSize, main, kCentred, kBoth, {{100, 28}, kSize}},
+        {"a title bar under the panel", QPoint(-50, 10), kSize, main, kCentred, kBoth, {{-50, 28}, kSize}},
+        {"just above the second screen", QPoint(2500, -5), kSize, main, kBeside, kBoth, {{2500, 0}, kSize}},
+        {"mostly on the second screen, whose top is higher",
+         QPoint(1800, 10),
+         kSize,
+         main,
+         kCentred,
+         kBoth,
+         {{1800, 10}, kSize}},
+        {"at the panel's lower edge", QPoint(100, 28), kSize, main, kCentred, kBoth, {{100, 28}, kSize}},
     });
 }
 
@@ -98,7 +117,14 @@ TEST(ScreenPlacement, WithoutAUsableSavedPositionAToolGoesOverTheMainWindow) {
 TEST(ScreenPlacement, WithoutAMainWindowAWindowGoesToThePrimaryScreensCorner) {
     expectPlacements({
         {"nothing saved", std::nullopt, kSize, kNoMain, kCentred, kBoth, {{0, 28}, kSize}},
-        {"the corner saved on a screen", QPoint(0, 0), kSize, kNoMain, kCentred, kBoth, {{0, 0}, kSize}},
+        {"the corner saved, under the panel",
+         QPoint(0, 0),
+         kSize,
+         kNoMain,
+         kCentred,
+         kBoth,
+         {{0, 28}, kSize}},
+        {"saved on the second screen", QPoint(1920, 0), kSize, kNoMain, kCentred, kBoth, {{1920, 0}, kSize}},
         {"saved where no screen shows it",
          QPoint(-900, 300),
          kSize,

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "brontal.h"
@@ -38,7 +39,9 @@ struct FakeMain : MainWindowSeam {
         ActiveWindowId = kWindowMainOnly;
     }
     void Show_UndoState() override { ++undoStates; }
-    int draws = 0, refreshes = 0, restores = 0, undoStates = 0;
+    void Show_XAxisValues() override { ++xAxisShows; }
+    void Show_YAxisValues() override { ++yAxisShows; }
+    int draws = 0, refreshes = 0, restores = 0, undoStates = 0, xAxisShows = 0, yAxisShows = 0;
 };
 
 struct FakeSystem : SystemDialogSeam {
@@ -46,9 +49,11 @@ struct FakeSystem : SystemDialogSeam {
     void Fill_Lists() override {}
     void Select_Model(int32_t) override {}
     void Set_SystemDialogValues() override { ++valueFills; }
+    void Select_Unit(int16_t axis, int16_t mode) override { unitSelections.emplace_back(axis, mode); }
     void Btn_OK_Click() override {}
     void Form_Unload() override {}
     int valueFills = 0;
+    std::vector<std::pair<int16_t, int16_t>> unitSelections;
 };
 
 struct FakeCreate : CreateDialogSeam {
@@ -143,7 +148,11 @@ TEST_F(PwfToolTest, OkThroughTheSeams) {
     EXPECT_EQ(main.restores, 1);
     EXPECT_GE(main.draws, 1);
     EXPECT_EQ(main.refreshes, 1) << "the X unit changed";
-    EXPECT_EQ(system.valueFills, 1) << "the unit lists follow";
+    EXPECT_GE(main.xAxisShows, 1) << "the X read-outs in the new unit";
+    EXPECT_GE(main.yAxisShows, 1) << "both read-outs after the change";
+    EXPECT_EQ(system.unitSelections, (std::vector<std::pair<int16_t, int16_t>>{{0, kUnitUser}}))
+        << "the X unit list follows";
+    EXPECT_EQ(system.valueFills, 0) << "the rest of the setup dialog, and the view it keeps, stay";
     EXPECT_EQ(boxes.shownTexts(), QStringList{Get_ErrMessage(35)});
     // The undo copy of the editor state, and the wave from page 3's start.
     EXPECT_FALSE(UndoEmpty);

@@ -411,6 +411,34 @@ TEST_F(SplineDialogTest, CellsThatCannotBeEdited) {
     }
 }
 
+// Keys typed on a cell that opens no editor go nowhere: the table does not
+// take them as a search that moves the selection to a row whose text begins
+// with them, so a following Enter still acts on the row the user chose.
+TEST_F(SplineDialogTest, TypingOnACellWithoutAnEditorKeepsTheSelection) {
+    struct Case {
+        const char* name;
+        int row, col;
+        const char* typed;  // each would find a row above as the start of its text
+    } cases[] = {{"ClosingX", 3, 1, "0.25"}, {"ClosingY", 3, 2, "0"}, {"PastThePoints", 4, 1, "5"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        QTest::qWait(QApplication::doubleClickInterval() + 10);  // separate clicks
+        clickCell(c.row, c.col);
+        ASSERT_TRUE(box_->isHidden());
+        const auto cell = [this] {
+            return std::pair{grid_->currentIndex().row() + 1, grid_->currentIndex().column() + 1};
+        };
+        ASSERT_EQ(cell(), std::pair(c.row, c.col));
+        QTest::keyClicks(grid_, QString::fromLatin1(c.typed));
+        EXPECT_EQ(cell(), std::pair(c.row, c.col)) << "typed " << c.typed;
+        QTest::keyClick(grid_, Qt::Key_Return);
+        EXPECT_TRUE(box_->isHidden()) << "Enter on the same cell opens no editor";
+        EXPECT_EQ(currentPoints(), (Points{{0, 0}, {500, 0}, {1000, 0}}));
+        EXPECT_TRUE(boxes_.shown().empty());
+    }
+}
+
 TEST_F(SplineDialogTest, InsertDeleteAndDeleteAll) {
     open();
     clickCell(2, 1);

@@ -176,10 +176,39 @@ TEST_F(BusyWindow, LockHeldByAnotherCopy) {
     Loop_Test();
     onPump = nullptr;
     EXPECT_GE(waits, 3);
-    EXPECT_EQ(boxes.shownTexts(), QStringList{QString::fromUtf8("次の転送完了後テストを終了します")});
+    EXPECT_EQ(boxes.shownTexts(), QStringList{"The test ends after the current transfer."});
     EXPECT_EQ(GeneratorModel::instance().memories.count(3), 1u);
     EXPECT_FALSE(Loop_TestRunning());
     EXPECT_TRUE(other.quit());
+}
+
+// The second press's box speaks the editor's language.
+TEST_F(BusyWindow, LoopTestStopBoxInTheEditorsLanguage) {
+    struct Case {
+        const char* name;
+        bool english;
+        QString text;
+    };
+    const Case cases[] = {
+        {"English", true, "The test ends after the current transfer."},
+        {"Japanese", false, QString::fromUtf8("次の転送完了後テストを終了します")},
+    };
+    for (const Case& c : cases) {
+        EnglishMode = c.english;
+        boxes.clear();
+        bool pressed = false;
+        onPump = [&] {
+            if (!pressed && busyWindow() && phase() == "load data") {
+                pressed = true;
+                Loop_Test();
+            }
+        };
+        Loop_Test();
+        onPump = nullptr;
+        EXPECT_EQ(boxes.shownTexts(), QStringList{c.text}) << c.name;
+        EXPECT_EQ(boxes.shownTitles(), QStringList{"LoopTest"}) << c.name;
+        EXPECT_FALSE(Loop_TestRunning()) << c.name;
+    }
 }
 
 TEST_F(BusyWindow, LoopTestCountsInTheTitleUntilTheSecondPress) {

@@ -78,6 +78,15 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
     }
     void clearLog() const { QFile(logPath()).resize(0); }
+    // Replies from a reply file of the test's own (the INI_FILE name in a
+    // scratch folder) instead of tests/data's.
+    void useReplies(const QByteArray& ini) const {
+        QFile f(scratch_.filePath(QStringLiteral("replies.ini")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(ini), ini.size());
+        const QString folder = scratch_.path();
+        intfcServices().programFolder = [folder] { return folder; };
+    }
     static std::string expected(const char* name) {
         QFile f(QDir(QStringLiteral(TRANSFER_TEST_DATA)).filePath(QString::fromLatin1(name)));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "ScriptTable.h"
 #include "SimulatedInstrument.h"
@@ -91,8 +93,8 @@ TEST_F(Connection, StatusCheck) {
         {"ErrorBitSet", 5, "4", -1},         // 36 = 32 + 4
         {"ErrorBitClear", 6, "4", 0},        // 32
         {"ShippedMaskOn32", 6, "0x3C", -1},  // 32 is one of the error bits
-        {"EmptyReplyReadsAsZero", 9, "0xFFFF", 0},
         {"NoMask", 5, "0", 0},
+        {"EmptyReplyIsNoStatus", 9, "0xFFFF", kStatusNoNumber},
     };
     for (const Case& c : cases) {
         useInstrument(c.address);
@@ -175,9 +177,69 @@ TEST_F(Connection, OperationCompletePollsAreCapped) {
     clock.now = 0;
     EXPECT_TRUE(Wait_OperationComplete());
     EXPECT_EQ(clock.now, 1000);
-    useInstrument(9);  // no reply: done
-    EXPECT_TRUE(Wait_OperationComplete());
     EXPECT_TRUE(boxes.shown().empty());
+}
+
+// A status, condition or sequence reply that is a word, empty or missing
+// reads as no number: the step fails, even where no error bit could have
+// been set (mask 0), and the transfer-interrupted message names the query,
+// the address and the word; the bus trace shows the query and the reply.
+TEST_F(Connection, RepliesWithoutANumberStopTheTransfer) {
+    constexpr int16_t kAddress = 20;
+    struct Reply {
+        const char* name;
+        const char* text;  // nullptr: the reply file has no line for the query
+    };
+    const Reply replies[] = {{"Word", "banana"}, {"Empty", ""}, {"None", nullptr}};
+    // Each step as a transfer runs it: true when it stopped the transfer
+    // with the message shown.
+    const auto sequenceStopped = [] {
+        if (Stop_Sequence() != -1) return false;
+        Show_TransferFailure(229);
+        return true;
+    };
+    struct Step {
+        const char* name;
+        const char* query;
+        const char* before;  // replies the step needs before that one
+        std::function<bool()> stopped;
+    };
+    const Step steps[] = {
+        {"Status", "*ESR?", "",
+         [] {
+             clsGpibCommand command;
+             command.SetUp(true, {row("getsts", "*ESR?"), row("errmask", "0")});
+             return Check_ReportStatus(command) == kStatusNoNumber;
+         }},
+        {"SequenceState", ":SOUR1:SEQ:STAT?", "", sequenceStopped},
+        {"ChannelCondition", ":STAT:OPER:CH1:COND?", ":SOUR1:SEQ:STAT?=1\n", sequenceStopped},
+        {"OperationCondition", "STAT:OPER:COND?", "", [] { return !Wait_OperationComplete(); }},
+    };
+    for (const Step& step : steps) {
+        for (const Reply& reply : replies) {
+            const std::string what = std::string(step.name) + ", " + reply.name;
+            QByteArray ini = "[ADRS20]\n" + QByteArray(step.before);
+            if (reply.text) ini += QByteArray(step.query) + "=" + reply.text + "\n";
+            ASSERT_NO_FATAL_FAILURE(useReplies(ini));
+            useInstrument(kAddress);
+            DeviceInfo.DeviceIndex = 0;
+            setDeviceText(DeviceInfo.ModelName, u"QM5510");
+            open();
+            boxes.clear();
+            EXPECT_TRUE(step.stopped()) << what;
+            const QString query = QString::fromLatin1(step.query);
+            const QString note =
+                reply.text && *reply.text
+                    ? QStringLiteral(
+                          "The reply \"%1\" to \"%2\" from the instrument at address 20 is no number.")
+                          .arg(QString::fromLatin1(reply.text), query)
+                    : QStringLiteral("No reply to \"%1\" from the instrument at address 20.").arg(query);
+            EXPECT_EQ(boxes.shownTexts(), QStringList{Get_ErrMessage(229) + "\r\n" + note}) << what;
+            const std::string trace = "20 <  GP_Send_Str \"" + std::string(step.query) +
+                                      "\"\r\n20 >  GP_Receive_Str \"" + (reply.text ? reply.text : "") + "\"";
+            EXPECT_NE(log().find(trace), std::string::npos) << what << "\n" << log();
+        }
+    }
 }
 
 TEST_F(Connection, WaitsOnTheWaitService) {

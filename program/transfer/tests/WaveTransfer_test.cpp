@@ -76,6 +76,98 @@ TEST_F(Transfer, SimulatedInstrumentNamesTheQueryLeftUnanswered) {
     EnglishMode = true;
 }
 
+// The status reply of an own model that is a word, empty or missing gives
+// no status: Transfer Data and Oscillator Setup stop at that check with the
+// transfer-interrupted message naming the query and the address, in the
+// user's language, and send nothing more; the bus trace shows the query and
+// the reply. A reply file emptied once the data went out stops the transfer
+// at the check after the data.
+TEST_F(Transfer, StatusWithoutANumberStopsTheTransfer) {
+    const QByteArray healthy =
+        "[ADRS7]\n*IDN?=QUAMORA,QM5510,1234,1.00\n:SOUR1:SEQ:STAT?=0\n:SOUR1:FUNC:SHAPE?=SIN\n";
+    const QString noReply = QStringLiteral("No reply to \"*ESR?\" from the instrument at address 7.");
+    struct Case {
+        const char* name;
+        bool english;
+        const char* status;  // the *ESR? line's reply; nullptr: no line
+        QString note;
+    };
+    const Case cases[] = {
+        {"Word", true, "banana",
+         "The reply \"banana\" to \"*ESR?\" from the instrument at address 7 is no number."},
+        {"WordInJapanese", false, "banana",
+         QString::fromUtf8("アドレス 7 の機器から \"*ESR?\" への応答 \"banana\" は数値ではありません。")},
+        {"Empty", true, "", noReply},
+        {"None", true, nullptr, noReply},
+    };
+    struct Run {
+        const char* name;
+        std::function<bool()> run;  // false: the transfer reported a failure
+        const char* neverSent;      // what the transfer would have sent next
+    };
+    const Run runs[] = {
+        {"TransferData", [] { return Trans_Wave(); }, ":TRAC:DATA"},
+        {"OscillatorSetup",
+         [] {
+             Trans_System();
+             return false;  // its end shows only in the messages
+         },
+         nullptr},
+    };
+    const auto sends = [this](const std::string& what) {
+        size_t count = 0;
+        for (size_t at = log().find(what); at != std::string::npos; at = log().find(what, at + 1)) ++count;
+        return count;
+    };
+    for (const Run& r : runs) {
+        for (const Case& c : cases) {
+            const std::string what = std::string(r.name) + ", " + c.name;
+            EnglishMode = c.english;
+            useModel(kQM5510, 7);
+            fillWave();
+            ASSERT_NO_FATAL_FAILURE(
+                useReplies(healthy + (c.status ? "*ESR?=" + QByteArray(c.status) + "\n" : "")));
+            boxes.clear();
+            dialogStates.clear();
+            clearLog();
+            EXPECT_FALSE(r.run()) << what;
+            EXPECT_EQ(boxes.shownTexts(), QStringList{Get_ErrMessage(229) + "\r\n" + c.note}) << what;
+            EXPECT_NE(log().find("7 <  GP_Send_Str \"*ESR?\"\r\n7 >  GP_Receive_Str \"" +
+                                 std::string(c.status ? c.status : "") + "\""),
+                      std::string::npos)
+                << what << "\n"
+                << log();
+            EXPECT_EQ(sends("GP_Send_Str \"*ESR?\""), 1u) << what << ": nothing after the check";
+            if (r.neverSent) {
+                EXPECT_EQ(log().find(r.neverSent), std::string::npos) << what;
+            }
+            expectGivenBack(what.c_str());
+        }
+    }
+    EnglishMode = true;
+
+    // The status answered until the data is in, then the reply file emptied.
+    useModel(kQM5510, 7);
+    fillWave();
+    ASSERT_NO_FATAL_FAILURE(useReplies(healthy + "*ESR?=0\n"));
+    boxes.clear();
+    dialogStates.clear();
+    clearLog();
+    bool emptied = false;
+    onPump = [&] {
+        if (!emptied && log().find(":SOUR1:FUNC:USER 3") != std::string::npos) {
+            emptied = true;
+            useReplies("");
+        }
+    };
+    EXPECT_FALSE(Trans_Wave());
+    onPump = nullptr;
+    EXPECT_TRUE(emptied);
+    EXPECT_EQ(boxes.shownTexts(), QStringList{Get_ErrMessage(229) + "\r\n" + noReply});
+    EXPECT_EQ(sends("GP_Send_Str \"*ESR?\""), 2u) << "the check after the data stops it\n" << log();
+    expectGivenBack("emptied after the data");
+}
+
 }  // namespace
 
 namespace {
@@ -262,6 +354,12 @@ TEST_F(Transfer, FailuresEndCleanly) {
          ONDREL_FAKE_NI488,
          [](GeneratorModel& g, std::function<void()>&) { g.silent = {"*IDN"}; },
          {Get_ErrMessage(230) + "\r\nNo reply to \"*IDN?\" from the instrument at address 5."}},
+        {"StatusIsAWord",
+         kIntfcNiGpib,
+         ONDREL_FAKE_NI488,
+         [](GeneratorModel& g, std::function<void()>&) { g.status = "banana"; },
+         {interrupted +
+          "\r\nThe reply \"banana\" to \"*ESR?\" from the instrument at address 5 is no number."}},
         {"WrongIdentity",
          kIntfcNiGpib,
          ONDREL_FAKE_NI488,

@@ -200,7 +200,6 @@ TEST_F(EditCommandsTest, PasteReplacesTheSelectionAndSelectsThePastedSamples) {
     } cases[] = {
         {"fewer_numbers_shorten", {2, 6}, "7\n8\n", {10, 11, 7, 8, 16, 17, 18, 19, 0, 0}, 4},
         {"more_numbers_lengthen_tail_lost", {2, 4}, "1 2 3 4 5 6", {10, 11, 1, 2, 3, 4, 5, 6, 14, 15}, 8},
-        {"no_number_removes_the_range", {2, 5}, "abc", {10, 11, 15, 16, 17, 18, 19, 0, 0, 0}, 2},
         {"unsigned_text_gives_codes_back",
          {0, 1},
          "65535\n32768\n",
@@ -220,13 +219,27 @@ TEST_F(EditCommandsTest, PasteReplacesTheSelectionAndSelectsThePastedSamples) {
     }
 }
 
-TEST_F(EditCommandsTest, PasteWithoutTextChangesNothingButKeepsTheUndoCopy) {
-    EditRanges[0] = {2, 6};
-    QGuiApplication::clipboard()->clear();
-    EXPECT_EQ(pasteSelection(), 81);
-    EXPECT_EQ(current(), kStart);
-    EXPECT_EQ(EditRanges[CurWave].MarkB, 6);
-    EXPECT_FALSE(UndoEmpty);
+// A clipboard without text, or with a text that holds no number, is no
+// clipboard data: 81, the wave and the markers as they were.
+TEST_F(EditCommandsTest, PasteWithoutNumbersChangesNothingButKeepsTheUndoCopy) {
+    struct Case {
+        const char* name;
+        const char* text;  // nullptr: no text on the clipboard
+    } cases[] = {{"no_text", nullptr}, {"letters", "abc"}, {"words_and_blanks", "hello world\n"}};
+    for (const Case& c : cases) {
+        write(WaveHandle[CurWave], kStart);
+        Reset_Undo();
+        EditRanges[CurWave] = {2, 6};
+        if (c.text)
+            clipboard(QString::fromLatin1(c.text));
+        else
+            QGuiApplication::clipboard()->clear();
+        EXPECT_EQ(pasteSelection(), 81) << c.name;
+        EXPECT_EQ(current(), kStart) << c.name;
+        EXPECT_EQ(EditRanges[CurWave].MarkA, 2) << c.name;
+        EXPECT_EQ(EditRanges[CurWave].MarkB, 6) << c.name;
+        EXPECT_FALSE(UndoEmpty) << c.name;
+    }
 }
 
 TEST_F(EditCommandsTest, CutCopiesThenDeletesAndUndoBringsItBack) {

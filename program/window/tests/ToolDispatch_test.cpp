@@ -8,10 +8,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -27,13 +30,18 @@
 
 #include "MainWindowLook.h"
 #include "StartedMainWindow.h"
+#include "brontal.h"
+#include "core/DeviceInfo.h"
 #include "core/FileDialogService.h"
 #include "core/Language.h"
 #include "core/state.h"
 #include "create/PwfDefinitions.h"
 #include "create/PwfUtil.h"
+#include "files/WaveFiles.h"
 #include "globalmem.h"
+#include "qtdrawctx.h"
 #include "window/MainWindow.h"
+#include "window/WaveViewController.h"
 
 namespace {
 
@@ -433,6 +441,78 @@ TEST_F(ToolDispatchTest, ErrorBoxesInsideAToolStillEndInTheHandBack) {
                  wayName(way));
         EXPECT_GE(boxesWhileOpen, 2) << wayName(way) << ": " << boxes_.shownTexts().join(u'|').toStdString();
         EXPECT_EQ(look(), alone()) << wayName(way) << ": " << describe(look());
+    }
+}
+
+// What the main window shows of its axes: the unit labels beside the
+// read-outs, the read-outs of marker B, and the view's axis labels.
+struct AxisLook {
+    QString xUnit, yUnit, markB, levelB, left, right, top, bottom;
+    bool operator==(const AxisLook&) const = default;
+};
+
+void PrintTo(const AxisLook& a, std::ostream* out) {
+    *out << QStringList{a.xUnit, a.yUnit, a.markB, a.levelB, a.left, a.right, a.top, a.bottom}
+                .join(u'|')
+                .toStdString();
+}
+
+// The pixels of the wave picture in the wave's pen colour.
+int tracePixels(const QImage& image) {
+    const QRgb pen = QtDrawCtx::fromColourRef(kWavePenColour).rgb();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) == pen;
+    return count;
+}
+
+// A wave saved in time and voltage and opened from the command line: the
+// PWF tool switches both axes to the user unit (message 35). While the tool
+// is open and after OK or Cancel, the main window shows the user unit's
+// labels and read-outs, and the wave with both markers.
+TEST_F(ToolDispatchTest, PwfUnitSwitchShowsTheMainWindowInTheUserUnit) {
+    W_MakeSin(WaveHandle[CurWave], 0, DeviceInfo.MemorySize, 0, 30000, 1, 0);
+    DeviceInfo.XUnit = DeviceInfo.YUnit = kUnitPhysical;
+    setDeviceText(DeviceInfo.XUnitName, u"turn");
+    setDeviceText(DeviceInfo.YUnitName, u"lvl");
+    const QString file = work_.filePath(QStringLiteral("timevolt.wdb"));
+    ASSERT_TRUE(Save_WaveFile(file));
+    const AxisLook userUnit{"turn",         "lvl",          "1.000000",    "0.000000",
+                            "0.000000turn", "1.000000turn", "1.000000lvl", "-1.00000lvl"};
+    const auto axisLook = [this] {
+        return AxisLook{
+            control<QLabel>("Label_Unit_X(2)")->text(), control<QLabel>("Label_Unit_Y(2)")->text(),
+            control<QLineEdit>("Txt_End_X")->text(),    control<QLineEdit>("Txt_End_Y")->text(),
+            control<QLabel>("Label_Start(0)")->text(),  control<QLabel>("Label_End(0)")->text(),
+            control<QLabel>("Label_W_Max")->text(),     control<QLabel>("Label_W_Min")->text()};
+    };
+    for (Way way : {Way::Cancel, Way::Ok}) {
+        const std::string what = std::string("PWF left by ") + wayName(way);
+        stopWindow();
+        ASSERT_NO_FATAL_FAILURE(startWindow({}, file));
+        ASSERT_EQ(DeviceInfo.XUnit, kUnitPhysical) << what << ": the file's X unit";
+        ASSERT_EQ(DeviceInfo.YUnit, kUnitPhysical) << what << ": the file's Y unit";
+        ASSERT_EQ(control<QLabel>("Label_Unit_X(2)")->text(), "sec") << what;
+        boxes_.clear();
+        AxisLook whileOpen;
+        runModal([&] { open(kWindowPwf, false); },
+                 [&](QDialog* dialog) {
+                     whileOpen = axisLook();
+                     leave(dialog, way, "Btn_OK");
+                 },
+                 what);
+        EXPECT_EQ(boxes_.shownTexts(), QStringList{"The unit of an axis was changed.\r"}) << what;
+        EXPECT_EQ(whileOpen, userUnit) << what << ", while open";
+        EXPECT_EQ(axisLook(), userUnit) << what;
+        const WavePicture& picture = window_->waveView()->wavePicture();
+        EXPECT_GT(tracePixels(picture.image()), picture.width()) << what << ": the wave is drawn";
+        EXPECT_EQ(picture.markAPixel(), 0) << what;
+        EXPECT_EQ(picture.markBPixel(), picture.width() - 1) << what;
+        EXPECT_FALSE(picture.markerLines().empty()) << what << ": the markers are drawn";
+        for (const char* list : {"Comb_Unit(0)", "Comb_Unit(1)"})
+            EXPECT_EQ(systemDialog()->findChild<QComboBox*>(QString::fromLatin1(list))->currentIndex(),
+                      kUnitUser)
+                << what << ": the setup dialog's " << list;
     }
 }
 

@@ -286,6 +286,38 @@ TEST_F(MainViewTest, EditMenuOnASmallWave) {
     EXPECT_EQ(current(10), (Samples{10, -1, 7, 8, 15, 18, 19, 0, 0, 0}));
 }
 
+// Edit > Paste of a clipboard that holds no number (no text at all, words,
+// signs alone): message 81 in an error box, the wave, the markers and their
+// read-outs as they were.
+TEST_F(MainViewTest, PasteOfNoNumberShowsTheClipboardErrorAndChangesNothing) {
+    EnglishMode = true;
+    DeviceInfo.XUnit = 0;
+    DeviceInfo.YUnit = 0;
+    const Samples start = {10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+    struct Case {
+        const char* name;
+        const char* text;  // nullptr: no text on the clipboard
+    } cases[] = {{"NoText", nullptr}, {"Words", "hello world"}, {"SignsAlone", "- + -\n"}};
+    for (const Case& c : cases) {
+        smallWave(start);
+        EditRanges[CurWave] = {2, 5};
+        window_->Refresh_MainWindow();
+        if (c.text)
+            QGuiApplication::clipboard()->setText(QString::fromLatin1(c.text));
+        else
+            QGuiApplication::clipboard()->clear();
+        boxes_.clear();
+        trigger("Menu_Paste");
+        ASSERT_EQ(boxes_.shown().size(), 1u) << c.name;
+        EXPECT_EQ(boxes_.shown()[0].request.title, "Error Message") << c.name;
+        EXPECT_EQ(boxes_.shown()[0].request.text, "ClipBoard Read error.\r") << c.name;
+        EXPECT_EQ(current(10), start) << c.name;
+        EXPECT_EQ(EditRanges[CurWave].MarkA, 2) << c.name;
+        EXPECT_EQ(EditRanges[CurWave].MarkB, 5) << c.name;
+        EXPECT_EQ(text("Txt_End_X"), "5.000000") << c.name;
+    }
+}
+
 // The user deletes, copies something else and wants the deleted samples
 // back: the copy must not use up the one undo level.
 TEST_F(MainViewTest, DeleteCopyUndoBringsTheDeletedSamplesBack) {
