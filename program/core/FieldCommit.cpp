@@ -62,7 +62,8 @@ bool FieldCommit::commitFocusedField() {
 bool FieldCommit::startsAction(QObject* watched, const QEvent* event) const {
     switch (event->type()) {
         case QEvent::Shortcut:
-            if (qobject_cast<QAction*>(watched) == nullptr && qobject_cast<QAbstractButton*>(watched) == nullptr &&
+            if (qobject_cast<QAction*>(watched) == nullptr &&
+                qobject_cast<QAbstractButton*>(watched) == nullptr &&
                 qobject_cast<QMenuBar*>(watched) == nullptr && qobject_cast<QShortcut*>(watched) == nullptr)
                 return false;
             break;

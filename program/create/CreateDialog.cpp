@@ -629,23 +629,15 @@ void CreateDialog::Menu_FileOpen_Click() {
     redrawPreview();
 }
 
-void CreateDialog::Menu_FileSave_Click() {
-    runOrNotAvailable(host_.fileSave);
-}
+void CreateDialog::Menu_FileSave_Click() { runOrNotAvailable(host_.fileSave); }
 
 void CreateDialog::Menu_Print_Click() { runOrNotAvailable(host_.print); }
 
-void CreateDialog::Btn_Comp_Click() {
-    session_->Btn_Comp_Click();
-}
+void CreateDialog::Btn_Comp_Click() { session_->Btn_Comp_Click(); }
 
-void CreateDialog::Btn_Confirm_Click() {
-    session_->Btn_Confirm_Click();
-}
+void CreateDialog::Btn_Confirm_Click() { session_->Btn_Confirm_Click(); }
 
-void CreateDialog::Btn_OK_Click() {
-    session_->Btn_OK_Click();
-}
+void CreateDialog::Btn_OK_Click() { session_->Btn_OK_Click(); }
 
 void CreateDialog::Btn_Cancel_Click() { session_->Btn_Cancel_Click(); }
 

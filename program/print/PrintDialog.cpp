@@ -13,7 +13,6 @@
 #include "PrintCommonDialogs.h"
 #include "PrinterObject.h"
 #include "QtPrinterObject.h"
-#include "core/UpDownControl.h"
 #include "core/Captions.h"
 #include "core/FieldCommit.h"
 #include "core/Language.h"
@@ -21,6 +20,7 @@
 #include "core/NumberText.h"
 #include "core/PrintSettings.h"
 #include "core/TextBoxHelpers.h"
+#include "core/UpDownControl.h"
 #include "core/clsRegistry.h"
 #include "core/state.h"
 

@@ -869,8 +869,8 @@ bool SystemDialog::Check_Txt_Oscil(int index, double& value) {
             return taken;
         }
         case 1: {
-            const bool taken =
-                value >= 1.0 / DeviceInfo.FrequencyMax && value <= 1.0 / DeviceInfo.FrequencyMin && value != 0.0;
+            const bool taken = value >= 1.0 / DeviceInfo.FrequencyMax &&
+                               value <= 1.0 / DeviceInfo.FrequencyMin && value != 0.0;
             if (taken && value != acceptedPeriod_) {
                 Change_Frequency(1.0 / value);
                 DeviceInfo.Period = 1.0 / DeviceInfo.Frequency;

@@ -21,6 +21,7 @@
 
 #include "TestFiles.h"
 #include "Unprivileged.h"
+#include "UserInput.h"
 #include "brontal.h"
 #include "core/Captions.h"
 #include "core/DeviceInfo.h"
@@ -545,10 +546,7 @@ TEST_F(PwfDialogTest, TypedParameterIsWhatSaveAndPrintUseHoweverTheyStart) {
         dialog.activateWindow();
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }));
         QLineEdit* field = text(dialog, c.param);
-        field->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == field; }));
-        field->selectAll();
-        QTest::keyClicks(field, QString::fromLatin1(c.typed));
+        ASSERT_TRUE(user_input::typeOver(field, QString::fromLatin1(c.typed)));
         switch (c.start) {
             case Start::CtrlS:
                 QTest::keyClick(field, Qt::Key_S, Qt::ControlModifier);
@@ -558,12 +556,10 @@ TEST_F(PwfDialogTest, TypedParameterIsWhatSaveAndPrintUseHoweverTheyStart) {
                 break;
             case Start::SaveByMouse:
             case Start::PrintByMouse: {
-                auto* item = control<QAction>(
-                    dialog, c.start == Start::SaveByMouse ? QStringLiteral("Menu_FileSave") : QStringLiteral("Menu_Print"));
-                QTest::mouseClick(menuBar, Qt::LeftButton, {},
-                                  menuBar->actionGeometry(fileMenu->menuAction()).center());
-                ASSERT_TRUE(QTest::qWaitFor([&] { return fileMenu->isVisible(); }));
-                QTest::mouseClick(fileMenu, Qt::LeftButton, {}, fileMenu->actionGeometry(item).center());
+                auto* item =
+                    control<QAction>(dialog, c.start == Start::SaveByMouse ? QStringLiteral("Menu_FileSave")
+                                                                           : QStringLiteral("Menu_Print"));
+                ASSERT_TRUE(user_input::chooseByMouse(menuBar, fileMenu, item));
                 break;
             }
         }

@@ -19,6 +19,7 @@
 #include "PrintTestSupport.h"
 #include "PrintTexts.h"
 #include "StandInControls.h"
+#include "UserInput.h"
 #include "core/Captions.h"
 #include "core/CreatePages.h"
 #include "core/DeviceInfo.h"
@@ -239,9 +240,7 @@ TEST_F(PrintDialogTest, TypedMarginIsWhatEveryWayOfStartingAnActionUses) {
         PrintDialog d(printer, hooks);
         showActive(d);
         QLineEdit* t = text(d, c.field);
-        t->setFocus(Qt::TabFocusReason);
-        t->selectAll();
-        QTest::keyClicks(t, QString::fromLatin1(c.typed));
+        ASSERT_TRUE(user_input::typeOver(t, QString::fromLatin1(c.typed)));
         const bool dialogOpened = c.start == Start::PrinterSetupByAltP || c.start == Start::FontByAltF;
         switch (c.start) {
             case Start::Up:

@@ -30,6 +30,7 @@
 #include <map>
 #include <memory>
 
+#include "UserInput.h"
 #include "brontal.h"
 #include "core/Captions.h"
 #include "core/DeviceInfo.h"
@@ -1326,7 +1327,8 @@ TEST_F(SystemDialogTest, TypedEntryIsWhatEveryWayOfStartingAnActionUses) {
         int boxes = 0;
     };
     const Case cases[] = {
-        {"address, Oscillator Setup by Alt+L", 0, "Txt_GPIB(0)", "3", Start::AltL, "system", Value::Address, "3"},
+        {"address, Oscillator Setup by Alt+L", 0, "Txt_GPIB(0)", "3", Start::AltL, "system", Value::Address,
+         "3"},
         {"address, Transfer Data by Alt+T", 0, "Txt_GPIB(0)", "3", Start::AltT, "wave", Value::Address, "3"},
         {"address, Tab then Alt+T", 0, "Txt_GPIB(0)", "3", Start::TabThenAltT, "wave", Value::Address, "3"},
         {"address, Return is OK", 0, "Txt_GPIB(0)", "3", Start::Return, nullptr, Value::Address, "3"},
@@ -1335,8 +1337,8 @@ TEST_F(SystemDialogTest, TypedEntryIsWhatEveryWayOfStartingAnActionUses) {
          "11"},
         {"address, arrow down from the typed value", 0, "Txt_GPIB(0)", "10", Start::Down, nullptr,
          Value::Address, "9"},
-        {"address, File > Save by the mouse", 0, "Txt_GPIB(0)", "3", Start::MenuByMouse, "save", Value::Address,
-         "3"},
+        {"address, File > Save by the mouse", 0, "Txt_GPIB(0)", "3", Start::MenuByMouse, "save",
+         Value::Address, "3"},
         {"controller's address refused: nothing sent", 0, "Txt_GPIB(0)", "5", Start::AltT, nullptr,
          Value::Address, "2", true, 1},
         {"memory name, Alt+T", 2, "Txt_MName", "ABC", Start::AltT, "wave", Value::MemoryName, "ABC"},
@@ -1393,12 +1395,7 @@ TEST_F(SystemDialogTest, TypedEntryIsWhatEveryWayOfStartingAnActionUses) {
 
         control<QTabWidget>("SSTab")->setCurrentIndex(c.tab);
         auto* field = control<QLineEdit>(c.field);
-        field->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == field; }));
-        field->selectAll();
-        QTest::keyClicks(field, QString::fromLatin1(c.typed));
-        ASSERT_EQ(field->text(), QString::fromLatin1(c.typed));
-        auto* menuBar = control<QMenuBar>("MenuBar");
+        ASSERT_TRUE(user_input::typeOver(field, QString::fromLatin1(c.typed)));
         switch (c.start) {
             case Start::AltL:
                 keyToFocus(Qt::Key_L, Qt::AltModifier);
@@ -1423,14 +1420,10 @@ TEST_F(SystemDialogTest, TypedEntryIsWhatEveryWayOfStartingAnActionUses) {
                                   Qt::LeftButton);
                 break;
             }
-            case Start::MenuByMouse: {
-                QTest::mouseClick(menuBar, Qt::LeftButton, {},
-                                  menuBar->actionGeometry(dialog_->Menu_File->menuAction()).center());
-                ASSERT_TRUE(QTest::qWaitFor([&] { return dialog_->Menu_File->isVisible(); }));
-                QTest::mouseClick(dialog_->Menu_File, Qt::LeftButton, {},
-                                  dialog_->Menu_File->actionGeometry(dialog_->Menu_FileSave).center());
+            case Start::MenuByMouse:
+                ASSERT_TRUE(user_input::chooseByMouse(control<QMenuBar>("MenuBar"), dialog_->Menu_File,
+                                                      dialog_->Menu_FileSave));
                 break;
-            }
         }
         if (c.action != nullptr) {
             // A button's access key presses it after its short animation.

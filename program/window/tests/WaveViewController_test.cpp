@@ -2,6 +2,8 @@
 // and scroll bars, the marker read-outs in each unit, the markers on the
 // picture, and the Edit menu with its undo caption and the clipboard, all
 // driven through the controls found by name.
+#include "window/WaveViewController.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -21,6 +23,9 @@
 #include <QToolButton>
 #include <vector>
 
+#include "ScreenshotFolder.h"
+#include "StartedMainWindow.h"
+#include "UserInput.h"
 #include "brontal.h"
 #include "core/EditorState.h"
 #include "core/Language.h"
@@ -28,12 +33,9 @@
 #include "core/TextBoxHelpers.h"
 #include "core/clsRegistry.h"
 #include "core/state.h"
-#include "ScreenshotFolder.h"
 #include "globalmem.h"
 #include "window/EditCommands.h"
 #include "window/MainWindow.h"
-#include "window/WaveViewController.h"
-#include "StartedMainWindow.h"
 
 namespace {
 
@@ -365,7 +367,6 @@ TEST_F(MainViewTest, TypedMarkerIsWhatEveryWayOfStartingACommandUses) {
         {"MrkA beyond the memory refused: Ctrl+D deletes nothing", "Txt_Start_X", "20", Start::CtrlD, whole,
          "100", -1, true},
     };
-    auto* menuBar = window_->menuBar();
     auto* editMenu = window_->findChild<QMenu*>(QStringLiteral("Menu_Edit_popup"));
     ASSERT_NE(editMenu, nullptr);
     for (const Case& c : cases) {
@@ -379,10 +380,7 @@ TEST_F(MainViewTest, TypedMarkerIsWhatEveryWayOfStartingACommandUses) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
         auto* field = control<QLineEdit>(c.field);
         const QString stored = field->text();
-        field->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == field; }));
-        field->selectAll();
-        QTest::keyClicks(field, QString::fromLatin1(c.typed));
+        ASSERT_TRUE(user_input::typeOver(field, QString::fromLatin1(c.typed)));
         double compressStart = -1;
         switch (c.start) {
             case Start::CtrlD:
@@ -400,11 +398,7 @@ TEST_F(MainViewTest, TypedMarkerIsWhatEveryWayOfStartingACommandUses) {
             case Start::DeleteByMouse:
             case Start::CopyByMouse: {
                 const char* item = c.start == Start::DeleteByMouse ? "Menu_Delete" : "Menu_Copy";
-                QTest::mouseClick(menuBar, Qt::LeftButton, {},
-                                  menuBar->actionGeometry(control<QAction>("Menu_Edit")).center());
-                ASSERT_TRUE(QTest::qWaitFor([&] { return editMenu->isVisible(); }));
-                QTest::mouseClick(editMenu, Qt::LeftButton, {},
-                                  editMenu->actionGeometry(control<QAction>(item)).center());
+                ASSERT_TRUE(user_input::chooseByMouse(window_->menuBar(), editMenu, control<QAction>(item)));
                 break;
             }
             case Start::CompressButton:
