@@ -27,8 +27,8 @@
 //   - Return or Enter that reaches the window itself: no control took it, so
 //     the dialog presses its default button.
 // A click on a control that takes the focus leaves the field the ordinary
-// way, through its focus-out. Cancel, Escape and the close box throw the
-// entry away and take nothing.
+// way, through its focus-out. Escape and the close box throw the entry away
+// with the rest of the dialog and take nothing.
 //
 //   new FieldCommit(this, [this](QWidget* field) { return leaveField(field); });
 #pragma once
