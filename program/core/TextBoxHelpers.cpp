@@ -104,3 +104,8 @@ bool Is_FieldLeft(const QEvent* focusOut) {
     const Qt::FocusReason reason = static_cast<const QFocusEvent*>(focusOut)->reason();
     return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
 }
+
+bool Is_LeavingKey(int key) {
+    return key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter ||
+           key == Qt::Key_Escape;
+}

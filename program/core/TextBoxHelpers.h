@@ -17,6 +17,10 @@ void Select_AllText(QWidget* control);
 // A field's focus-out event that really leaves the field: a menu or another
 // window takes the focus only for a while, and no entry is checked then.
 bool Is_FieldLeft(const QEvent* focusOut);
+// Tab, Shift+Tab, Return, Enter and Escape: the keys that leave a field or
+// reach its dialog (the default button, Cancel). A field that filters its
+// keys lets these through, so that no field keeps the keyboard.
+bool Is_LeavingKey(int key);
 void Select_AllTextBox(QLineEdit* textBox);
 void Cut_Text(QWidget* control);
 void Copy_Text(QWidget* control);

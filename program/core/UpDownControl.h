@@ -1,6 +1,7 @@
 // A pair of arrow buttons that step a value kept elsewhere. The arrows take
 // no focus, so a click leaves the focus (and any text being typed) where it
-// is; the owner decides what a step does.
+// is; the window's FieldCommit takes that text before the press, so a step
+// starts from the value typed. The owner decides what a step does.
 #pragma once
 
 #include <QWidget>

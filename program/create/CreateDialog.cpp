@@ -20,6 +20,7 @@
 #include <cmath>
 
 #include "core/Captions.h"
+#include "core/FieldCommit.h"
 #include "core/Language.h"
 #include "core/Messages.h"
 #include "core/TextBoxHelpers.h"
@@ -30,7 +31,6 @@
 
 namespace {
 
-constexpr int kNoFieldVisible = -1;
 const QColor kWhiteField(0xFF, 0xFF, 0xFF);
 const QColor kGreyField(0xC0, 0xC0, 0xC0);
 
@@ -105,6 +105,13 @@ CreateDialog::CreateDialog(CreateHost host, QWidget* parent) : QDialog(parent), 
     setObjectName(QStringLiteral("CreateDialog"));
     session_ = std::make_unique<CreateSession>(static_cast<CreateView*>(this), host_);
     buildControls();
+    // A button pressed by its access key or Enter, a menu or a shortcut
+    // takes the field being typed in first, as leaving it would; the
+    // entries put a refused number back and the command goes on.
+    new FieldCommit(this, [this](QWidget* field) {
+        leaveField(field);
+        return true;
+    });
     Form_Load();
 }
 
@@ -524,10 +531,6 @@ void CreateDialog::leaveField(const QObject* field) {
     if (field == txtPage_) Txt_Page_LostFocus();
 }
 
-// A button pressed by its access key or Enter leaves the focus where it is:
-// the field being typed in is taken first, as if it had been left.
-void CreateDialog::commitFocusedField() { leaveField(focusWidget()); }
-
 void CreateDialog::focusAfterText(int index) {
     for (int j = index + 1; j < 8; ++j) {
         QLineEdit* next = text_[size_t(j)];
@@ -577,13 +580,15 @@ bool CreateDialog::eventFilter(QObject* watched, QEvent* event) {
             if (fieldKeyPress(watched, key->key())) return true;
             if (watched == txtPage_) {
                 // Digits, Backspace and Delete only; keys without a
-                // character (arrows, Home) still move the cursor.
+                // character (arrows, Home) still move the cursor, and
+                // Escape still reaches the dialog.
                 const QString t = key->text();
                 const bool editingKey = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete;
                 const bool digit = t.size() == 1 && t[0] >= QLatin1Char('0') && t[0] <= QLatin1Char('9');
                 const bool command =
                     key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-                if (!editingKey && !digit && (!t.isEmpty() || command)) return true;
+                if (!editingKey && !digit && !Is_LeavingKey(key->key()) && (!t.isEmpty() || command))
+                    return true;
             }
             break;
         }
@@ -624,27 +629,15 @@ void CreateDialog::Menu_FileOpen_Click() {
     redrawPreview();
 }
 
-void CreateDialog::Menu_FileSave_Click() {
-    commitFocusedField();
-    runOrNotAvailable(host_.fileSave);
-}
+void CreateDialog::Menu_FileSave_Click() { runOrNotAvailable(host_.fileSave); }
 
 void CreateDialog::Menu_Print_Click() { runOrNotAvailable(host_.print); }
 
-void CreateDialog::Btn_Comp_Click() {
-    commitFocusedField();
-    session_->Btn_Comp_Click();
-}
+void CreateDialog::Btn_Comp_Click() { session_->Btn_Comp_Click(); }
 
-void CreateDialog::Btn_Confirm_Click() {
-    commitFocusedField();
-    session_->Btn_Confirm_Click();
-}
+void CreateDialog::Btn_Confirm_Click() { session_->Btn_Confirm_Click(); }
 
-void CreateDialog::Btn_OK_Click() {
-    commitFocusedField();
-    session_->Btn_OK_Click();
-}
+void CreateDialog::Btn_OK_Click() { session_->Btn_OK_Click(); }
 
 void CreateDialog::Btn_Cancel_Click() { session_->Btn_Cancel_Click(); }
 

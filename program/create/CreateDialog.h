@@ -98,7 +98,6 @@ private:
     void setFieldShade(QWidget* field, bool white);
     void redrawPreview();
     void leaveField(const QObject* field);
-    void commitFocusedField();
     bool fieldKeyPress(QObject* watched, int key);
     void focusAfterText(int index);
     void PictWave_MouseDown(QMouseEvent* event);

@@ -24,7 +24,7 @@ SeedSource& seedSource() {
 }
 
 double clockSeedDraw() {
-    QRandomGenerator generator(quint32(QDateTime::currentMSecsSinceEpoch()));
+    QRandomGenerator generator{quint32(QDateTime::currentMSecsSinceEpoch())};
     return generator.generateDouble();
 }
 

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 
 #include "core/Captions.h"
+#include "core/FieldCommit.h"
 #include "core/Language.h"
 #include "core/TextBoxHelpers.h"
 #include "core/clsRegistry.h"
@@ -45,6 +46,13 @@ QLabel* label(QWidget* parent, const QString& name, QRect at, QWidget* buddy = n
 ElasticDialog::ElasticDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ElasticDialog"));
     buildControls();
+    // A button pressed from the keyboard takes the field being typed in
+    // first, as leaving it would; the entries put a refused number back and
+    // the button goes on.
+    new FieldCommit(this, [this](QWidget* field) {
+        leaveField(field);
+        return true;
+    });
     Form_Load();
 }
 
@@ -176,27 +184,23 @@ void ElasticDialog::Text_Y_LostFocus(int index) {
 // The fit buttons also renew the result's read-outs at A and B, which every
 // change of the range or its level moves.
 void ElasticDialog::Btn_Length_Click() {
-    commitFocusedField();
     session_.Btn_Length_Click();
     Show_X_Values();
 }
 
 void ElasticDialog::Btn_Peak_Click() {
-    commitFocusedField();
     session_.Btn_Peak_Click();
     Show_X_Values();
     Show_Y_Values();
 }
 
 void ElasticDialog::Btn_Ampl_Click() {
-    commitFocusedField();
     session_.Btn_Ampl_Click();
     Show_X_Values();
     Show_Y_Values();
 }
 
 void ElasticDialog::Btn_OK_Click() {
-    commitFocusedField();
     session_.RestoreOnClose = false;
     unload();
     accept();
@@ -231,10 +235,6 @@ void ElasticDialog::leaveField(const QObject* field) {
     for (int i = 0; i < 4; ++i)
         if (field == textY_[size_t(i)]) Text_Y_LostFocus(i);
 }
-
-// A button pressed from the keyboard leaves the focus where it is: the field
-// being typed in is taken first, as if it had been left.
-void ElasticDialog::commitFocusedField() { leaveField(focusWidget()); }
 
 bool ElasticDialog::moveFocusFrom(const QObject* field) {
     QWidget* next = nullptr;

@@ -49,7 +49,6 @@ private:
     void Show_X_Values();
     void Show_Y_Values();
     void leaveField(const QObject* field);
-    void commitFocusedField();
     bool moveFocusFrom(const QObject* field);
 
     ElasticSession session_;

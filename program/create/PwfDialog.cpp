@@ -26,6 +26,7 @@
 #include "brontal.h"
 #include "core/Captions.h"
 #include "core/CreatePages.h"
+#include "core/FieldCommit.h"
 #include "core/Language.h"
 #include "core/MessageService.h"
 #include "core/Messages.h"
@@ -78,6 +79,7 @@ PwfDialog::PwfDialog(QWidget* parent, PwfDialogHost host) : QDialog(parent), hos
     setObjectName(QStringLiteral("PwfDialog"));
     setModal(true);
     buildControls();
+    new FieldCommit(this, [this](QWidget* field) { return leaveField(field); });
 }
 
 PwfDialog::~PwfDialog() { releaseList(); }
@@ -394,25 +396,25 @@ void PwfDialog::HScroll1_Change(int position) {
     Make_PwfExpr(kPwfPreview);
 }
 
-void PwfDialog::Text_Validate(int index) {
+bool PwfDialog::Text_Validate(int index) {
     if (closing_) {
-        return;
+        return true;
     }
     PwfDefinition& d = PwfDefinitions[size_t(isWaveIdx_)];
     if (index < 0 || index >= d.ParamCount) {
-        return;
+        return true;
     }
     QLineEdit* text = text_[size_t(index)];
     PwfParam& param = d.Params[size_t(index)];
     const std::optional<double> v = parseStrictNumber(text->text());
     if (!v) {
         text->selectAll();
-        return;
+        return false;
     }
     if (*v > param.Max || *v < param.Min) {
         text->setText(numberQText(*v > param.Max ? param.Max : param.Min));
         text->selectAll();
-        return;
+        return false;
     }
     text->setText(formatPwfValue(*v, param.Step));
     param.Value = parseStrictNumber(text->text()).value_or(*v);
@@ -422,6 +424,16 @@ void PwfDialog::Text_Validate(int index) {
         scrollGuard_ = false;
     }
     Make_PwfExpr(kPwfPreview);
+    return true;
+}
+
+bool PwfDialog::leaveField(const QWidget* field) {
+    for (int i = 0; i < int(text_.size()); ++i) {
+        if (field == text_[size_t(i)]) {
+            return Text_Validate(i);
+        }
+    }
+    return true;
 }
 
 bool PwfDialog::eventFilter(QObject* watched, QEvent* event) {

@@ -104,7 +104,11 @@ private:
     void Comb_Wave_Click(int index);
     void Comb_PrmSel_Click(int index);
     void HScroll1_Change(int position);
-    void Text_Validate(int index);
+    // A parameter field left (or taken before an action): false when its
+    // text is no number or outside the parameter's limits, and the value
+    // stays as it was.
+    bool Text_Validate(int index);
+    bool leaveField(const QWidget* field);
     void showDefinition();
     void Form_Resize();
     void Form_QueryUnload();

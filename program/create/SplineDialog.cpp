@@ -20,6 +20,7 @@
 #include "SplinePointModel.h"
 #include "core/Captions.h"
 #include "core/EditorState.h"
+#include "core/FieldCommit.h"
 #include "core/Language.h"
 #include "core/Messages.h"
 #include "core/TextBoxHelpers.h"
@@ -85,6 +86,9 @@ SplineDialog::SplineDialog(QWidget* parent) : QDialog(parent), table_(splineTabl
         if (splineDialogHooks().refreshMainWindow) splineDialogHooks().refreshMainWindow();
     };
     buildControls();
+    // A button pressed by its access key, a menu or a shortcut ends the cell
+    // edit first, as a click elsewhere would.
+    new FieldCommit(this, [this](QWidget* field) { return field != txtVal || finishEdit(); });
 }
 
 SplineDialog::~SplineDialog() = default;

@@ -13,13 +13,14 @@
 #include "PrintCommonDialogs.h"
 #include "PrinterObject.h"
 #include "QtPrinterObject.h"
-#include "core/UpDownControl.h"
 #include "core/Captions.h"
+#include "core/FieldCommit.h"
 #include "core/Language.h"
 #include "core/Messages.h"
 #include "core/NumberText.h"
 #include "core/PrintSettings.h"
 #include "core/TextBoxHelpers.h"
+#include "core/UpDownControl.h"
 #include "core/clsRegistry.h"
 #include "core/state.h"
 
@@ -48,6 +49,7 @@ PrintDialog::PrintDialog(PrinterObject& printer, PrintDialogHooks hooks, QWidget
     setObjectName(QStringLiteral("PrintDialog"));
     setModal(true);
     buildControls();
+    new FieldCommit(this, [this](QWidget* field) { return leaveField(field); });
     Form_Load();
 }
 
@@ -164,8 +166,9 @@ void PrintDialog::Text_KeyPress(int index, int key) {
     next->setFocus(Qt::TabFocusReason);
 }
 
-void PrintDialog::Text_LostFocus(int index) {
-    if (const std::optional<double> v = parseStrictNumber(text_[index]->text())) {
+bool PrintDialog::Text_LostFocus(int index) {
+    const std::optional<double> v = parseStrictNumber(text_[index]->text());
+    if (v) {
         int16_t margin;
         if (*v < kMinMargin)
             margin = kMinMargin;
@@ -176,6 +179,13 @@ void PrintDialog::Text_LostFocus(int index) {
         PrintMargin[static_cast<size_t>(index)] = margin;
     }
     showMargin(index);
+    return v.has_value();
+}
+
+bool PrintDialog::leaveField(const QWidget* field) {
+    for (int i = 0; i < 3; ++i)
+        if (field == text_[i]) return Text_LostFocus(i);
+    return true;
 }
 
 void PrintDialog::UD_Margin_DownClick(int index) {

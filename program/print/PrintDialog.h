@@ -80,7 +80,8 @@ public:
     void Btn_Prt_Click(int index);
     void Text_GotFocus(int index);
     void Text_KeyPress(int index, int key);
-    void Text_LostFocus(int index);
+    // False when the text is no number and the stored margin shows again.
+    bool Text_LostFocus(int index);
     void UD_Margin_DownClick(int index);
     void UD_Margin_UpClick(int index);
 
@@ -93,6 +94,8 @@ private:
     void Form_Load();
     void buildControls();
     void showMargin(int index);
+    // A margin field left, or taken before an action.
+    bool leaveField(const QWidget* field);
     void setBusy(bool busy);
 
     PrinterObject& printer_;

@@ -33,6 +33,7 @@
 #include "core/DeviceService.h"
 #include "core/EditorState.h"
 #include "core/EngNotation.h"
+#include "core/FieldCommit.h"
 #include "core/FileKind.h"
 #include "core/Language.h"
 #include "core/ListFill.h"
@@ -109,6 +110,7 @@ SystemDialog::SystemDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("SystemDialog"));
     setModal(false);
     buildControls();
+    new FieldCommit(this, [this](QWidget* field) { return focusLeft(field); });
 }
 
 SystemDialog::~SystemDialog() {
@@ -855,12 +857,12 @@ void SystemDialog::Comb_AmplLim_Click() {
 
 // ---- oscillator and unit entries ----
 
-void SystemDialog::Check_Txt_Oscil(int index, double& value) {
+bool SystemDialog::Check_Txt_Oscil(int index, double& value) {
     switch (index) {
         case 0: {
             value = roundToDecimals(value, 8);
-            if (value >= DeviceInfo.FrequencyMin && value <= DeviceInfo.FrequencyMax &&
-                value != acceptedFrequency_) {
+            const bool taken = value >= DeviceInfo.FrequencyMin && value <= DeviceInfo.FrequencyMax;
+            if (taken && value != acceptedFrequency_) {
                 Change_Frequency(value);
                 DeviceInfo.Period = 1.0 / DeviceInfo.Frequency;
                 Txt_Oscil[1]->setText(EngStr(DeviceInfo.Period, kPeriodFormat));
@@ -869,11 +871,12 @@ void SystemDialog::Check_Txt_Oscil(int index, double& value) {
             } else {
                 Txt_Oscil[0]->setText(EngStr(DeviceInfo.Frequency, kFrequencyFormat));
             }
-            return;
+            return taken;
         }
         case 1: {
-            if (value >= 1.0 / DeviceInfo.FrequencyMax && value <= 1.0 / DeviceInfo.FrequencyMin &&
-                value != acceptedPeriod_ && value != 0.0) {
+            const bool taken = value >= 1.0 / DeviceInfo.FrequencyMax &&
+                               value <= 1.0 / DeviceInfo.FrequencyMin && value != 0.0;
+            if (taken && value != acceptedPeriod_) {
                 Change_Frequency(1.0 / value);
                 DeviceInfo.Period = 1.0 / DeviceInfo.Frequency;
                 Txt_Oscil[0]->setText(EngStr(DeviceInfo.Frequency, kFrequencyFromPeriodFormat));
@@ -882,40 +885,46 @@ void SystemDialog::Check_Txt_Oscil(int index, double& value) {
             } else {
                 Txt_Oscil[1]->setText(EngStr(DeviceInfo.Period, kPeriodFormat));
             }
-            return;
+            return taken;
         }
         case 2: {
+            // The stored amplitude typed again is no refusal.
+            bool taken = amplitudeEntry(value) == DeviceInfo.Amplitude;
             if (const std::optional<double> v =
                     acceptAmplitude(DeviceInfo, value, Comb_AmplLim->currentIndex())) {
                 value = *v;
                 Change_Amplitude(value);
                 DeviceInfo.Amplitude = value;
+                taken = true;
             }
             Txt_Oscil[2]->setText(EngStr(DeviceInfo.Amplitude, kEntryFormat));
-            return;
+            return taken;
         }
         case 3: {
+            bool taken = offsetEntry(value) == DeviceInfo.Offset;
             if (const std::optional<double> v =
                     acceptOffset(DeviceInfo, value, Comb_AmplLim->currentIndex())) {
                 value = *v;
                 Change_Offset(value);
                 DeviceInfo.Offset = value;
+                taken = true;
             }
             Txt_Oscil[3]->setText(EngStr(DeviceInfo.Offset, kEntryFormat));
-            return;
+            return taken;
         }
         default:
-            return;
+            return true;
     }
 }
 
-void SystemDialog::Txt_Oscil_LostFocus(int index) {
+bool SystemDialog::Txt_Oscil_LostFocus(int index) {
     QLineEdit* e = Txt_Oscil[size_t(index)];
     if (e->text().isEmpty()) e->setText(QStringLiteral("0"));
     double value = EngVal(e->text());
-    Check_Txt_Oscil(index, value);
+    const bool taken = Check_Txt_Oscil(index, value);
     if (index == 0) acceptedFrequency_ = EngVal(Txt_Oscil[0]->text());
     if (index == 1) acceptedPeriod_ = EngVal(Txt_Oscil[1]->text());
+    return taken;
 }
 
 void SystemDialog::Opt_Offs_Click(int index) { DeviceInfo.OffsetOn = index == 0 ? 1 : 0; }
@@ -935,8 +944,8 @@ void SystemDialog::Comb_Unit_Click(int index) {
                                                          : deviceTextTrimmed(DeviceInfo.YUnitName));
 }
 
-void SystemDialog::Txt_Unit_LostFocus(int index) {
-    if (index < 0 || index > 3) return;
+bool SystemDialog::Txt_Unit_LostFocus(int index) {
+    if (index < 0 || index > 3) return true;
     const int axis = index / 2;
     double& low = axis == 0 ? DeviceInfo.XUserMin : DeviceInfo.YUserMin;
     double& high = axis == 0 ? DeviceInfo.XUserMax : DeviceInfo.YUserMax;
@@ -952,6 +961,7 @@ void SystemDialog::Txt_Unit_LostFocus(int index) {
     Txt_Unit[size_t(2 * axis + 1)]->setText(EngStr(high, format));
     low = EngVal(Txt_Unit[size_t(2 * axis)]->text());
     high = EngVal(Txt_Unit[size_t(2 * axis + 1)]->text());
+    return a < b;
 }
 
 void SystemDialog::Txt_Unit_Name_LostFocus(int index) {
@@ -1024,20 +1034,21 @@ void SystemDialog::applyAddressRange() {
     if (!Change_Interface(kIntfcNiGpib)) Change_Interface(kIntfcUsbtmc);
 }
 
-void SystemDialog::Txt_GPIB_LostFocus(int index) {
+bool SystemDialog::Txt_GPIB_LostFocus(int index) {
     QLineEdit* e = Txt_GPIB[size_t(index)];
     const std::optional<int32_t> v = wholeNumberEntry(e->text());
     if (index == 1) {
-        if (v && *v >= DeviceInfo.MemoryNumberMin && *v <= DeviceInfo.MemoryNumberMax)
-            DeviceInfo.MemoryNumber = int16_t(*v);
+        const bool taken = v && *v >= DeviceInfo.MemoryNumberMin && *v <= DeviceInfo.MemoryNumberMax;
+        if (taken) DeviceInfo.MemoryNumber = int16_t(*v);
         e->setText(QString::number(DeviceInfo.MemoryNumber));
-        return;
+        return taken;
     }
-    if (index != 0) return;
-    if (v && *v >= DeviceInfo.DeviceAddressMin && *v <= DeviceInfo.DeviceAddressMax &&
-        Check_GpibAddress(int16_t(*v)))
-        DeviceInfo.DeviceAddress = int16_t(*v);
+    if (index != 0) return true;
+    const bool taken = v && *v >= DeviceInfo.DeviceAddressMin && *v <= DeviceInfo.DeviceAddressMax &&
+                       Check_GpibAddress(int16_t(*v));
+    if (taken) DeviceInfo.DeviceAddress = int16_t(*v);
     e->setText(QString::number(DeviceInfo.DeviceAddress));
+    return taken;
 }
 
 void SystemDialog::UD_GPIB_UpClick(int index) { stepGpibEntry(index, true); }
@@ -1223,15 +1234,8 @@ void SystemDialog::keyPressed(QObject* watched, int key, bool& discard) {
             moveFocusTo(Opt_Output[0]);
         return;
     }
-    for (int i = 0; i < 2; ++i) {
-        if (watched != Txt_GPIB[size_t(i)]) continue;
-        if (isEnter(key)) {
-            discard = true;
-            QWidget* next = i == 0 ? static_cast<QWidget*>(Comb_MSize) : Comb_Channel;
-            if (next->isEnabled()) moveFocusTo(next);
-        }
-        return;
-    }
+    // The address and the memory number keep no key of their own: Tab moves
+    // on within the tab, Return and Escape reach the dialog (OK, Cancel).
     if (watched == txtSerialNo) {
         if (key == Qt::Key_Space) discard = true;
         if (isEnter(key)) {
@@ -1241,16 +1245,17 @@ void SystemDialog::keyPressed(QObject* watched, int key, bool& discard) {
     }
 }
 
-void SystemDialog::focusLeft(QObject* watched) {
+bool SystemDialog::focusLeft(QObject* watched) {
     for (int i = 0; i < 4; ++i)
         if (watched == Txt_Oscil[size_t(i)]) return Txt_Oscil_LostFocus(i);
     for (int i = 0; i < 4; ++i)
         if (watched == Txt_Unit[size_t(i)]) return Txt_Unit_LostFocus(i);
     for (int i = 0; i < 2; ++i)
-        if (watched == Txt_Unit_Name[size_t(i)]) return Txt_Unit_Name_LostFocus(i);
-    for (int i = 0; i < 2; ++i)
         if (watched == Txt_GPIB[size_t(i)]) return Txt_GPIB_LostFocus(i);
+    for (int i = 0; i < 2; ++i)
+        if (watched == Txt_Unit_Name[size_t(i)]) Txt_Unit_Name_LostFocus(i);
     if (watched == Txt_MName) Txt_MName_LostFocus();
+    return true;
 }
 
 bool SystemDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -1268,7 +1273,8 @@ bool SystemDialog::eventFilter(QObject* watched, QEvent* event) {
                 const bool editing = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
                                      key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
                                      key->key() == Qt::Key_Home || key->key() == Qt::Key_End;
-                if (!editing && !(text.size() == 1 && text[0].isDigit())) return true;
+                if (!editing && !Is_LeavingKey(key->key()) && !(text.size() == 1 && text[0].isDigit()))
+                    return true;
             }
             break;
         }

@@ -104,17 +104,19 @@ public:
     void Comb_Range_Click();
     void Comb_AmplLim_Click();
 
-    void Check_Txt_Oscil(int index, double& value);
-    void Txt_Oscil_LostFocus(int index);
+    // The oscillator and unit entries, the address and the memory number:
+    // false when the text was refused and the stored value shows again.
+    bool Check_Txt_Oscil(int index, double& value);
+    bool Txt_Oscil_LostFocus(int index);
     void Opt_Offs_Click(int index);
     void Opt_Output_Click(int index);
     void Comb_Unit_Click(int index);
-    void Txt_Unit_LostFocus(int index);
+    bool Txt_Unit_LostFocus(int index);
     void Txt_Unit_Name_LostFocus(int index);
     void Txt_MName_LostFocus();
 
     void Comb_Intfc_Click();
-    void Txt_GPIB_LostFocus(int index);
+    bool Txt_GPIB_LostFocus(int index);
     void UD_GPIB_UpClick(int index);
     void UD_GPIB_DownClick(int index);
     void Set_USBDeviceList();
@@ -156,7 +158,9 @@ private:
     void giveMainWindowBack();
     void moveFocusTo(QWidget* target);
     void keyPressed(QObject* watched, int key, bool& discard);
-    void focusLeft(QObject* watched);
+    // The field left (or taken before an action): false when it refused
+    // the text.
+    bool focusLeft(QObject* watched);
     bool prepareUsbTransfer();
 
     SystemDialogHooks hooks_;

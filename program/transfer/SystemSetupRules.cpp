@@ -33,9 +33,18 @@ bool outputWindowFits(double offset, double amplitude, int mode, const DeviceRec
 
 }  // namespace
 
-std::optional<double> acceptAmplitude(const DeviceRecord& r, double value, int mode) {
+double amplitudeEntry(double value) {
     value = roundToDecimals(value, 4);
-    if (value >= 1.0) value = roundToDecimals(value, 3);
+    return value >= 1.0 ? roundToDecimals(value, 3) : value;
+}
+
+double offsetEntry(double value) {
+    value = roundToDecimals(value, 4);
+    return std::fabs(value) >= 0.5 ? roundToDecimals(value, 3) : value;
+}
+
+std::optional<double> acceptAmplitude(const DeviceRecord& r, double value, int mode) {
+    value = amplitudeEntry(value);
     if (!(value >= r.AmplitudeMin && value <= r.AmplitudeMax) || value == r.Amplitude) return std::nullopt;
     if (mode >= 0 && isSingleSided(mode) && value > r.AmplitudeMax / 2.0) return std::nullopt;
     if (mode >= 0) {
@@ -46,8 +55,7 @@ std::optional<double> acceptAmplitude(const DeviceRecord& r, double value, int m
 }
 
 std::optional<double> acceptOffset(const DeviceRecord& r, double value, int mode) {
-    value = roundToDecimals(value, 4);
-    if (std::fabs(value) >= 0.5) value = roundToDecimals(value, 3);
+    value = offsetEntry(value);
     if (!(value <= r.OffsetMax) || value == r.Offset || !(value >= r.OffsetMin)) return std::nullopt;
     if (!outputWindowFits(value, r.Amplitude, mode, r)) return std::nullopt;
     return value;

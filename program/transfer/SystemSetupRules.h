@@ -42,6 +42,10 @@ inline bool isSingleSided(int mode) { return mode % 3 != 0; }
 std::optional<double> acceptAmplitude(const DeviceRecord& r, double value, int mode);
 // An offset entry likewise.
 std::optional<double> acceptOffset(const DeviceRecord& r, double value, int mode);
+// An amplitude or offset entry rounded as the checks above compare it with
+// the stored value: 4 decimals, 3 from 1 V (an offset: from 0.5 V either way).
+double amplitudeEntry(double value);
+double offsetEntry(double value);
 
 // The amplitude after the mode changes from `oldMode` to `newMode`: halved
 // into a single-sided mode, doubled back into a double-sided one, rounded to

@@ -224,8 +224,8 @@ void MainEditing::showMarkerTexts(int16_t marker, const MarkerChange& change) {
     if (own) own();
 }
 
-void MainEditing::enterMarker(QLineEdit* edit, int16_t marker) {
-    if (!edit) return;
+bool MainEditing::enterMarker(QLineEdit* edit, int16_t marker) {
+    if (!edit) return true;
     EditRange& range = currentRange();
     const std::optional<double> index = markerTextToIndex(edit->text());
     MarkerChange change;
@@ -235,10 +235,26 @@ void MainEditing::enterMarker(QLineEdit* edit, int16_t marker) {
     }
     if (!change.moved) {
         edit->setText(Text_XValue(marker == kMarkerB ? range.MarkB : range.MarkA));
-        return;
+        return false;
     }
     showMarkerTexts(marker, change);
     if (hooks_.drawWave) hooks_.drawWave();
+    return true;
+}
+
+bool MainEditing::leaveEntry(QObject* entry) {
+    // A window that is closing or gone takes no entry.
+    if (!window_ || !window_->isVisible()) return true;
+    // Passing through an entry without typing keeps the stored position: the
+    // read-out is rounded, reading it back would move the marker.
+    auto* edit = qobject_cast<QLineEdit*>(entry);
+    if (!edit || !edit->isModified()) return true;
+    if (entry != startX_ && entry != endX_ && entry != scope_) return true;
+    edit->setModified(false);
+    if (entry == startX_) return enterMarker(startX_, kMarkerA);
+    if (entry == endX_) return enterMarker(endX_, kMarkerB);
+    Txt_Scope_LostFocus();
+    return true;
 }
 
 void MainEditing::Txt_Start_X_LostFocus() { enterMarker(startX_, kMarkerA); }
@@ -340,24 +356,9 @@ bool MainEditing::eventFilter(QObject* watched, QEvent* event) {
                     QTimer::singleShot(0, edit, [edit] { Select_AllText(edit); });
             }
             break;
-        case QEvent::FocusOut: {
-            if (!Is_FieldLeft(event)) break;
-            // A window that is closing or gone takes no entry.
-            if (!window_ || !window_->isVisible()) break;
-            // Passing through an entry without typing keeps the stored
-            // position: the read-out is rounded, reading it back would move
-            // the marker.
-            auto* edit = qobject_cast<QLineEdit*>(watched);
-            if (!edit || !edit->isModified()) break;
-            edit->setModified(false);
-            if (watched == startX_)
-                Txt_Start_X_LostFocus();
-            else if (watched == endX_)
-                Txt_End_X_LostFocus();
-            else if (watched == scope_)
-                Txt_Scope_LostFocus();
+        case QEvent::FocusOut:
+            if (Is_FieldLeft(event)) leaveEntry(watched);
             break;
-        }
         default:
             break;
     }

@@ -59,6 +59,10 @@ public:
     void Txt_End_X_LostFocus();
     void Txt_Scope_LostFocus();
     void Btn_Pattern_Click(int index);
+    // A marker or span entry left, or taken before an action of the window:
+    // false when the typed position was refused and the stored one shows
+    // again. An entry passed through without typing keeps its position.
+    bool leaveEntry(QObject* entry);
 
     // ---- state the window's drawing reads ----
     bool MarkerDragging = false;
@@ -81,8 +85,8 @@ private:
     // The read-outs after a marker edit: the other marker's first when it
     // moved along, then the edited one's.
     void showMarkerTexts(int16_t marker, const MarkerChange& change);
-    // A typed marker: applied, or the stored value shown again.
-    void enterMarker(QLineEdit* edit, int16_t marker);
+    // A typed marker: applied (true), or the stored value shown again.
+    bool enterMarker(QLineEdit* edit, int16_t marker);
     void redrawAfterEdit();
     QWidget* nextAfterEndX() const;
 

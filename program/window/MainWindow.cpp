@@ -35,6 +35,7 @@
 #include "core/Captions.h"
 #include "core/DeviceService.h"
 #include "core/EditorState.h"
+#include "core/FieldCommit.h"
 #include "core/FileKind.h"
 #include "core/Language.h"
 #include "core/MessageService.h"
@@ -201,6 +202,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     // ---- mouse editing, marker entries and the digital view's edits (MainEditing.h)
     editing_ = attachMainEditing(this);
     // ---- end mouse editing
+    // Every command, tool button and menu first takes a typed marker or span.
+    new FieldCommit(this, [this](QWidget* field) { return editing_->leaveEntry(field); });
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::commitDataRequest, this, &MainWindow::commitData,
                 Qt::DirectConnection);

@@ -228,6 +228,10 @@ TEST_F(CreateDialogTest, PageFieldTakesDigitsOnly) {
     type(page, QString());
     EXPECT_EQ(CurPage, 1);
     EXPECT_EQ(page->text(), QStringLiteral("1"));
+    // Escape is no character of the field: it reaches the dialog, Cancel.
+    page->setFocus();
+    QTest::keyClick(page, Qt::Key_Escape);
+    EXPECT_TRUE(dialog_->unloaded());
 }
 
 TEST_F(CreateDialogTest, PageModifiedAndControlPointRules) {

@@ -10,6 +10,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -19,6 +21,7 @@
 
 #include "TestFiles.h"
 #include "Unprivileged.h"
+#include "UserInput.h"
 #include "brontal.h"
 #include "core/Captions.h"
 #include "core/DeviceInfo.h"
@@ -490,6 +493,97 @@ TEST_F(PwfDialogTest, FileMenuReadsAndWritesThroughTheList) {
               QStringList{QStringLiteral("This command is not available in this version of Ondrel.")});
     dialog.Btn_Cancel_Click();
     bare.Btn_Cancel_Click();
+}
+
+// A parameter typed without Enter is what File > Save and File > Print use,
+// however they start: the shortcut or the menu by the mouse.
+// Each row types into a field, starts the command and reads the value it
+// used: the saved file's line of that parameter, or the table the printout
+// reads. A text that is no number or lies outside the parameter's limits
+// stops the command and keeps the focus in its field.
+TEST_F(PwfDialogTest, TypedParameterIsWhatSaveAndPrintUseHoweverTheyStart) {
+    QTemporaryDir files;
+    const QString path = files.filePath(QStringLiteral("typed.pwf"));
+    enum class Start { CtrlS, SaveByMouse, PrintByMouse, CtrlP };
+    struct Case {
+        const char* name;
+        int param;  // of the first definition: Ampl 0..10, Offs -10..10, Fine 0..10
+        const char* typed;
+        Start start;
+        const char* used;  // the command that must run, nullptr: none
+        double value;      // the parameter's value afterwards (what a command used)
+    };
+    const Case cases[] = {
+        {"Ampl, Ctrl+S", 0, "5", Start::CtrlS, "save", 5},
+        {"Offs, File > Save by the mouse", 1, "-3", Start::SaveByMouse, "save", -3},
+        {"Fine, File > Print by the mouse", 2, "7", Start::PrintByMouse, "print", 7},
+        {"Ampl, Ctrl+P", 0, "6", Start::CtrlP, "print", 6},
+        {"no number refused: nothing saved", 0, "abc", Start::CtrlS, nullptr, 1},
+        {"above the limit refused: nothing saved", 0, "50", Start::CtrlS, nullptr, 1},
+    };
+    std::vector<std::string> ran;
+    PwfDialogHost h = host();
+    h.fileSave = [&] {
+        ran.push_back("save");
+        EXPECT_EQ(Save_PwfFile(path), 0);
+    };
+    h.print = [&] { ran.push_back("print"); };
+    PwfDialog dialog(nullptr, h);
+    dialog.Form_Load();
+    dialog.show();
+    auto* menuBar = control<QMenuBar>(dialog, QStringLiteral("MenuBar"));
+    auto* fileMenu = control<QMenu>(dialog, QStringLiteral("Menu_File_popup"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Every row starts from the definition's own values.
+        PwfDefinitions[0].Params[0].Value = 1;
+        PwfDefinitions[0].Params[1].Value = 0;
+        PwfDefinitions[0].Params[2].Value = 2;
+        for (int p = 0; p < 3; ++p)
+            text(dialog, p)->setText(QString::number(PwfDefinitions[0].Params[size_t(p)].Value));
+        ran.clear();
+        // The offscreen platform leaves a closed menu the active window.
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }));
+        QLineEdit* field = text(dialog, c.param);
+        ASSERT_TRUE(user_input::typeOver(field, QString::fromLatin1(c.typed)));
+        switch (c.start) {
+            case Start::CtrlS:
+                QTest::keyClick(field, Qt::Key_S, Qt::ControlModifier);
+                break;
+            case Start::CtrlP:
+                QTest::keyClick(field, Qt::Key_P, Qt::ControlModifier);
+                break;
+            case Start::SaveByMouse:
+            case Start::PrintByMouse: {
+                auto* item =
+                    control<QAction>(dialog, c.start == Start::SaveByMouse ? QStringLiteral("Menu_FileSave")
+                                                                           : QStringLiteral("Menu_Print"));
+                ASSERT_TRUE(user_input::chooseByMouse(menuBar, fileMenu, item));
+                break;
+            }
+        }
+        QApplication::processEvents();
+        const double value = PwfDefinitions[0].Params[size_t(c.param)].Value;
+        if (c.used == nullptr) {
+            EXPECT_EQ(ran, std::vector<std::string>{});
+            EXPECT_EQ(value, c.value) << "the stored value stays";
+            EXPECT_EQ(QApplication::focusWidget(), field) << "a refused entry keeps the focus";
+            EXPECT_EQ(field->selectedText(), field->text());
+            continue;
+        }
+        EXPECT_EQ(ran, std::vector<std::string>{c.used});
+        EXPECT_EQ(value, c.value);
+        if (std::string(c.used) == "save") {
+            // Three comment lines, the definition's index and name, then
+            // one line a parameter.
+            const QList<QByteArray> lines = testfiles::fileBytes(path).split('\n');
+            ASSERT_GT(lines.size(), 5 + c.param);
+            EXPECT_EQ(lines[5 + c.param].trimmed().toDouble(), c.value) << "the saved file";
+        }
+    }
+    EXPECT_TRUE(boxes.shownTexts().isEmpty()) << boxes.shownTexts().join(u'|').toStdString();
+    dialog.Btn_Cancel_Click();
 }
 
 // The read error is the one message: the empty slots the list then shows

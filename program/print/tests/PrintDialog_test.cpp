@@ -14,10 +14,12 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <array>
 
 #include "PrintTestSupport.h"
 #include "PrintTexts.h"
 #include "StandInControls.h"
+#include "UserInput.h"
 #include "core/Captions.h"
 #include "core/CreatePages.h"
 #include "core/DeviceInfo.h"
@@ -193,19 +195,82 @@ TEST_F(PrintDialogTest, ArrowsStepTheStoredMarginWithinItsLimits) {
     }
 }
 
-TEST_F(PrintDialogTest, AnArrowStepsTheStoredValueNotTheTypedText) {
+// A margin typed without leaving its field is what the next action uses: an
+// arrow steps from the typed margin, and the printer and font dialogs opened
+// by their access keys find it stored. A text that is no number stops the
+// action; the field shows the stored margin again and keeps the focus.
+TEST_F(PrintDialogTest, TypedMarginIsWhatEveryWayOfStartingAnActionUses) {
+    // The printer and font dialogs as scripted, noting the margins they
+    // were opened with.
+    struct NotingDialogs : ScriptedPrintCommonDialogs {
+        std::vector<std::array<int16_t, 3>> seen;
+        void note() { seen.push_back({PrintMargin[0], PrintMargin[1], PrintMargin[2]}); }
+        bool printerSetup(QPrinter* printer, QWidget* parent) override {
+            note();
+            return ScriptedPrintCommonDialogs::printerSetup(printer, parent);
+        }
+        std::optional<PrinterFont> chooseFont(const PrinterFont& initial, QWidget* parent) override {
+            note();
+            return ScriptedPrintCommonDialogs::chooseFont(initial, parent);
+        }
+    } noting;
+    ScopedPrintCommonDialogs useNoting(&noting);
+    enum class Start { Up, Down, PrinterSetupByAltP, FontByAltF };
+    struct Case {
+        const char* name;
+        int field;
+        const char* typed;
+        Start start;
+        int16_t margin;  // the field's margin afterwards, as the action used it
+        bool refused = false;
+    };
+    const Case cases[] = {
+        {"left, arrow up from the typed margin", 0, "50", Start::Up, 51},
+        {"top, arrow down from the typed margin", 1, "50", Start::Down, 49},
+        {"bottom, arrow up from the typed margin", 2, "50", Start::Up, 51},
+        {"top, Printer Setup by Alt+P", 1, "30", Start::PrinterSetupByAltP, 30},
+        {"bottom, Select Font by Alt+F", 2, "30", Start::FontByAltF, 30},
+        {"no number refused: the arrow does not step", 0, "abc", Start::Up, 10, true},
+    };
     create.widget.show();
-    PrintMargin = {10, 10, 20, 0, 0};
-    PrintDialog d(printer, hooks);
-    showActive(d);
-    QLineEdit* t = text(d, 2);
-    t->setFocus(Qt::TabFocusReason);
-    t->selectAll();
-    QTest::keyClicks(t, "50");
-    QTest::mouseClick(arrow(d, 2, "Up"), Qt::LeftButton);
-    EXPECT_EQ(PrintMargin[2], 21);
-    EXPECT_EQ(t->text(), "21");
-    EXPECT_TRUE(t->hasFocus()) << "the arrow takes no focus";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrintMargin = {10, 10, 10, 0, 0};
+        noting.seen.clear();
+        PrintDialog d(printer, hooks);
+        showActive(d);
+        QLineEdit* t = text(d, c.field);
+        ASSERT_TRUE(user_input::typeOver(t, QString::fromLatin1(c.typed)));
+        const bool dialogOpened = c.start == Start::PrinterSetupByAltP || c.start == Start::FontByAltF;
+        switch (c.start) {
+            case Start::Up:
+            case Start::Down:
+                QTest::mouseClick(arrow(d, c.field, c.start == Start::Up ? "Up" : "Down"), Qt::LeftButton);
+                break;
+            case Start::PrinterSetupByAltP:
+                QTest::keyClick(t, Qt::Key_P, Qt::AltModifier);
+                break;
+            case Start::FontByAltF:
+                QTest::keyClick(t, Qt::Key_F, Qt::AltModifier);
+                break;
+        }
+        if (dialogOpened) {
+            // A button's access key clicks it after its short press animation.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return noting.seen.size() == 1; }));
+            EXPECT_EQ(noting.seen.front()[size_t(c.field)], c.margin) << "the margin the dialog found";
+        }
+        EXPECT_EQ(PrintMargin[size_t(c.field)], c.margin);
+        EXPECT_EQ(t->text(), QString::number(c.margin));
+        for (int other = 0; other < 3; ++other) {
+            if (other != c.field) {
+                EXPECT_EQ(PrintMargin[size_t(other)], 10) << "field " << other;
+            }
+        }
+        if (!dialogOpened) {
+            EXPECT_TRUE(t->hasFocus()) << "the arrows take no focus";
+        }
+        EXPECT_EQ(t->hasSelectedText(), c.refused) << "a refused text is selected to be typed again";
+    }
 }
 
 TEST_F(PrintDialogTest, TheOpenerIsDisabledWhileTheDialogShowsAndRestoredAfter) {

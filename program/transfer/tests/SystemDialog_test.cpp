@@ -16,6 +16,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -28,6 +30,7 @@
 #include <map>
 #include <memory>
 
+#include "UserInput.h"
 #include "brontal.h"
 #include "core/Captions.h"
 #include "core/DeviceInfo.h"
@@ -1244,8 +1247,9 @@ TEST_F(SystemDialogTest, EnterMovesThroughTheOscillatorFields) {
     EXPECT_TRUE(dialog_->isVisible());  // Enter in a field never pressed OK
 }
 
-// Enter and Tab in the other fields; a move to a control on another tab (its
-// frame disabled) leaves the focus where it is.
+// Enter and Tab in the other fields. The address and the memory number keep
+// no key: Tab goes on to the next control that can be reached from their tab
+// (after the address, the buttons below the tabs).
 TEST_F(SystemDialogTest, EnterMovesThroughTheUnitMemoryAndAddressFields) {
     Registry()->Setting(QStringLiteral("Sysinfo"), QStringLiteral("sys_no"), QStringLiteral("2"));
     Registry()->GpibBoard(0);
@@ -1261,8 +1265,8 @@ TEST_F(SystemDialogTest, EnterMovesThroughTheUnitMemoryAndAddressFields) {
     const Case cases[] = {
         {1, "Txt_Unit(0)", Qt::Key_Return, "Txt_Unit(1)"}, {1, "Txt_Unit(1)", Qt::Key_Tab, "Comb_Unit(1)"},
         {1, "Txt_Unit(2)", Qt::Key_Enter, "Txt_Unit(3)"},  {1, "Txt_Unit(3)", Qt::Key_Return, "Btn_OK"},
-        {2, "Txt_MName", Qt::Key_Return, "Txt_GPIB(1)"},   {2, "Txt_GPIB(1)", Qt::Key_Return, "Txt_GPIB(1)"},
-        {0, "Txt_GPIB(0)", Qt::Key_Tab, "Txt_GPIB(0)"},
+        {2, "Txt_MName", Qt::Key_Return, "Txt_GPIB(1)"},   {2, "Txt_GPIB(1)", Qt::Key_Tab, "Comb_Trns"},
+        {0, "Txt_GPIB(0)", Qt::Key_Tab, "Btn_Trans(0)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.from) + " on tab " + std::to_string(c.tab));
@@ -1273,6 +1277,175 @@ TEST_F(SystemDialogTest, EnterMovesThroughTheUnitMemoryAndAddressFields) {
         QTest::keyClick(from, c.key);
         EXPECT_EQ(QApplication::focusWidget(), control<QWidget>(c.to));
     }
+}
+
+// A value typed into a field is what the next action uses, however the
+// action starts: a button's access key (also after Tab), Return (OK), Escape
+// (Cancel), the arrows beside the field, the File menu by the mouse. Each
+// row types into a field without leaving it, starts the action and reads
+// what the action got: the record as the transfer or the save saw it, the
+// record after OK or Cancel, or the value after an arrow's step. A refused
+// entry (the controller's address, a frequency above the model's range)
+// stops the action with the field's own message, once, and the field keeps
+// the focus showing its stored value.
+TEST_F(SystemDialogTest, TypedEntryIsWhatEveryWayOfStartingAnActionUses) {
+    Registry()->Setting(QStringLiteral("Sysinfo"), QStringLiteral("sys_no"), QStringLiteral("2"));
+    Registry()->GpibBoard(0);
+    start();
+    // OK and Cancel give the keyboard back to the main window, the next
+    // opening takes it again.
+    main_->show();
+    ASSERT_TRUE(Registry()->TakeGpibBus(5));  // the controller's own address is 5
+    // What an action saw of the record.
+    std::vector<std::string> ran;
+    DeviceRecord seen{};
+    SystemDialogHooks hooks;
+    const auto record = [&](const char* name) {
+        return [&, name] {
+            ran.push_back(name);
+            seen = DeviceInfo;
+            return int16_t(0);
+        };
+    };
+    hooks.transSystem = record("system");
+    hooks.transWave = record("wave");
+    hooks.fileSave = [&] { record("save")(); };
+    dialog_->setHooks(hooks);
+
+    enum class Start { AltL, AltT, TabThenAltT, Return, Escape, Up, Down, MenuByMouse };
+    enum class Value { Address, MemoryName, MemoryNumber, Frequency, Amplitude, XUnitName };
+    struct Case {
+        const char* name;
+        int tab;
+        const char* field;
+        const char* typed;
+        Start start;
+        const char* action;  // the hook that must run; nullptr: none (OK, Cancel, an arrow, a refusal)
+        Value value;
+        QString expected;
+        bool refused = false;
+        int boxes = 0;
+    };
+    const Case cases[] = {
+        {"address, Oscillator Setup by Alt+L", 0, "Txt_GPIB(0)", "3", Start::AltL, "system", Value::Address,
+         "3"},
+        {"address, Transfer Data by Alt+T", 0, "Txt_GPIB(0)", "3", Start::AltT, "wave", Value::Address, "3"},
+        {"address, Tab then Alt+T", 0, "Txt_GPIB(0)", "3", Start::TabThenAltT, "wave", Value::Address, "3"},
+        {"address, Return is OK", 0, "Txt_GPIB(0)", "3", Start::Return, nullptr, Value::Address, "3"},
+        {"address, Escape is Cancel", 0, "Txt_GPIB(0)", "3", Start::Escape, nullptr, Value::Address, "2"},
+        {"address, arrow up from the typed value", 0, "Txt_GPIB(0)", "10", Start::Up, nullptr, Value::Address,
+         "11"},
+        {"address, arrow down from the typed value", 0, "Txt_GPIB(0)", "10", Start::Down, nullptr,
+         Value::Address, "9"},
+        {"address, File > Save by the mouse", 0, "Txt_GPIB(0)", "3", Start::MenuByMouse, "save",
+         Value::Address, "3"},
+        {"controller's address refused: nothing sent", 0, "Txt_GPIB(0)", "5", Start::AltT, nullptr,
+         Value::Address, "2", true, 1},
+        {"memory name, Alt+T", 2, "Txt_MName", "ABC", Start::AltT, "wave", Value::MemoryName, "ABC"},
+        {"memory number, Alt+T", 2, "Txt_GPIB(1)", "3", Start::AltT, "wave", Value::MemoryNumber, "3"},
+        {"memory number, arrow up from the typed value", 2, "Txt_GPIB(1)", "3", Start::Up, nullptr,
+         Value::MemoryNumber, "4"},
+        {"memory number, arrow down from the typed value", 2, "Txt_GPIB(1)", "3", Start::Down, nullptr,
+         Value::MemoryNumber, "2"},
+        {"frequency, Alt+L", 3, "Txt_Oscil(0)", "5k", Start::AltL, "system", Value::Frequency, "5000"},
+        {"period, Alt+L", 3, "Txt_Oscil(1)", "4m", Start::AltL, "system", Value::Frequency, "250"},
+        {"amplitude, Alt+L", 3, "Txt_Oscil(2)", "3", Start::AltL, "system", Value::Amplitude, "3"},
+        {"frequency above the range refused: nothing sent", 3, "Txt_Oscil(0)", "99M", Start::AltL, nullptr,
+         Value::Frequency, "1000", true},
+        {"unit name, Return is OK", 1, "Txt_Unit_Name(0)", "ABC", Start::Return, nullptr, Value::XUnitName,
+         "ABC"},
+    };
+    const auto valueOf = [](const DeviceRecord& r, Value v) {
+        switch (v) {
+            case Value::Address:
+                return QString::number(r.DeviceAddress);
+            case Value::MemoryName:
+                return deviceTextTrimmed(r.MemoryName);
+            case Value::MemoryNumber:
+                return QString::number(r.MemoryNumber);
+            case Value::Frequency:
+                return QString::number(r.Frequency);
+            case Value::Amplitude:
+                return QString::number(r.Amplitude);
+            case Value::XUnitName:
+                return deviceTextTrimmed(r.XUnitName);
+        }
+        return QString();
+    };
+    const auto keyToFocus = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The stored values every row starts from, taken as leaving the
+        // fields takes them; the opening keeps them for Cancel.
+        enter("Txt_GPIB(0)", "2");
+        enter("Txt_MName", "OLD");
+        enter("Txt_GPIB(1)", "1");
+        enter("Txt_Oscil(0)", "1k");
+        enter("Txt_Oscil(2)", "1");
+        control<QComboBox>("Comb_Unit(0)")->setCurrentIndex(2);
+        enter("Txt_Unit_Name(0)", "OLD");
+        openDialog();
+        dialog_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog_; }));
+        ran.clear();
+        seen = DeviceRecord{};
+        boxes_.clear();
+
+        control<QTabWidget>("SSTab")->setCurrentIndex(c.tab);
+        auto* field = control<QLineEdit>(c.field);
+        ASSERT_TRUE(user_input::typeOver(field, QString::fromLatin1(c.typed)));
+        switch (c.start) {
+            case Start::AltL:
+                keyToFocus(Qt::Key_L, Qt::AltModifier);
+                break;
+            case Start::AltT:
+                keyToFocus(Qt::Key_T, Qt::AltModifier);
+                break;
+            case Start::TabThenAltT:
+                keyToFocus(Qt::Key_Tab);
+                keyToFocus(Qt::Key_T, Qt::AltModifier);
+                break;
+            case Start::Return:
+                keyToFocus(Qt::Key_Return);
+                break;
+            case Start::Escape:
+                keyToFocus(Qt::Key_Escape);
+                break;
+            case Start::Up:
+            case Start::Down: {
+                auto* arrows = control<UpDownControl>(c.tab == 0 ? "UD_GPIB(0)" : "UD_GPIB(1)");
+                QTest::mouseClick(c.start == Start::Up ? arrows->upButton() : arrows->downButton(),
+                                  Qt::LeftButton);
+                break;
+            }
+            case Start::MenuByMouse:
+                ASSERT_TRUE(user_input::chooseByMouse(control<QMenuBar>("MenuBar"), dialog_->Menu_File,
+                                                      dialog_->Menu_FileSave));
+                break;
+        }
+        if (c.action != nullptr) {
+            // A button's access key presses it after its short animation.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !ran.empty(); })) << "no action ran";
+            EXPECT_EQ(ran, std::vector<std::string>{c.action});
+            EXPECT_EQ(valueOf(seen, c.value), c.expected);
+        } else {
+            // Past the animation of a button pressed by its access key.
+            const bool accessKey = c.start == Start::AltL || c.start == Start::AltT;
+            if (accessKey) QTest::qWait(250);
+            EXPECT_EQ(ran, std::vector<std::string>{});
+            EXPECT_EQ(valueOf(DeviceInfo, c.value), c.expected);
+        }
+        EXPECT_EQ(int(boxes_.shown().size()), c.boxes) << boxes_.shownTexts().join(u'|').toStdString();
+        const bool closes = c.start == Start::Return || c.start == Start::Escape;
+        EXPECT_EQ(dialog_->isVisible(), !closes);
+        if (c.refused) {
+            EXPECT_EQ(QApplication::focusWidget(), field) << "a refused entry keeps the focus";
+            EXPECT_NE(field->text(), QString::fromLatin1(c.typed)) << "the stored value shows again";
+        }
+    }
+    Registry()->GpibBusy(false);
 }
 
 // ---- transfers ----

@@ -2,6 +2,8 @@
 // and scroll bars, the marker read-outs in each unit, the markers on the
 // picture, and the Edit menu with its undo caption and the clipboard, all
 // driven through the controls found by name.
+#include "window/WaveViewController.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -12,12 +14,18 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <vector>
 
+#include "ScreenshotFolder.h"
+#include "StartedMainWindow.h"
+#include "UserInput.h"
 #include "brontal.h"
 #include "core/EditorState.h"
 #include "core/Language.h"
@@ -25,12 +33,9 @@
 #include "core/TextBoxHelpers.h"
 #include "core/clsRegistry.h"
 #include "core/state.h"
-#include "ScreenshotFolder.h"
 #include "globalmem.h"
 #include "window/EditCommands.h"
 #include "window/MainWindow.h"
-#include "window/WaveViewController.h"
-#include "StartedMainWindow.h"
 
 namespace {
 
@@ -356,6 +361,98 @@ TEST_F(MainViewTest, MenuShortcutsWinOverATextBox) {
     QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "3\n4\n")
         << "Ctrl+C copied the samples, not the box text";
+}
+
+// A position typed into MrkA, MrkB or dX without Enter is what the next
+// command uses, however it starts: a shortcut, the Edit menu by the mouse, a
+// tool button. Each row types into a field, starts a command
+// and reads what it acted on: the wave, the clipboard, or the range the
+// compress tool opened with. A position refused (beyond the memory) stops
+// the command; the field shows the stored position again and keeps the focus.
+TEST_F(MainViewTest, TypedMarkerIsWhatEveryWayOfStartingACommandUses) {
+    EnglishMode = true;
+    DeviceInfo.XUnit = 0;  // positions in samples
+    const Samples start = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    enum class Start { CtrlD, CtrlC, CtrlX, CtrlV, DeleteByMouse, CopyByMouse, CompressButton };
+    struct Case {
+        const char* name;
+        const char* field;
+        const char* typed;
+        Start start;
+        Samples wave;          // the wave afterwards
+        QString clipboard;     // afterwards; the text put there first is "100"
+        double compressStart;  // the compress tool's start, or -1
+        bool refused = false;
+    };
+    const Samples whole = start;
+    const Samples tailFrom5 = {1, 2, 3, 4, 5, 0, 0, 0, 0, 0};
+    const Case cases[] = {
+        {"MrkA, Ctrl+D", "Txt_Start_X", "5", Start::CtrlD, tailFrom5, "100", -1},
+        {"MrkA, Ctrl+C", "Txt_Start_X", "5", Start::CtrlC, whole, "6\n7\n8\n9\n10\n", -1},
+        {"MrkA, Ctrl+X", "Txt_Start_X", "5", Start::CtrlX, tailFrom5, "6\n7\n8\n9\n10\n", -1},
+        {"MrkA, Ctrl+V", "Txt_Start_X", "9", Start::CtrlV, {1, 2, 3, 4, 5, 6, 7, 8, 9, 100}, "100", -1},
+        {"MrkB, Ctrl+C", "Txt_End_X", "3", Start::CtrlC, whole, "1\n2\n3\n", -1},
+        {"dX, Ctrl+C", "Txt_Scope", "2", Start::CtrlC, whole, "1\n2\n", -1},
+        {"MrkA, Edit > Delete by the mouse", "Txt_Start_X", "5", Start::DeleteByMouse, tailFrom5, "100", -1},
+        {"MrkB, Edit > Copy by the mouse", "Txt_End_X", "3", Start::CopyByMouse, whole, "1\n2\n3\n", -1},
+        {"MrkA, the compress tool button", "Txt_Start_X", "2", Start::CompressButton, whole, "100", 2},
+        {"MrkA beyond the memory refused: Ctrl+D deletes nothing", "Txt_Start_X", "20", Start::CtrlD, whole,
+         "100", -1, true},
+    };
+    auto* editMenu = window_->findChild<QMenu*>(QStringLiteral("Menu_Edit_popup"));
+    ASSERT_NE(editMenu, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        smallWave(start);
+        EditRanges[CurWave] = {0, 10};
+        window_->LockedSpan = 10;
+        window_->Refresh_MainWindow();
+        QGuiApplication::clipboard()->setText(QStringLiteral("100"));
+        window_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+        auto* field = control<QLineEdit>(c.field);
+        const QString stored = field->text();
+        ASSERT_TRUE(user_input::typeOver(field, QString::fromLatin1(c.typed)));
+        double compressStart = -1;
+        switch (c.start) {
+            case Start::CtrlD:
+                QTest::keyClick(field, Qt::Key_D, Qt::ControlModifier);
+                break;
+            case Start::CtrlC:
+                QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+                break;
+            case Start::CtrlX:
+                QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
+                break;
+            case Start::CtrlV:
+                QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+                break;
+            case Start::DeleteByMouse:
+            case Start::CopyByMouse: {
+                const char* item = c.start == Start::DeleteByMouse ? "Menu_Delete" : "Menu_Copy";
+                ASSERT_TRUE(user_input::chooseByMouse(window_->menuBar(), editMenu, control<QAction>(item)));
+                break;
+            }
+            case Start::CompressButton:
+                // The tool is modal: read it once it shows, then cancel it.
+                QTimer::singleShot(0, [&] {
+                    auto* tool = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                    if (tool == nullptr) return;
+                    compressStart = EditRanges[CurWave].MarkA;
+                    tool->reject();
+                });
+                QTest::mouseClick(control<QToolButton>("Opt_DlgSel(1)"), Qt::LeftButton);
+                break;
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(current(10), c.wave);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.clipboard);
+        EXPECT_EQ(compressStart, c.compressStart);
+        if (c.refused) {
+            EXPECT_EQ(field->text(), stored) << "the stored position shows again";
+            EXPECT_EQ(QApplication::focusWidget(), field) << "a refused entry keeps the focus";
+        }
+    }
 }
 
 TEST_F(MainViewTest, PatternBoxEditsItsTextOnly) {
