@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <string_view>
 #include <utility>
 
@@ -27,6 +28,8 @@
 namespace {
 
 constexpr qint64 kWaveBytes = qint64{kWaveBufferPoints} * 2;
+// How much of a real-valued text is read at a time.
+constexpr qint64 kRealTextPiece = 64 * 1024;
 
 QByteArray nativePath(const QString& path) { return QFile::encodeName(path); }
 
@@ -240,15 +243,71 @@ std::optional<std::vector<int16_t>> realTextCodes(QByteArrayView text, int32_t m
     return codes;
 }
 
+namespace {
+
+// Reads a real-valued text only as far as the lines that count (and no
+// further than a byte that no number line holds): the rest of a huge file,
+// which would not fit into memory, is never read.
+class RealTextReader {
+public:
+    explicit RealTextReader(int32_t lines) : wanted_(std::max<int32_t>(lines, 0)) {}
+
+    // false once the bytes read so far decide the file.
+    bool take(const QByteArray& piece) {
+        for (const char c : piece) {
+            if (lines_ >= wanted_) break;
+            if (c == '\n') {
+                if (!afterCr_) ++lines_;
+                afterCr_ = false;
+                continue;
+            }
+            afterCr_ = c == '\r';
+            if (afterCr_) {
+                ++lines_;
+            } else if (!isNumberByte(c)) {
+                decided_ = true;  // this line is no number
+                break;
+            }
+        }
+        text_ += piece;
+        return !decided_ && lines_ < wanted_;
+    }
+    const QByteArray& text() const { return text_; }
+
+private:
+    static bool isNumberByte(char c) {
+        return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E' || c == ' ' ||
+               c == '\t';
+    }
+
+    int32_t wanted_;
+    int32_t lines_ = 0;
+    bool afterCr_ = false;
+    bool decided_ = false;
+    QByteArray text_;
+};
+
+}  // namespace
+
 int32_t Read_TextRealData(const QString& path, std::vector<int16_t>& codes) {
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) return 71;
-    const QByteArray text = file.readAll();
-    if (file.error() != QFileDevice::NoError) return 71;
-    std::optional<std::vector<int16_t>> read = realTextCodes(text, DeviceInfo.MemorySize);
-    if (!read) return 71;
-    codes = std::move(*read);
-    return 0;
+    try {
+        RealTextReader reader(DeviceInfo.MemorySize);
+        for (;;) {
+            const QByteArray piece = file.read(kRealTextPiece);
+            if (piece.isEmpty() || !reader.take(piece)) break;
+        }
+        if (file.error() != QFileDevice::NoError) return 71;
+        std::optional<std::vector<int16_t>> read = realTextCodes(reader.text(), DeviceInfo.MemorySize);
+        if (!read) return 71;
+        codes = std::move(*read);
+        return 0;
+    } catch (const std::bad_alloc&) {
+        // A line of digits longer than the memory left: no wave, and the
+        // editor goes on.
+        return 71;
+    }
 }
 
 int32_t Read_BinaryWaveFile(const QString& path, DeviceRecord& record, int16_t& intfcType, intptr_t memory) {

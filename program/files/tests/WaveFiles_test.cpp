@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstring>
+#include <unistd.h>
 
 #include "DecimalCommaLocale.h"
 #include "Unprivileged.h"
@@ -340,6 +341,32 @@ TEST_F(WaveFiles, RealTextLoadClearsTheBufferAndStretches) {
         << "the rest of the buffer is cleared";
     EXPECT_EQ(log_.calls, QStringList({"saveUndo", "setMainTitle"}));
     EXPECT_EQ(WaveFileName, path("r.txt"));
+}
+
+// A text far larger than the memory (a 64 GiB hole behind its first lines)
+// is decided by what comes first: the rest is never read into memory, which
+// would end the editor and lose the wave on show.
+TEST_F(WaveFiles, AHugeRealTextIsReadNoFurtherThanItsFirstLines) {
+    struct Case {
+        const char* name;
+        int32_t memorySize;
+        bool loads;
+    } cases[] = {
+        {"the lines that count come before the hole", 3, true},
+        {"the hole where a line should be", 5, false},
+    };
+    ScopedFileHooks use(log_.hooks());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeviceInfo.MemorySize = c.memorySize;
+        writeBytes(path("huge.txt"), "0.5\r\n-1\r\n0.25\r\n");
+        ASSERT_EQ(::truncate(QFile::encodeName(path("huge.txt")).constData(), off_t{64} << 30), 0);
+        std::vector<int16_t> codes;
+        EXPECT_EQ(Read_TextRealData(path("huge.txt"), codes), c.loads ? 0 : 71);
+        if (c.loads) {
+            EXPECT_EQ(codes, std::vector<int16_t>({16384, -32767, 8192}));
+        }
+    }
 }
 
 TEST_F(WaveFiles, RefusedRealTextChangesNothingNotEvenTheUndoCopy) {
