@@ -24,7 +24,10 @@ SeedSource& seedSource() {
 }
 
 double clockSeedDraw() {
-    QRandomGenerator generator(quint32(QDateTime::currentMSecsSinceEpoch()));
+    // A named seed: `generator(quint32(...))` would declare a function
+    // (the most vexing parse), which clang refuses.
+    const quint32 seed = quint32(QDateTime::currentMSecsSinceEpoch());
+    QRandomGenerator generator(seed);
     return generator.generateDouble();
 }
 
