@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr int kNoFieldVisible = -1;
 const QColor kWhiteField(0xFF, 0xFF, 0xFF);
 const QColor kGreyField(0xC0, 0xC0, 0xC0);
 
