@@ -5,10 +5,11 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/setup-deps.sh --tests
+source tools/sanitizer-env.sh
 target=${1:?usage: ./fuzz.sh TARGET [SECONDS]}
 secs=${2:-60}
-CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DONDREL_FUZZ=ON -DONDREL_BENCH=OFF >/dev/null
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DONDREL_FUZZ=ON -DONDREL_BENCH=OFF >/dev/null
 cmake --build build/fuzz --target "$target"
 mkdir -p "fuzz/corpus/$target" build/fuzz/work/"$target"
 build/fuzz/fuzz/"$target" -max_total_time="$secs" -artifact_prefix="fuzz/corpus/$target/" \

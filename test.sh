@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test twice: once in a Release build and once
-# under AddressSanitizer and UndefinedBehaviorSanitizer. Fails on any failing
-# test or sanitizer report.
+# Sets up, builds and runs every test twice: once in a Release build with
+# GCC and once under AddressSanitizer and UndefinedBehaviorSanitizer with
+# clang, where every fuzz target is built as ./fuzz.sh builds it and replays
+# its saved inputs. So code that only one of the two compilers accepts fails
+# here. Fails on any failing test or sanitizer report. Runs as any user: only
+# a missing package needs root or sudo (to install it).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/setup-deps.sh --tests
 
 jobs=$(nproc)
 export CTEST_OUTPUT_ON_FAILURE=1
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-export LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp:print_suppressions=0
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+source tools/sanitizer-env.sh
 
 # Screenshot and X11 tests need a display; everything else is offscreen.
 # The X tests take turns, so the display often has no client between two of
@@ -35,9 +36,14 @@ run_suite() {
   fi
 }
 
-echo "== Release build and tests"
-run_suite build/release -DCMAKE_BUILD_TYPE=Release -DONDREL_TESTS=ON -DONDREL_BENCH=ON
-echo "== Sanitizer build and tests"
+echo "== Release build and tests (GCC)"
+run_suite build/release -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
+  -DCMAKE_BUILD_TYPE=Release -DONDREL_TESTS=ON -DONDREL_BENCH=ON
+echo "== Sanitizer build and tests, fuzz targets (clang)"
 # Line tables (-g1) are all a sanitizer report needs for its file:line stack;
-# full debug information would double the compile and link times.
-run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DONDREL_SANITIZE=ON -DONDREL_TESTS=ON -DONDREL_BENCH=OFF
+# full debug information would double the compile and link times. The
+# compilers are named, so a build folder made earlier with others is made
+# anew with these.
+run_suite build/asan -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+  -DONDREL_SANITIZE=ON -DONDREL_FUZZ=ON -DONDREL_TESTS=ON -DONDREL_BENCH=OFF

@@ -151,25 +151,46 @@ function(ondrel_add_gtest name)
 endfunction()
 
 # ondrel_add_fuzz_target(name SOURCES a.cpp ... LIBS x y ...)
-# The source defines LLVMFuzzerTestOneInput. With ONDREL_FUZZ (clang) it
-# builds a libFuzzer program; always it builds <name>_replay, which the test
-# run uses to replay every saved input in fuzz/corpus/<name>/.
+# The source defines LLVMFuzzerTestOneInput. The test fuzz_replay.<name>
+# runs it once on every saved input in fuzz/corpus/<name>/ and on an empty
+# one. With ONDREL_FUZZ (clang) it builds the libFuzzer program <name>, which
+# that test runs; without, a plain program <name>_replay does. A folder that
+# sets more on the program (include folders, definitions) uses
+# ondrel_fuzz_programs(), which names whichever was built.
 function(ondrel_add_fuzz_target name)
   if(NOT ONDREL_TESTS)
     return()
   endif()
   cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name}_replay ${F_SOURCES})
-  target_link_libraries(${name}_replay PRIVATE ${F_LIBS} ondrel_fuzz_replay_main)
-  add_test(NAME fuzz_replay.${name}
-           COMMAND ${name}_replay ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
-  set_tests_properties(fuzz_replay.${name} PROPERTIES LABELS fuzz TIMEOUT 300)
+  set(corpus ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
   if(ONDREL_FUZZ)
     add_executable(${name} ${F_SOURCES})
     target_link_libraries(${name} PRIVATE ${F_LIBS})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    add_test(NAME fuzz_replay.${name}
+             COMMAND ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${name}> -DCORPUS=${corpus}
+                     -DWORK=${CMAKE_BINARY_DIR}/fuzz-replay/${name} -P ${PROJECT_SOURCE_DIR}/cmake/FuzzReplay.cmake)
+  else()
+    add_executable(${name}_replay ${F_SOURCES})
+    target_link_libraries(${name}_replay PRIVATE ${F_LIBS} ondrel_fuzz_replay_main)
+    add_test(NAME fuzz_replay.${name} COMMAND ${name}_replay ${corpus})
   endif()
+  set_tests_properties(fuzz_replay.${name} PROPERTIES LABELS fuzz TIMEOUT 300)
+endfunction()
+
+# ondrel_fuzz_programs(var name...): in `var`, the programs built for the
+# fuzz targets named (see ondrel_add_fuzz_target).
+function(ondrel_fuzz_programs var)
+  set(programs "")
+  foreach(name IN LISTS ARGN)
+    foreach(program ${name} ${name}_replay)
+      if(TARGET ${program})
+        list(APPEND programs ${program})
+      endif()
+    endforeach()
+  endforeach()
+  set(${var} ${programs} PARENT_SCOPE)
 endfunction()
 
 # ondrel_add_benchmark(name SOURCES a.cpp ... LIBS x y ...)

@@ -6,9 +6,8 @@ if(TARGET ondrel_create)
   ondrel_add_fuzz_target(create_exprfile
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/create_exprfile_fuzz.cpp
     LIBS ondrel_create ondrel_core)
-  foreach(target create_exprfile create_exprfile_replay)
-    if(TARGET ${target})
-      target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz/wavefile)
-    endif()
+  ondrel_fuzz_programs(programs create_exprfile)
+  foreach(target IN LISTS programs)
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz/wavefile)
   endforeach()
 endif()

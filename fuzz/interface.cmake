@@ -11,10 +11,7 @@ ondrel_add_fuzz_target(interface_text
           ${interface_dir}/IntfcTypes.cpp ${interface_dir}/Debug_Mdl.cpp
   LIBS Qt6::Core ondrel_inifile)
 # The include root of the program folders.
-set(interface_fuzz_targets interface_text_replay)
-if(ONDREL_FUZZ)
-  list(APPEND interface_fuzz_targets interface_text)
-endif()
+ondrel_fuzz_programs(interface_fuzz_targets interface_text)
 foreach(target IN LISTS interface_fuzz_targets)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/program)
 endforeach()

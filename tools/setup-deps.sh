@@ -12,10 +12,11 @@ packages=(
   fonts-noto-cjk
 )
 # The tests, benchmarks and fuzz targets: GoogleTest, Google Benchmark,
-# the reference libraries they compare with, clang for the fuzzers, an X
-# display with a window manager, the PDF tools and the locales.
+# the reference libraries they compare with, clang with its linker for the
+# sanitizer build and the fuzzers, an X display with a window manager, the
+# PDF tools and the locales.
 test_packages=(
-  clang libclang-rt-14-dev pkg-config
+  clang libclang-rt-14-dev lld pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libgsl-dev libmuparser-dev
   xvfb xauth openbox xdotool poppler-utils locales

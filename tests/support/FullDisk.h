@@ -15,8 +15,10 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -30,15 +32,38 @@ inline bool shimLoaded(const char* shim) {
     return true;
 }
 
+// Stops the program at once: the shim cannot be preloaded, for `why`.
+[[noreturn]] inline void cannotPreload(const char* shim, const std::string& why) {
+    std::fprintf(stderr, "Cannot preload the full-disk shim %s: %s\n", shim, why.c_str());
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
 // Starts this program again, with the same arguments, with the shim
-// preloaded, unless it is loaded already; returns only then (true), or when
-// the new start failed (false: the tests that need the shim then fail on
-// their own check). A sanitizer runtime is told to accept a library loaded
-// before it.
+// preloaded, unless it is loaded already; returns only then (true). When the
+// shim cannot be preloaded (no such file, no library this program can load)
+// the program stops at once and says why: a new start would not load it
+// either. A sanitizer runtime is told to accept a library loaded before it.
 inline bool preloadShim(const char* shim) {
-    if (shimLoaded(shim)) return true;
+    // Set for the new start: the shim should be loaded there.
+    static const char* const kRestarted = "ONDREL_ENOSPC_SHIM_RESTART";
+    const char* restarted = std::getenv(kRestarted);
+    const bool isRestart = restarted && std::string(restarted) == shim;
+    if (shimLoaded(shim)) {
+        ::unsetenv(kRestarted);
+        return true;
+    }
+    if (isRestart) {
+        // The dynamic loader passed over the preloaded shim; loading it here
+        // tells why.
+        void* handle = ::dlopen(shim, RTLD_NOW | RTLD_LOCAL);
+        if (!handle) cannotPreload(shim, ::dlerror());
+        cannotPreload(shim, "the dynamic loader did not preload it (LD_PRELOAD=" +
+                                std::string(std::getenv("LD_PRELOAD") ? std::getenv("LD_PRELOAD") : "") + ")");
+    }
+    if (::access(shim, R_OK) != 0) cannotPreload(shim, std::strerror(errno));
     std::FILE* cmdline = std::fopen("/proc/self/cmdline", "rb");
-    if (!cmdline) return false;
+    if (!cmdline) cannotPreload(shim, std::string("cannot read /proc/self/cmdline: ") + std::strerror(errno));
     std::string all;
     char buffer[4096];
     for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, cmdline)) > 0;) all.append(buffer, n);
@@ -58,10 +83,11 @@ inline bool preloadShim(const char* shim) {
     std::string preload = shim;
     if (before && *before) preload += std::string(":") + before;
     ::setenv("LD_PRELOAD", preload.c_str(), 1);
+    ::setenv(kRestarted, shim, 1);
     const char* asan = std::getenv("ASAN_OPTIONS");
     ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":verify_asan_link_order=0").c_str(), 1);
     ::execv("/proc/self/exe", argv.data());
-    return false;
+    cannotPreload(shim, std::string("cannot start the program again: ") + std::strerror(errno));
 }
 
 // Writes into files under `folder` fail with ENOSPC while the object lives.

@@ -107,10 +107,11 @@ TEST(ModelFiles, FileThatCannotBeOpenedGivesMinus20) {
 }
 
 TEST(ModelFiles, UnreadableFileGivesMinus20) {
-    fs::path dir = freshFolder("unreadable");
+    unprivileged::ScratchDir scratch;
+    ASSERT_TRUE(scratch.isValid()) << scratch.error();
+    const fs::path dir = scratch.path();
     writeFile(dir / "locked.sys", model("X"));
     fs::permissions(dir / "locked.sys", fs::perms::none);
-    unprivileged::makeReachable(dir.string());
     // Without root, as a user loads it: root reads any file.
     const auto answer = unprivileged::runUnprivileged([&] {
         dravik::Catalogue c;
@@ -119,8 +120,6 @@ TEST(ModelFiles, UnreadableFileGivesMinus20) {
     });
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(*answer, "-20|locked.sys");
-    fs::permissions(dir / "locked.sys", fs::perms::owner_all);
-    fs::remove_all(dir);
 }
 
 // Only regular files are model files: a FIFO (whose reading would wait for a

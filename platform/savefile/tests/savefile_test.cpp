@@ -265,20 +265,31 @@ TEST_F(SaveFileTest, AFileThatWouldChangeHandsIsRefused) {
 // Without root: a file the user may not write (write permission for its
 // group only) is refused even in a folder where the user could put another
 // file in its place, and a folder the user may not write refuses the
-// temporary file.
+// temporary file. Both refuse their own owner too, so they refuse the child
+// whoever runs the test: "nobody" under root, the user otherwise.
 TEST_F(SaveFileTest, WithoutWritePermissionTheFileStays) {
-    fs::create_directory(dir_ / "open");
-    fs::create_directory(dir_ / "closed");
-    put("open/other.txt", "another user's file", fs::perms(0464));
-    put("closed/mine.txt", "in a folder without write permission", fs::perms(0666));
-    fs::permissions(dir_ / "open", fs::perms(0777));
-    fs::permissions(dir_ / "closed", fs::perms(0755));
-    unprivileged::makeReachable(dir_.string());
+    unprivileged::ScratchDir scratch;
+    ASSERT_TRUE(scratch.isValid()) << scratch.error();
+    const fs::path top = scratch.path();
+    auto make = [&](const char* name, const std::string& content, fs::perms perms) {
+        std::ofstream(top / name, std::ios::binary) << content;
+        fs::permissions(top / name, perms);
+    };
+    auto contents = [&](const char* name) {
+        std::ifstream in(top / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    fs::create_directory(top / "open");
+    fs::create_directory(top / "closed");
+    make("open/other.txt", "another user's file", fs::perms(0464));
+    make("closed/mine.txt", "in a folder without write permission", fs::perms(0666));
+    fs::permissions(top / "open", fs::perms(0777));
+    fs::permissions(top / "closed", fs::perms(0555));
     const std::optional<std::string> answer = unprivileged::runUnprivileged([&] {
         std::string out;
         for (const char* name : {"open/other.txt", "closed/mine.txt"}) {
             int error = 0;
-            const bool saved = sf::writeWhole(path(name).c_str(), "new", 3, &error);
+            const bool saved = sf::writeWhole((top / name).c_str(), "new", 3, &error);
             out += std::string(name) + (saved ? " saved " : " refused ") + std::to_string(error) + "\n";
         }
         return out;
@@ -286,9 +297,11 @@ TEST_F(SaveFileTest, WithoutWritePermissionTheFileStays) {
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(*answer, "open/other.txt refused " + std::to_string(EACCES) + "\nclosed/mine.txt refused " +
                            std::to_string(EACCES) + "\n");
-    EXPECT_EQ(bytes("open/other.txt"), "another user's file");
-    EXPECT_EQ(bytes("closed/mine.txt"), "in a folder without write permission");
-    EXPECT_EQ(fs::directory_iterator(dir_ / "open")->path().filename(), "other.txt");
+    EXPECT_EQ(contents("open/other.txt"), "another user's file");
+    EXPECT_EQ(contents("closed/mine.txt"), "in a folder without write permission");
+    EXPECT_EQ(fs::directory_iterator(top / "open")->path().filename(), "other.txt");
+    EXPECT_EQ(std::distance(fs::directory_iterator(top / "closed"), fs::directory_iterator()), 1)
+        << "no temporary file is left";
 }
 
 TEST_F(SaveFileTest, AFullDiskLeavesTheOldFileAndNoTemporaryFile) {

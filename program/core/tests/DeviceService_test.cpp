@@ -52,7 +52,6 @@ const auto* const kCatalogue = ::testing::AddGlobalTestEnvironment(new Catalogue
 
 constexpr int kQM5510 = 0;
 constexpr int kSG4100 = 2;
-constexpr int kLong = 3;
 
 class DeviceServiceTest : public ::testing::Test {
 protected:

@@ -90,8 +90,10 @@ TEST_F(QtFileDialog, TypedNameGetsTheDefaultSuffixAndTheChosenTypeComesBack) {
 TEST_F(QtFileDialog, ProposedFilterIndexIsSelectedAndOneOutsideTheListGivesTheFirst) {
     for (auto [index, shown] : {std::pair{2, 1}, std::pair{0, 0}, std::pair{3, 0}}) {
         request_.filterIndex = index;
-        const auto result = runWith(request_, [shown](QFileDialog* dialog) {
-            EXPECT_EQ(dialog->findChild<QComboBox*>("fileTypeCombo")->currentIndex(), shown);
+        // A copy for the lambda: clang 14 cannot capture a structured binding.
+        const int selected = shown;
+        const auto result = runWith(request_, [selected](QFileDialog* dialog) {
+            EXPECT_EQ(dialog->findChild<QComboBox*>("fileTypeCombo")->currentIndex(), selected);
             dialog->reject();
         });
         EXPECT_FALSE(result.has_value()) << "Cancel gives nothing";

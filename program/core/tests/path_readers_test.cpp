@@ -8,18 +8,17 @@
 #include <pardune.h>
 #include <plugin_interface.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "HangGuard.h"
+#include "Unprivileged.h"
 #include "core/UsbtmcIdTable.h"
 #include "core/clsRegistryFile.h"
 #include "inifile.h"
@@ -119,15 +118,7 @@ std::vector<Reader> readers() {
 
 // Runs `check` as a user without root: file permissions do not stop root.
 bool asUserWithoutRoot(const std::function<bool()>& check) {
-    if (::geteuid() != 0) return check();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
-        std::_Exit(dropped && check() ? 0 : 1);
-    }
-    int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
+    return unprivileged::runUnprivileged([&] { return std::string(check() ? "refused" : "read"); }) == "refused";
 }
 
 TEST(PathReaders, SpecialFilesAreRefusedAtOnceWithTheReadersOwnError) {
@@ -135,11 +126,10 @@ TEST(PathReaders, SpecialFilesAreRefusedAtOnceWithTheReadersOwnError) {
     for (const Reader& reader : readers()) {
         for (Kind kind : {Kind::Fifo, Kind::Folder, Kind::Missing, Kind::Unreadable}) {
             SCOPED_TRACE(std::string(reader.name) + ", " + kindName(kind));
-            QTemporaryDir dir;
-            ASSERT_TRUE(dir.isValid());
             // Open to every user, so that only the file's own mode refuses.
-            ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
-            const std::string folder = QFile::encodeName(dir.path()).toStdString();
+            unprivileged::ScratchDir dir;
+            ASSERT_TRUE(dir.isValid()) << dir.error();
+            const std::string folder = dir.path();
             const std::string path = folder + "/" + reader.fileName;
             switch (kind) {
                 case Kind::Fifo:

@@ -235,17 +235,19 @@ TEST_F(ExprFileTest, FailedSavesKeepTheOldFile) {
     EXPECT_EQ(Save_ExprFile(path("missing/folder/a.wfn")), kExprFileWriteError);
     QDir(dir_.path()).mkdir(QStringLiteral("adir.wfn"));
     EXPECT_EQ(Save_ExprFile(path("adir.wfn")), kExprFileWriteError);
-    QDir(dir_.path()).mkdir(QStringLiteral("locked"));
-    const QString old = path("locked/old.wfn");
+    unprivileged::ScratchDir scratch;
+    ASSERT_TRUE(scratch.isValid()) << scratch.error();
+    const QString locked = QFile::decodeName(scratch.filePath("locked").c_str());
+    ASSERT_TRUE(QDir().mkdir(locked));
+    const QString old = locked + "/old.wfn";
     writeBytes(old, "old contents");
-    ::chmod(QFile::encodeName(path("locked")).constData(), 0555);
-    unprivileged::makeReachable(QFile::encodeName(dir_.path()).toStdString());
+    ::chmod(QFile::encodeName(locked).constData(), 0555);
     // Without root, as a user saves: root writes into any folder.
     const auto answer =
         unprivileged::runUnprivileged([&] { return std::to_string(Save_ExprFile(old)); });
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(*answer, std::to_string(kExprFileWriteError));
-    ::chmod(QFile::encodeName(path("locked")).constData(), 0755);
+    ::chmod(QFile::encodeName(locked).constData(), 0755);
     EXPECT_EQ(fileBytes(old), QByteArray("old contents"));
 }
 
@@ -532,10 +534,11 @@ TEST_F(ExprFileTest, AFileThatIsNoExpressionListChangesNoPage) {
 }
 
 TEST_F(ExprFileTest, AFileWithoutReadPermissionChangesNoPage) {
-    const QString p = path("locked.wfn");
+    unprivileged::ScratchDir scratch;
+    ASSERT_TRUE(scratch.isValid()) << scratch.error();
+    const QString p = QFile::decodeName(scratch.filePath("locked.wfn").c_str());
     writeBytes(p, QByteArray(kHeaderSamplesCodes) + block("3"));
     ASSERT_EQ(::chmod(QFile::encodeName(p).constData(), 0200), 0);
-    unprivileged::makeReachable(QFile::encodeName(dir_.path()).toStdString());
     sinePage3();
     CurPage = 3;
     fillSamples(CreateTarget, 0, 4096, 1234);

@@ -589,13 +589,13 @@ TEST_F(PwfDialogTest, TypedParameterIsWhatSaveAndPrintUseHoweverTheyStart) {
 // The read error is the one message: the empty slots the list then shows
 // have nothing to preview, which is no error in an equation.
 TEST_F(PwfDialogTest, MissingOrUnreadableDefinitionsFileSaysSoOnceAndKeepsTheTable) {
-    QTemporaryDir files;
-    const QString locked = files.filePath(QStringLiteral("locked.fnc"));
+    unprivileged::ScratchDir files;
+    ASSERT_TRUE(files.isValid()) << files.error();
+    const QString locked = QFile::decodeName(files.filePath("locked.fnc").c_str());
     testfiles::writeBytes(locked, kDefinitions);
     ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0200), 0);
-    unprivileged::makeReachable(QFile::encodeName(files.path()).toStdString());
-    const QString folder = files.filePath(QStringLiteral("folder.fnc"));
-    ASSERT_TRUE(QDir(files.path()).mkdir(QStringLiteral("folder.fnc")));
+    const QString folder = QFile::decodeName(files.filePath("folder.fnc").c_str());
+    ASSERT_TRUE(QDir().mkdir(folder));
 
     // What the dialog shows at its load, as text: its messages, then the
     // first item of its list.

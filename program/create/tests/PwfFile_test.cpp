@@ -232,9 +232,11 @@ TEST_F(PwfFileTest, LoadOfAFileThatCannotBeReadIsARefusal) {
     EXPECT_EQ(Load_PwfFile(dir.filePath(QStringLiteral("folder.pwf"))), 71);
     EXPECT_EQ(list.selections, 0);
     // Without read permission, read without root as a user reads it.
-    const QString path = writeFile(kHead + "2\r\nTwo\r\n3.7\r\n75\r\nNone\r\nNone\r\nNone\r\n" + kTail);
+    unprivileged::ScratchDir scratch;
+    ASSERT_TRUE(scratch.isValid()) << scratch.error();
+    const QString path = QFile::decodeName(scratch.filePath("locked.pwf").c_str());
+    writeBytes(path, kHead + "2\r\nTwo\r\n3.7\r\n75\r\nNone\r\nNone\r\nNone\r\n" + kTail);
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0200), 0);
-    unprivileged::makeReachable(QFile::encodeName(dir.path()).toStdString());
     const std::optional<std::string> answer = unprivileged::runUnprivileged([&] {
         const int result = Load_PwfFile(path);
         return std::to_string(result) + " " + std::to_string(list.selections) + " " +

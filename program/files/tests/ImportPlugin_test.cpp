@@ -123,21 +123,30 @@ TEST_F(ImportPlugin, NothingImportedChangesNothing) {
 
 // A file the program may not read is not said to be of a wrong format.
 TEST_F(ImportPlugin, AFileThatCannotBeReadGivesTheReadError) {
-    const QString locked = file("locked.isf", isfFile(100, ramp(100), false));
+    // The child without root may not reach the build folder: it imports
+    // through copies of the plug-ins in a folder it reaches.
+    unprivileged::ScratchDir scratch;
+    ASSERT_TRUE(scratch.isValid()) << scratch.error();
+    const QString top = QFile::decodeName(scratch.path().c_str());
+    const QString plugins = top + "/PlugIn";
+    ASSERT_TRUE(QDir().mkdir(plugins));
+    for (const QString& name : QDir(kPlugins).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(kPlugins + u'/' + name, plugins + u'/' + name)) << name.toStdString();
+    const QString locked = top + "/locked.isf";
+    writeBytes(locked, isfFile(100, ramp(100), false));
     ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0200), 0);
-    unprivileged::makeReachable(QFile::encodeName(dir_.path()).toStdString());
     const ProgramSnapshot before = snapshot();
     // What the import shows and changes, as text.
     auto importOf = [&](const QString& chosen) {
         boxes_.clear();
         dialogs_.choose(chosen, kIsfEntry);
-        const bool nothing = Import_Plugin(kPlugins);
+        const bool nothing = Import_Plugin(plugins);
         return (boxes_.shownTexts().join(u'|') + (nothing ? " nothing imported" : " imported") +
                 (snapshot() == before ? " unchanged" : " changed"))
             .toStdString();
     };
     const std::string expected = "File Read error.\r nothing imported unchanged";
-    EXPECT_EQ(importOf(path("gone.isf")), expected);
+    EXPECT_EQ(importOf(top + "/gone.isf"), expected);
     // Without read permission: read without root, as a user reads it.
     const std::optional<std::string> answer = unprivileged::runUnprivileged([&] { return importOf(locked); });
     ASSERT_TRUE(answer.has_value());

@@ -434,11 +434,12 @@ TEST_F(WaveFiles, FailedSavesKeepTheOldFileTheNamesAndTheTitle) {
 }
 
 TEST_F(WaveFiles, SaveInAReadOnlyFolderFails) {
-    const QString folder = path("ro");
-    ASSERT_TRUE(QDir(dir_.path()).mkdir("ro"));
+    unprivileged::ScratchDir scratch;
+    ASSERT_TRUE(scratch.isValid()) << scratch.error();
+    const QString folder = QFile::decodeName(scratch.filePath("ro").c_str());
+    ASSERT_TRUE(QDir().mkdir(folder));
     writeBytes(folder + "/a.wdb", "old");
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
-    unprivileged::makeReachable(QFile::encodeName(dir_.path()).toStdString());
     // Run without root, as a user would: root writes into any folder.
     const auto answer = unprivileged::runUnprivileged([&] {
         const bool saved = Save_WaveFile(folder + "/a.wdb");

@@ -14,7 +14,6 @@ namespace {
 
 constexpr int kWidth = 100;
 constexpr int kHeight = 50;
-const QRgb kBlack = qRgb(0, 0, 0);
 const QRgb kWhite = qRgb(255, 255, 255);
 
 bool inverted(const QImage& image, int x, int y) { return image.pixel(x, y) == kWhite; }
