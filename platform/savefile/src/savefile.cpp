@@ -69,24 +69,33 @@ int refusalOfResolved(const std::string& target, struct stat& old, bool& exists)
 }
 
 // Gives the temporary file the replaced file's owner, group and permissions,
-// before any data are in it. Root may give any owner; a user only keeps
-// being the owner and gives a group of their own, which is all a file of
-// theirs needs. 0, or EPERM when the file would change hands (another
-// user's file, or a group the user is no member of): the old file then
-// stays with its owner rather than pass to this process.
+// before any data are in it: 0, or the errno that refuses the save. Root
+// gives any owner and group, so that a file saved by an editor run with
+// sudo stays its user's; root is refused when that fails. A user may give
+// neither another owner nor a group they are no member of: a file of
+// someone else's that the user may write becomes theirs, as with any save
+// that replaces a file, without the set-user and set-group bits that the
+// new owner or group would otherwise carry. Refused: a new group that the
+// group permissions would open the file to further than to everyone.
 int takeOverOwnership(int fd, const struct stat& old) {
+    const bool mayGiveAway = ::geteuid() == 0;
+    const auto refused = [mayGiveAway] { return errno != EPERM || mayGiveAway; };
     struct stat now {};
     if (::fstat(fd, &now) != 0) return errno;
-    if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
-        // Only what differs is asked for, so that a user is never refused
-        // for naming the owner they already are.
-        (void)::fchown(fd, now.st_uid == old.st_uid ? static_cast<uid_t>(-1) : old.st_uid,
-                       now.st_gid == old.st_gid ? static_cast<gid_t>(-1) : old.st_gid);
-        if (::fstat(fd, &now) != 0) return errno;
-        if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) return EPERM;
+    if (now.st_uid != old.st_uid && ::fchown(fd, old.st_uid, static_cast<gid_t>(-1)) != 0 && refused())
+        return errno;
+    if (now.st_gid != old.st_gid && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0 && refused())
+        return errno;
+    if (::fstat(fd, &now) != 0) return errno;
+    mode_t mode = old.st_mode & 07777;
+    if (now.st_uid != old.st_uid) mode &= ~static_cast<mode_t>(S_ISUID);
+    if (now.st_gid != old.st_gid) {
+        const mode_t groupOnly = (mode & S_IRWXG) & ~((mode & S_IRWXO) << 3);
+        if (groupOnly != 0) return EPERM;
+        mode &= ~static_cast<mode_t>(S_ISGID);
     }
     // After the owner: a change of owner clears the set-user and set-group bits.
-    return ::fchmod(fd, old.st_mode & 07777) == 0 ? 0 : errno;
+    return ::fchmod(fd, mode) == 0 ? 0 : errno;
 }
 
 // The rename reaches the disk with the folder's entry. A file system that

@@ -231,11 +231,14 @@ TEST_F(SaveFileTest, AReplacedFileKeepsItsOwnerGroupAndPermissions) {
     }
 }
 
-// A user who may write another user's file (its group or everyone has the
-// write bit) cannot give the replacement that owner: the save is refused
-// rather than hand the file over, and the file stays its owner's, byte for
-// byte. Only root can make such a file for the test's child.
-TEST_F(SaveFileTest, AFileThatWouldChangeHandsIsRefused) {
+// A user who may write someone else's file (its group or everyone has the
+// write bit) can give the replacement neither that owner nor a group the
+// user is no member of: the save makes the file the user's, as any save
+// that replaces a file does, with its permissions but not the set-user and
+// set-group bits. It is refused, and the file stays as it was, where the
+// permissions would open it to the user's group further than to everyone.
+// Only root can make such files for the test's child.
+TEST_F(SaveFileTest, AUserSavingSomeoneElsesFileTakesItOverNoMoreOpenThanItWas) {
     if (::geteuid() != 0) {
         // As a user the child is the user, whose own files never change hands.
         put("mine.txt", "the user's own");
@@ -243,23 +246,43 @@ TEST_F(SaveFileTest, AFileThatWouldChangeHandsIsRefused) {
         EXPECT_EQ(bytes("mine.txt"), "new");
         return;
     }
-    fs::create_directory(dir_ / "shared");
-    put("shared/theirs.txt", "root's file, open to everyone", fs::perms(0666));
-    fs::permissions(dir_ / "shared", fs::perms(0777));
-    fs::permissions(dir_, fs::perms(0755));
-    const std::optional<std::string> answer = unprivileged::runUnprivileged([&] {
-        int error = 0;
-        const bool saved = sf::writeWhole(path("shared/theirs.txt").c_str(), "new", 3, &error);
-        return std::string(saved ? "saved " : "refused ") + std::to_string(error);
-    });
-    ASSERT_TRUE(answer.has_value());
-    EXPECT_EQ(*answer, "refused " + std::to_string(EPERM));
-    EXPECT_EQ(bytes("shared/theirs.txt"), "root's file, open to everyone");
-    struct stat st {};
-    ASSERT_EQ(::stat(path("shared/theirs.txt").c_str(), &st), 0);
-    EXPECT_EQ(st.st_uid, 0u);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "shared"), fs::directory_iterator()), 1)
-        << "no temporary file is left";
+    unprivileged::ScratchDir scratch;
+    ASSERT_TRUE(scratch.isValid()) << scratch.error();
+    const fs::path shared = scratch.filePath("shared");
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms(0777));
+    const std::string target = (shared / "theirs.txt").string();
+    struct Case {
+        const char* name;
+        mode_t mode;
+        bool saved;
+        mode_t modeAfter;
+    } cases[] = {
+        {"open to everyone", 0666, true, 0666},
+        {"with the set-user and set-group bits", 06666, true, 0666},
+        {"its group may read it, others not", 0662, false, 0662},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        { std::ofstream(target, std::ios::binary | std::ios::trunc) << "root's file"; }
+        ASSERT_EQ(::chown(target.c_str(), 0, 0), 0);
+        ASSERT_EQ(::chmod(target.c_str(), c.mode), 0);
+        const std::optional<std::string> answer = unprivileged::runUnprivileged([&] {
+            int error = 0;
+            const bool saved = sf::writeWhole(target.c_str(), "new", 3, &error);
+            return std::string(saved ? "saved " : "refused ") + std::to_string(error);
+        });
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(*answer, c.saved ? "saved 0" : "refused " + std::to_string(EPERM));
+        std::ifstream in(target, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.saved ? "new" : "root's file");
+        struct stat st {};
+        ASSERT_EQ(::stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, c.saved ? unprivileged::kNobody : 0u);
+        EXPECT_EQ(st.st_mode & 07777, c.modeAfter);
+        EXPECT_EQ(std::distance(fs::directory_iterator(shared), fs::directory_iterator()), 1)
+            << "no temporary file is left";
+    }
 }
 
 // Without root: a file the user may not write (write permission for its

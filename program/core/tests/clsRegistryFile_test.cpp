@@ -239,8 +239,10 @@ TEST_F(ConfigFolderTest, UnwritableStoreKeepsTheRunGoingFromMemory) {
 // its save is refused, with the settings message; the file stays as it was.
 TEST(SettingsWithoutLock, AreReadAndOnlyTheSaveIsRefused) {
     // A folder of its own that the child without root can reach.
-    std::string name = (std::filesystem::temp_directory_path() / "settings-nolock-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(name.data()), nullptr);
+    unprivileged::ScratchDir scratch;
+    ASSERT_TRUE(scratch.isValid()) << scratch.error();
+    const std::string name = scratch.filePath("settings");
+    ASSERT_EQ(::mkdir(name.c_str(), 0755), 0);
     const QString folder = QFile::decodeName(name.c_str());
     const QString ini = folder + "/Ondrel.ini";
     const QByteArray saved =
@@ -297,7 +299,6 @@ TEST(SettingsWithoutLock, AreReadAndOnlyTheSaveIsRefused) {
         EXPECT_EQ(*answer, expected);
         EXPECT_EQ(readBytes(ini), saved) << "the file as it was";
     }
-    std::filesystem::remove_all(name);
 }
 
 }  // namespace
