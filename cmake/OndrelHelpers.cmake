@@ -118,8 +118,11 @@ function(ondrel_add_gtest name)
   target_compile_definitions(${name} PRIVATE
     ONDREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     ONDREL_BIN_DIR="${ONDREL_BIN_DIR}"
-    ONDREL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
-  set(env "LC_ALL=C.UTF-8")
+    ONDREL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+    ONDREL_TEST_LOCALE_DIR="${ONDREL_TEST_LOCALE_DIR}")
+  # Qt makes a runtime folder in $TMPDIR when none is set; the tests keep
+  # theirs in the build folder, so that a run leaves $TMPDIR as it was.
+  set(env "LC_ALL=C.UTF-8" "XDG_RUNTIME_DIR=${ONDREL_TEST_RUNTIME_DIR}")
   if(T_GUI)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()

@@ -3,9 +3,9 @@
 
 #include <clocale>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "DecimalCommaLocale.h"
 #include "test_support.h"
 
 namespace {
@@ -18,28 +18,11 @@ bool useDecimalCommaLocale() {
     return false;
 }
 
-// A German locale compiled for this test alone, when the system has the
-// locale sources but no such locale installed.
-bool buildPrivateLocale() {
-    namespace fs = std::filesystem;
-    if (!fs::exists("/usr/share/i18n/locales/de_DE")) return false;
-    const fs::path dir = fs::temp_directory_path() / "vellix-test-locale";
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (!fs::exists(dir / "de_DE.UTF-8" / "LC_NUMERIC")) {
-        const std::string cmd =
-            "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
-        if (std::system(cmd.c_str()) == -1) return false;
-    }
-    setenv("LOCPATH", dir.c_str(), 1);
-    return true;
-}
-
 // Switches the process to a decimal-comma locale.
-class DecimalCommaLocale : public ::testing::Test {
+class DecimalCommaNumbers : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (useDecimalCommaLocale() || (buildPrivateLocale() && useDecimalCommaLocale())) {
+        if (useDecimalCommaLocale() || switchToDecimalComma()) {
             active_ = true;
             return;
         }
@@ -54,7 +37,7 @@ protected:
     bool active_ = false;
 };
 
-TEST_F(DecimalCommaLocale, NumbersKeepTheirPoint) {
+TEST_F(DecimalCommaNumbers, NumbersKeepTheirPoint) {
     ASSERT_TRUE(active_);
     const struct {
         const char* text;
