@@ -6,6 +6,7 @@
 
 #include "RecordField.h"
 #include "TransferState.h"
+#include "core/Captions.h"
 #include "core/DeviceService.h"
 #include "core/EngNotation.h"
 #include "core/Language.h"
@@ -108,20 +109,14 @@ void Show_TransferFailure(int16_t message) {
     const GPIBLib& lib = gpibLib();
     if (numberlessReply) {
         const NumberlessReply& r = *numberlessReply;
-        const QString note =
-            EnglishMode
-                ? QStringLiteral("The reply \"%3\" to \"%1\" from the instrument at address %2 is no number.")
-                : QStringLiteral("アドレス %2 の機器から \"%1\" への応答 \"%3\" は数値ではありません。");
-        text += kLineBreak + note.arg(QString::fromLatin1(r.query), QString::number(r.address),
+        text += kLineBreak + captionPhrase(QStringLiteral("Show_TransferFailure"), QStringLiteral("NoNumber"))
+                                 .arg(QString::fromLatin1(r.query), QString::number(r.address),
                                       QString::fromLatin1(r.reply));
         numberlessReply.reset();
     } else if (!lib.UnansweredQuery.isEmpty()) {
-        const QString query = QString::fromLatin1(lib.UnansweredQuery);
-        const QString address = QString::number(lib.UnansweredAddress);
-        const QString note = EnglishMode
-                                 ? QStringLiteral("No reply to \"%1\" from the instrument at address %2.")
-                                 : QStringLiteral("アドレス %2 の機器から \"%1\" への応答がありません。");
-        text += kLineBreak + note.arg(query, address);
+        text += kLineBreak + captionPhrase(QStringLiteral("Show_TransferFailure"), QStringLiteral("NoReply"))
+                                 .arg(QString::fromLatin1(lib.UnansweredQuery),
+                                      QString::number(lib.UnansweredAddress));
     }
     Show_ErrorText(text);
 }
