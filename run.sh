@@ -13,7 +13,10 @@ for a in "$@"; do
 done
 cd "$(dirname "$0")"
 ./tools/setup-deps.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DONDREL_TESTS=OFF >/dev/null
+# The same compilers as ./test.sh names for this folder, so that neither
+# makes the other build everything anew.
+cmake -S . -B build/release -G Ninja -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
+  -DCMAKE_BUILD_TYPE=Release -DONDREL_TESTS=OFF >/dev/null
 cmake --build build/release
 if [ -x build/release/bin/Ondrel ]; then
   exec build/release/bin/Ondrel "${arguments[@]}"
