@@ -37,9 +37,9 @@ struct WindowPlacementRequest {
 // The frame rectangle the window opens with. A saved position is kept while
 // the frame there meets the available area of some screen (also in part, as
 // the user left it), only brought down to the top of the area that shows
-// most of it when its title bar would lie above; otherwise, and when nothing
-// is saved, the window is
-// placed by its anchoring, on the main window's screen, its frame moved and
+// most of it when its title bar would lie above; otherwise, and when
+// nothing is saved, the window is placed by its anchoring, on the main
+// window's screen, its frame moved and
 // if need be shrunk to lie inside that screen's available area. Without any
 // screen the saved corner, or the main window's centre, stays as computed.
 QRect placedWindowFrame(const WindowPlacementRequest& request);

@@ -29,6 +29,6 @@ QVector<UsbtmcIdEntry> parseUsbtmcIdFile(const QByteArray& bytes);
 QString findUsbtmcIdFile();
 
 // Reads the table. True when the file is missing, cannot be read, is larger
-// than any identifier table (1 MiB) or holds no line (the caller then ends the program); false when the table
-// was read.
+// than any identifier table (1 MiB) or holds no line (the caller then ends
+// the program); false when the table was read.
 bool Read_UsbtmcIdFile();

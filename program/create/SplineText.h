@@ -31,8 +31,9 @@ int32_t Save_SplineText(const QString& path);
 // read-error message, shown here) when the file cannot be read, is larger
 // than any point file, or gives no number pair on its first line; the table
 // is then unchanged. More points than the table holds: the first ones are
-// kept with room for the closing point, and message 22 says so. A point that changes the Y the two ends share
-// asks message 21 once for the whole file: Yes lets every later one through without a question; No ends the
+// kept with room for the closing point, and message 22 says so. A point
+// that changes the Y the two ends share asks message 21 once for the whole
+// file: Yes lets every later one through without a question; No ends the
 // load with kSplineTextDeclined and the table as it was before.
 int32_t Load_SplineText(const QString& path);
 inline constexpr int32_t kSplineTextDeclined = 21;

@@ -276,8 +276,8 @@ public:
 
 private:
     static bool isNumberByte(char c) {
-        return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E' || c == ' ' ||
-               c == '\t';
+        return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E' ||
+               c == ' ' || c == '\t';
     }
 
     int32_t wanted_;

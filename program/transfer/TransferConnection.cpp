@@ -114,9 +114,9 @@ void Show_TransferFailure(int16_t message) {
                                       QString::fromLatin1(r.reply));
         numberlessReply.reset();
     } else if (!lib.UnansweredQuery.isEmpty()) {
-        text += kLineBreak + captionPhrase(QStringLiteral("Show_TransferFailure"), QStringLiteral("NoReply"))
-                                 .arg(QString::fromLatin1(lib.UnansweredQuery),
-                                      QString::number(lib.UnansweredAddress));
+        text += kLineBreak +
+                captionPhrase(QStringLiteral("Show_TransferFailure"), QStringLiteral("NoReply"))
+                    .arg(QString::fromLatin1(lib.UnansweredQuery), QString::number(lib.UnansweredAddress));
     }
     Show_ErrorText(text);
 }

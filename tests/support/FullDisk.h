@@ -59,7 +59,8 @@ inline bool preloadShim(const char* shim) {
         void* handle = ::dlopen(shim, RTLD_NOW | RTLD_LOCAL);
         if (!handle) cannotPreload(shim, ::dlerror());
         cannotPreload(shim, "the dynamic loader did not preload it (LD_PRELOAD=" +
-                                std::string(std::getenv("LD_PRELOAD") ? std::getenv("LD_PRELOAD") : "") + ")");
+                                std::string(std::getenv("LD_PRELOAD") ? std::getenv("LD_PRELOAD") : "") +
+                                ")");
     }
     if (::access(shim, R_OK) != 0) cannotPreload(shim, std::strerror(errno));
     std::FILE* cmdline = std::fopen("/proc/self/cmdline", "rb");

@@ -161,8 +161,9 @@ public:
     ScratchDir() {
         const std::string base = detail::scratchBase();
         if (base.empty()) {
-            error_ = "none of $TMPDIR, /tmp, /var/tmp and /dev/shm is a folder this test may write and "
-                     "the user \"nobody\" may reach";
+            error_ =
+                "none of $TMPDIR, /tmp, /var/tmp and /dev/shm is a folder this test may write and "
+                "the user \"nobody\" may reach";
             return;
         }
         std::string name = base + "/ondrel-test-XXXXXX";

@@ -118,7 +118,8 @@ std::vector<Reader> readers() {
 
 // Runs `check` as a user without root: file permissions do not stop root.
 bool asUserWithoutRoot(const std::function<bool()>& check) {
-    return unprivileged::runUnprivileged([&] { return std::string(check() ? "refused" : "read"); }) == "refused";
+    return unprivileged::runUnprivileged([&] { return std::string(check() ? "refused" : "read"); }) ==
+           "refused";
 }
 
 TEST(PathReaders, SpecialFilesAreRefusedAtOnceWithTheReadersOwnError) {

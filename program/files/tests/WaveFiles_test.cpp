@@ -5,17 +5,17 @@
 #include "files/WaveFiles.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstring>
-#include <unistd.h>
 
 #include "DecimalCommaLocale.h"
-#include "Unprivileged.h"
 #include "FilesTestSupport.h"
+#include "Unprivileged.h"
 #include "core/DeviceInfo.h"
 #include "core/DeviceService.h"
 #include "core/ScriptedMessageService.h"

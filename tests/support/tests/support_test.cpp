@@ -119,8 +119,8 @@ std::optional<Finished> runFor(const char* program, const std::string& argument,
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     bool open = true;
     while (open) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
         pollfd p{fds[0], POLLIN, 0};
         if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
