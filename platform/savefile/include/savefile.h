@@ -14,7 +14,11 @@
 // (a folder, a FIFO, a device). A link is followed: the file it names is
 // replaced and the link stays; a link to a file not made yet makes that
 // file. A loop of links, which names no file, is refused (ELOOP) and the
-// links stay.
+// links stay. A link that lies in a folder both sticky and writable by
+// everyone (/tmp and the like) is followed only when it belongs to this
+// process's user or to the folder's owner: any other may have been planted
+// by another user, and is refused (EACCES) with the link and what it names
+// left as they were.
 //
 // A replaced file keeps its permissions, its owner and its group: the
 // temporary file is made readable by this process alone and gets them before
@@ -46,7 +50,7 @@ public:
     // replaced, then creates the temporary file beside it (its name ends
     // with `suffix`, for a writer that goes by the name's ending). False,
     // with error() set, when either fails: EACCES for a file that may not
-    // be written, EISDIR for a folder, EINVAL for any other kind of file,
+    // be written or a link that may not be followed, EISDIR for a folder, EINVAL for any other kind of file,
     // ELOOP for a loop of links, EPERM for a file whose owner or group the
     // replacement cannot keep, or what the system said.
     bool open(const char* target, const char* suffix = "");

@@ -5,9 +5,11 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <vector>
 
 namespace ondrel::savefile {
 
@@ -24,27 +26,79 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// The file a path names, links followed to their end (also a link to a file
-// not made yet, which the save then makes), so that a save through a link
-// replaces the linked file and keeps the link. False, with the errno, for a
-// loop (or a chain longer than the kernel follows) and a link that cannot be
-// read: a rename over the last link would replace it by a file.
+// A link in a folder that is sticky and writable by everyone may have been
+// planted there by another user, to turn a save into the replacement (or the
+// making) of a file of the saver's: it is followed only when it belongs to
+// the saver or to the folder's owner, as the kernel's protection of such
+// folders has it. The save checks this itself, on whatever system it runs,
+// because it follows the links itself. `folder` ends with a slash, or is
+// empty for the current folder. 0, or the errno that refuses the link.
+int refusalOfLink(const std::string& folder, const struct stat& link) {
+    struct stat st {};
+    if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0) return errno;
+    const bool shared = (st.st_mode & S_ISVTX) != 0 && (st.st_mode & S_IWOTH) != 0;
+    if (!shared || link.st_uid == ::geteuid() || link.st_uid == st.st_uid) return 0;
+    return EACCES;
+}
+
+// The parts of a path between its slashes, in order; "." parts dropped.
+void appendParts(const std::string& path, std::vector<std::string>& parts) {
+    std::string::size_type at = 0;
+    while (at <= path.size()) {
+        std::string::size_type slash = path.find('/', at);
+        if (slash == std::string::npos) slash = path.size();
+        if (slash > at && path.compare(at, slash - at, ".") != 0)
+            parts.push_back(path.substr(at, slash - at));
+        at = slash + 1;
+    }
+}
+
+// The file a path names, every link on the way followed by hand (also a
+// link to a file not made yet, which the save then makes), so that a save
+// through a link replaces the linked file and keeps the link, and so that
+// each link met, in the folders as in the name, is checked where it lies.
+// False, with the errno, for a loop (or a chain longer than the kernel
+// follows), a link that cannot be read (a rename over the last link would
+// replace it by a file) and a link that may not be followed.
 bool resolveLinks(std::string& path, int& error) {
-    for (int hop = 0; hop <= kMaxLinks; ++hop) {
+    std::string resolved = path[0] == '/' ? "/" : "";
+    std::vector<std::string> rest;
+    appendParts(path, rest);
+    std::reverse(rest.begin(), rest.end());  // the next part at the back
+    int hops = 0;
+    while (!rest.empty()) {
+        const std::string part = std::move(rest.back());
+        rest.pop_back();
+        const std::string candidate = resolved + part;
         struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
-        if (hop == kMaxLinks) break;
+        // Nothing there (a file to make, or a folder missing further up, which
+        // the save then reports), or no link: taken as it stands.
+        if (part == ".." || ::lstat(candidate.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            resolved = rest.empty() ? candidate : candidate + "/";
+            continue;
+        }
+        if (++hops > kMaxLinks) {
+            error = ELOOP;
+            return false;
+        }
+        if (const int refused = refusalOfLink(resolved, st)) {
+            error = refused;
+            return false;
+        }
         char text[4096];
-        const ssize_t n = ::readlink(path.c_str(), text, sizeof text - 1);
+        const ssize_t n = ::readlink(candidate.c_str(), text, sizeof text - 1);
         if (n <= 0) {
             error = n < 0 ? errno : EINVAL;
             return false;
         }
         const std::string link(text, static_cast<std::size_t>(n));
-        path = link[0] == '/' ? link : folderOf(path) + link;
+        if (link[0] == '/') resolved.assign(1, '/');
+        std::vector<std::string> linked;
+        appendParts(link, linked);
+        rest.insert(rest.end(), linked.rbegin(), linked.rend());
     }
-    error = ELOOP;
-    return false;
+    path = resolved;
+    return true;
 }
 
 // Why the file at `target` (links resolved) may not be replaced; 0 when it
@@ -133,6 +187,8 @@ bool SaveFile::open(const char* target, const char* suffix) {
     error_ = 0;
     if (!target || !*target) return fail(EINVAL);
     target_ = target;
+    // A name that ends with a slash names a folder, whatever is there.
+    if (target_.back() == '/') return fail(EISDIR);
     int linkError = 0;
     if (!resolveLinks(target_, linkError)) return fail(linkError);
     const std::string folder = folderOf(target_);

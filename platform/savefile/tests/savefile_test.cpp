@@ -174,6 +174,177 @@ TEST_F(SaveFileTest, ATargetThatMayNotBeReplacedStaysAsItWas) {
     EXPECT_EQ(fs::read_symlink(dir_ / "loop-a.txt"), "loop-b.txt");
 }
 
+// A link that lies in a folder both sticky and writable by everyone (/tmp)
+// may have been planted by another user, who would have the saver replace or
+// make a file of the saver's: such a link is followed only when it belongs to
+// the saver or to the folder's owner, at every step of the way, whatever the
+// system's own protection of such folders is set to. Root makes the links of
+// other users; a user can only make their own, which are followed.
+TEST_F(SaveFileTest, ALinkPlantedInASharedFolderIsFollowedOnlyWhenItsOwnerMayBeTrusted) {
+    const bool root = ::geteuid() == 0;
+    const uid_t me = ::geteuid();
+    const uid_t child = root ? unprivileged::kNobody : me;
+    const gid_t childGroup = root ? unprivileged::kNobody : ::getegid();
+    constexpr uid_t kOther = 12345;
+    unprivileged::ScratchDir scratch;
+    ASSERT_TRUE(scratch.isValid()) << scratch.error();
+    const std::string top = scratch.path();
+    // The saver's files lie in folders of their own; the links in "shared".
+    for (const char* folder : {"mine", "childs", "shared", "sticky", "open"}) {
+        ASSERT_EQ(::mkdir((top + "/" + folder).c_str(), 0755), 0) << folder;
+    }
+    ASSERT_EQ(::chown((top + "/childs").c_str(), child, childGroup), 0);
+    ASSERT_EQ(::chmod((top + "/shared").c_str(), 01777), 0);
+    ASSERT_EQ(::chmod((top + "/sticky").c_str(), 01755), 0);
+    ASSERT_EQ(::chmod((top + "/open").c_str(), 0777), 0);
+
+    enum class Saver { Me, Child };
+    struct Link {
+        std::string at;  // in the scratch folder
+        std::string to;  // the link's text
+        uid_t owner;
+    };
+    struct Case {
+        const char* name;
+        Saver saver;
+        std::vector<Link> links;
+        std::string target;   // what the save is given
+        std::string written;  // the file behind the links
+        bool saved;
+    };
+    const std::string mine = top + "/mine/wave.wdb";
+    const std::string childs = top + "/childs/wave.wdb";
+    std::vector<Case> cases = {
+        {"the saver's own link", Saver::Me, {{"shared/wave.wdb", mine, me}}, "shared/wave.wdb", mine, true},
+        {"the saver's own link to a file not made yet",
+         Saver::Me,
+         {{"shared/wave.wdb", top + "/mine/new.wdb", me}},
+         "shared/wave.wdb",
+         top + "/mine/new.wdb",
+         true},
+        {"a chain of the saver's own links",
+         Saver::Me,
+         {{"mine/first.wdb", top + "/shared/second.wdb", me}, {"shared/second.wdb", mine, me}},
+         "mine/first.wdb",
+         mine,
+         true},
+    };
+    if (root) {
+        const std::vector<Case> others = {
+            {"another user's link to root's file, saved by root",
+             Saver::Me,
+             {{"shared/wave.wdb", mine, kOther}},
+             "shared/wave.wdb",
+             mine,
+             false},
+            {"another user's link to a file of root's not made yet",
+             Saver::Me,
+             {{"shared/wave.wdb", top + "/mine/profile", kOther}},
+             "shared/wave.wdb",
+             top + "/mine/profile",
+             false},
+            {"another user's link to the user's file, saved by the user",
+             Saver::Child,
+             {{"shared/wave.wdb", childs, kOther}},
+             "shared/wave.wdb",
+             childs,
+             false},
+            {"another user's link to a file of the user's not made yet",
+             Saver::Child,
+             {{"shared/wave.wdb", top + "/childs/profile", kOther}},
+             "shared/wave.wdb",
+             top + "/childs/profile",
+             false},
+            {"the user's own link",
+             Saver::Child,
+             {{"shared/wave.wdb", childs, child}},
+             "shared/wave.wdb",
+             childs,
+             true},
+            {"a link of the folder's owner, saved by the user",
+             Saver::Child,
+             {{"shared/wave.wdb", childs, me}},
+             "shared/wave.wdb",
+             childs,
+             true},
+            {"another user's link reached through the saver's own",
+             Saver::Me,
+             {{"mine/first.wdb", top + "/shared/second.wdb", me}, {"shared/second.wdb", mine, kOther}},
+             "mine/first.wdb",
+             mine,
+             false},
+            {"another user's link to a folder on the way",
+             Saver::Me,
+             {{"shared/folder", top + "/mine", kOther}},
+             "shared/folder/wave.wdb",
+             mine,
+             false},
+            {"another user's link in a sticky folder only its owner may write",
+             Saver::Me,
+             {{"sticky/wave.wdb", mine, kOther}},
+             "sticky/wave.wdb",
+             mine,
+             true},
+            {"another user's link in a folder everyone may write, not sticky",
+             Saver::Me,
+             {{"open/wave.wdb", mine, kOther}},
+             "open/wave.wdb",
+             mine,
+             true},
+        };
+        cases.insert(cases.end(), others.begin(), others.end());
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uid_t saver = c.saver == Saver::Me ? me : child;
+        for (const std::string& file : {mine, childs}) {
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << "the saver's old wave";
+        }
+        ASSERT_EQ(::chown(childs.c_str(), child, childGroup), 0);
+        ::unlink(c.written.c_str());
+        if (c.written == mine || c.written == childs) {
+            std::ofstream(c.written, std::ios::binary | std::ios::trunc) << "the saver's old wave";
+            ASSERT_EQ(::chown(c.written.c_str(), saver, c.saver == Saver::Me ? ::getegid() : childGroup), 0);
+        }
+        for (const Link& l : c.links) {
+            const std::string at = top + "/" + l.at;
+            ::unlink(at.c_str());
+            ASSERT_EQ(::symlink(l.to.c_str(), at.c_str()), 0) << l.at;
+            ASSERT_EQ(::lchown(at.c_str(), l.owner, static_cast<gid_t>(-1)), 0) << l.at;
+        }
+        const std::string target = top + "/" + c.target;
+        const auto save = [&] {
+            int error = 0;
+            const bool saved = sf::writeWhole(target.c_str(), "new", 3, &error);
+            return saved ? "saved"s : "refused: "s + std::strerror(error);
+        };
+        const std::optional<std::string> answer =
+            c.saver == Saver::Me ? save() : unprivileged::runUnprivileged(save);
+        ASSERT_TRUE(answer.has_value());
+        const bool existed = c.written == mine || c.written == childs;
+        std::ifstream in(c.written, std::ios::binary);
+        const std::string after =
+            in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string("<missing>");
+        if (c.saved) {
+            EXPECT_EQ(*answer, "saved");
+            EXPECT_EQ(after, "new");
+        } else {
+            EXPECT_EQ(*answer, "refused: "s + std::strerror(EACCES));
+            EXPECT_EQ(after, existed ? "the saver's old wave" : "<missing>");
+        }
+        for (const Link& l : c.links) {
+            std::error_code ec;
+            EXPECT_EQ(fs::read_symlink(top + "/" + l.at, ec), fs::path(l.to)) << l.at << ": the link stays";
+            ::unlink((top + "/" + l.at).c_str());
+        }
+        for (const char* folder : {"mine", "childs", "shared"}) {
+            for (const auto& e : fs::directory_iterator(top + "/" + folder)) {
+                EXPECT_NE(e.path().filename().string().front(), '.') << "no temporary file is left";
+            }
+        }
+    }
+}
+
 // What a replaced file is: its permissions, its owner and its group stay,
 // and the temporary file has them before any data are in it, so a private
 // file's new content is never open to others. Root gives any owner and
