@@ -151,11 +151,13 @@ protected:
         };
     }
 
-    enum class Obstacle { FullDisk, ReadOnlyFile, LinkLoop };
+    enum class Obstacle { FullDisk, ReadOnlyFile, LinkLoop, PlantedLink };
 
     // Runs every writer against an old file where the obstacle stops the
-    // save; `error` is the reason the system gives. A loop of links stands
-    // in the file's place while the save is tried, and must stay. Once the
+    // save; `error` is the reason the system gives. A loop of links, or a
+    // link that another user put in a shared sticky folder to the old file
+    // moved aside, stands in the file's place while the save is tried, and
+    // must stay. Once the
     // obstacle is gone the save replaces the file, which keeps its owner,
     // group and permissions.
     void everyWriterKeepsTheOldFile(Obstacle obstacle, int error) {
@@ -192,6 +194,15 @@ protected:
                 ASSERT_TRUE(QFile::link(QFileInfo(loopEnd).fileName(), path));
                 ASSERT_TRUE(QFile::link(QFileInfo(path).fileName(), loopEnd));
             }
+            struct stat folderBefore {};
+            const QByteArray nativeFolder = QFile::encodeName(folder);
+            ASSERT_EQ(::stat(nativeFolder.constData(), &folderBefore), 0);
+            if (obstacle == Obstacle::PlantedLink) {
+                ASSERT_TRUE(QFile::rename(path, aside));
+                ASSERT_TRUE(QFile::link(aside, path));
+                ASSERT_EQ(::lchown(native.constData(), kPlanter, static_cast<gid_t>(-1)), 0);
+                ASSERT_EQ(::chmod(nativeFolder.constData(), 01777), 0);
+            }
             {
                 std::unique_ptr<fulldisk::FullFolder> full;
                 if (obstacle == Obstacle::FullDisk)
@@ -202,6 +213,13 @@ protected:
                 EXPECT_EQ(QFileInfo(path).symLinkTarget(), loopEnd) << "the links stay";
                 EXPECT_EQ(QFileInfo(loopEnd).symLinkTarget(), path) << "the links stay";
                 ASSERT_TRUE(QFile::remove(path) && QFile::remove(loopEnd));
+                ASSERT_TRUE(QFile::rename(aside, path));
+            }
+            if (obstacle == Obstacle::PlantedLink) {
+                ASSERT_EQ(::chmod(nativeFolder.constData(), folderBefore.st_mode & 07777), 0);
+                EXPECT_EQ(QFileInfo(path).symLinkTarget(), aside) << "the link stays";
+                EXPECT_EQ(fileBytes(aside), old) << "the file the link names stays";
+                ASSERT_TRUE(QFile::remove(path));
                 ASSERT_TRUE(QFile::rename(aside, path));
             }
             ASSERT_EQ(::chmod(native.constData(), st.st_mode & 07777), 0);
@@ -231,6 +249,9 @@ protected:
             EXPECT_EQ(saved.st_mode & 07777, 0640u);
         }
     }
+
+    // Another user, who may put links into a shared sticky folder.
+    static constexpr uid_t kPlanter = 12345;
 
     struct Ownership {
         uid_t owner;
@@ -266,6 +287,27 @@ TEST_F(FailedSaves, AReadOnlyFileIsRefusedByEveryWriter) {
 // A loop of links names no file: a rename over it would replace the link.
 TEST_F(FailedSaves, ALoopOfLinksIsRefusedByEveryWriter) {
     everyWriterKeepsTheOldFile(Obstacle::LinkLoop, ELOOP);
+}
+
+// A link that another user planted in a shared sticky folder (as /tmp is)
+// would have the save replace a file of the saver's: refused. Only root can
+// make another user's link; a user's own link in such a folder is followed.
+TEST_F(FailedSaves, ALinkAnotherUserPlantedInASharedFolderIsRefusedByEveryWriter) {
+    if (::geteuid() == 0) {
+        everyWriterKeepsTheOldFile(Obstacle::PlantedLink, EACCES);
+        return;
+    }
+    const QString shared = work_.filePath(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString file = work_.filePath(QStringLiteral("wave.wdb"));
+    writeBytes(file, "the user's old wave");
+    ASSERT_TRUE(QFile::link(file, shared + "/wave.wdb"));
+    const qsizetype boxes = boxes_.shownTexts().size();
+    menu("Menu_FileSaveAs", shared + "/wave.wdb");
+    EXPECT_EQ(boxes_.shownTexts().size(), boxes);
+    EXPECT_NE(fileBytes(file), QByteArray("the user's old wave")) << "saved through the user's own link";
+    EXPECT_EQ(QFileInfo(shared + "/wave.wdb").symLinkTarget(), file) << "the link stays";
 }
 
 }  // namespace
