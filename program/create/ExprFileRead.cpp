@@ -4,10 +4,12 @@
 
 #include <QFile>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <new>
+#include <optional>
 #include <utility>
-#include <vector>
 
 #include "core/CreatePages.h"
 #include "core/TextEncoding.h"
@@ -78,37 +80,47 @@ int Read_ExprFile(const QString& path) {
 
     // Every block is read before a page changes, so that a file that is no
     // expression list (empty, cut short in its first block, other bytes)
-    // leaves the user's pages as they were.
-    std::vector<std::pair<int16_t, CreatePage>> blocks;
-    for (;;) {
-        int16_t number = 0, kind = 0;
-        double start = 0, end = 0;
-        double params[8] = {};
-        char constText[PARDUNE_CONST_TEXT_BYTES] = {};
-        char expr[PARDUNE_EXPR_TEXT_BYTES] = {};
-        if (ReadOneWaveList(file.fd(), &number, &kind, &start, &end, params, constText, expr) != 1) break;
-        if (number < 0 || number >= kPageCount) break;
+    // leaves the user's pages as they were. A page given again takes its
+    // later block, so one block per page is all a file can leave: a file of
+    // the same block over and over keeps no more than a valid list.
+    std::array<std::optional<CreatePage>, kPageCount> blocks;
+    bool anyBlock = false;
+    try {
+        for (;;) {
+            int16_t number = 0, kind = 0;
+            double start = 0, end = 0;
+            double params[8] = {};
+            char constText[PARDUNE_CONST_TEXT_BYTES] = {};
+            char expr[PARDUNE_EXPR_TEXT_BYTES] = {};
+            if (ReadOneWaveList(file.fd(), &number, &kind, &start, &end, params, constText, expr) != 1) break;
+            if (number < 0 || number >= kPageCount) break;
 
-        CreatePage p;
-        p.Visited = -1;
-        p.Effect = -1;
-        // A kind no generator knows is kept: the page generates nothing.
-        p.WaveKind = kind;
-        p.PageStart = samplePosition(Calc_XIndex(start, x0, x1));
-        p.PageEnd = samplePosition(Calc_XIndex(end, x0, x1));
-        for (int i = 0; i < 8; ++i) p.Param[size_t(i)] = finiteOrZero(params[i]);
-        p.Param[kParamSize] = samplePosition(Calc_XIndex(params[kParamSize], x0, x1));
-        fitPageToMemory(p);
-        p.Param[kParamAmpl] = finiteOrZero(Calc_YCode(params[kParamAmpl], y0, y1));
-        p.ConstText = storedText(constText, kConstTextChars);
-        p.ExprText = storedText(expr, kExprTextChars);
-        blocks.emplace_back(number, std::move(p));
+            CreatePage p;
+            p.Visited = -1;
+            p.Effect = -1;
+            // A kind no generator knows is kept: the page generates nothing.
+            p.WaveKind = kind;
+            p.PageStart = samplePosition(Calc_XIndex(start, x0, x1));
+            p.PageEnd = samplePosition(Calc_XIndex(end, x0, x1));
+            for (int i = 0; i < 8; ++i) p.Param[size_t(i)] = finiteOrZero(params[i]);
+            p.Param[kParamSize] = samplePosition(Calc_XIndex(params[kParamSize], x0, x1));
+            fitPageToMemory(p);
+            p.Param[kParamAmpl] = finiteOrZero(Calc_YCode(params[kParamAmpl], y0, y1));
+            p.ConstText = storedText(constText, kConstTextChars);
+            p.ExprText = storedText(expr, kExprTextChars);
+            blocks[size_t(number)] = std::move(p);
+            anyBlock = true;
+        }
+    } catch (const std::bad_alloc&) {
+        return kExprFileReadError;  // no memory for the texts: refused before any page changed
     }
-    if (blocks.empty()) return kExprFileReadError;
+    if (!anyBlock) return kExprFileReadError;
 
     clearAllPages();
-    for (const auto& [number, read] : blocks) {
-        CreatePage& page = PageList[size_t(number)];
+    for (size_t number = 0; number < blocks.size(); ++number) {
+        if (!blocks[number]) continue;
+        const CreatePage& read = *blocks[number];
+        CreatePage& page = PageList[number];
         // The last parameter is no value of the file: the page keeps it.
         const double kept = page.Param[8];
         page = read;

@@ -283,6 +283,10 @@ extern "C" int32_t ReadOneWaveList(intptr_t fd, int16_t* page, int16_t* waveType
                     // Whole lines, so a constant written as "a = 1" stays whole.
                     const std::string_view text = trimmed(line);
                     if (text.empty()) continue;
+                    // Once the text runs past the buffer, no later line
+                    // changes what the buffer gets: such lines are read to
+                    // the end of the block, not kept.
+                    if (constants.size() > kConstChars) continue;
                     if (!constants.empty()) constants += "\r\n";
                     if (constants.size() < kConstChars) constants.append(text.substr(0, kConstChars + 1));
                     if (startsWith(constants, "None")) constants.clear();

@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <optional>
+#include <string>
 
+#include "MemoryCap.h"
 #include "test_files.h"
 
 using namespace pardune_test;
@@ -201,6 +204,46 @@ TEST(ExpressionList, LongTextsAreCutToTheBuffers) {
     EXPECT_EQ(std::strlen(p.expr), PARDUNE_EXPR_TEXT_BYTES - 1u);
     EXPECT_EQ(std::strlen(p.constText), PARDUNE_CONST_TEXT_BYTES - 1u);
     EXPECT_EQ(std::string(p.constText).substr(0, 10), "c0=1\r\nc1=1");
+}
+
+// The constants of a block are read to its EndPage, but only what reaches
+// the buffer is kept: a block whose constants run on for millions of lines
+// is read in a child that could not hold them.
+TEST(ExpressionList, ConstantLinesPastTheBufferAreReadNotKept) {
+    struct Case {
+        const char* name;
+        std::string firstLine;  // the first constant line
+        size_t moreLines;       // lines "x" after it
+        std::string kept;       // the constants the buffer gets
+    };
+    const std::string fill(PARDUNE_CONST_TEXT_BYTES - 1, 'c');
+    // A text that is no UTF-8 is cut by the code page's rule, which walks
+    // no further than the buffer's length, so no line costs more to read
+    // however long the text has grown.
+    const std::string codePageChar = "\x82\xA0";
+    std::string runOn = codePageChar;
+    while (runOn.size() < PARDUNE_CONST_TEXT_BYTES - 1) runOn += "\r\nx";
+    const Case cases[] = {
+        {"a line that fills the buffer, then more lines", fill, 2, fill},
+        {"eight MiB of lines past the buffer", codePageChar, size_t{4} << 20, runOn},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        std::string bytes = "StartPage\n7 'Page\n'Const\n" + c.firstLine + "\n";
+        bytes.reserve(bytes.size() + 2 * c.moreLines + 16);
+        for (size_t i = 0; i < c.moreLines; ++i) bytes += "x\n";
+        bytes += "EndPage\n";
+        OpenFile f(dir, bytes);
+        bytes = std::string();
+        const std::optional<std::string> answer = memorycap::runWithMemoryCap(size_t{8} << 20, [&] {
+            Page p;
+            const int32_t result = p.read(f.fd);
+            return std::to_string(result) + " " + std::to_string(p.page) + " " + p.constText;
+        });
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(*answer, "1 7 " + c.kept);
+    }
 }
 
 TEST(ExpressionList, ACutNeverSplitsACharacter) {

@@ -8,9 +8,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "CreateFixture.h"
 #include "DecimalCommaLocale.h"
+#include "MemoryCap.h"
 #include "RandomBytes.h"
 #include "TestFiles.h"
 #include "Unprivileged.h"
@@ -243,8 +246,7 @@ TEST_F(ExprFileTest, FailedSavesKeepTheOldFile) {
     writeBytes(old, "old contents");
     ::chmod(QFile::encodeName(locked).constData(), 0555);
     // Without root, as a user saves: root writes into any folder.
-    const auto answer =
-        unprivileged::runUnprivileged([&] { return std::to_string(Save_ExprFile(old)); });
+    const auto answer = unprivileged::runUnprivileged([&] { return std::to_string(Save_ExprFile(old)); });
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(*answer, std::to_string(kExprFileWriteError));
     ::chmod(QFile::encodeName(locked).constData(), 0755);
@@ -422,6 +424,45 @@ TEST_F(ExprFileTest, ReadingBlocks) {
     EXPECT_EQ(PageList[9].ConstText, QStringLiteral("k = 1;\r\nm=2;"));
     EXPECT_EQ(PageList[9].Param[kParamOffset], 7);
     EXPECT_EQ(PageList[9].Param[kParamSymm], 0) << "a value the block does not give is 0";
+}
+
+// A read keeps one block per page, however often the file gives a page: a
+// file of the same block over and over is read in a child that could not
+// hold a copy of each.
+TEST_F(ExprFileTest, APageGivenAgainKeepsOnlyItsLastBlock) {
+    const QByteArray header(kHeaderSamplesCodes);
+    QByteArray everyPage = header;
+    for (int n = 0; n < kPageCount; ++n)
+        everyPage += block(std::to_string(n).c_str(), std::to_string(10 * n).c_str());
+    QByteArray onePage = header;
+    const QByteArray smallBlock("StartPage\n5\t'Page\n100\t'Start\n'Const\nEndPage\n");
+    onePage.reserve(onePage.size() + 200000 * smallBlock.size() + 64);
+    for (int i = 0; i < 200000; ++i) onePage += smallBlock;
+    onePage += "StartPage\n5\t'Page\n300\t'Start\n'Const\nEndPage\n";
+    struct Case {
+        const char* name;
+        QByteArray text;
+        std::string answer;  // the result, the pages in effect, where page 5 starts
+    };
+    const Case cases[] = {
+        {"every_page_once", everyPage, "0 203 50"},
+        {"page_5_in_200000_blocks", onePage, "0 1 300"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset_CreatePages(0, 201);
+        const QString p = path("in.wfn");
+        writeBytes(p, c.text);
+        const std::optional<std::string> answer = memorycap::runWithMemoryCap(size_t{16} << 20, [&] {
+            const int result = Read_ExprFile(p);
+            int inEffect = 0;
+            for (const CreatePage& page : PageList) inEffect += page.Effect ? 1 : 0;
+            return std::to_string(result) + " " + std::to_string(inEffect) + " " +
+                   QString::number(PageList[5].PageStart).toStdString();
+        });
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(*answer, c.answer);
+    }
 }
 
 TEST_F(ExprFileTest, HostileValuesStayWithinTheMemory) {
