@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -174,6 +175,7 @@ void PwfDialog::buildControls() {
     comb_PrmSel_->setGeometry(204, 36, 150, 22);
     hScroll1_ = named(new QScrollBar(Qt::Horizontal, frame_Std_), QStringLiteral("HScroll1"));
     hScroll1_->setRange(0, 0);
+    hScroll1_->installEventFilter(this);
 
     pictWave_ = named(new PictureBox(canvas_), QStringLiteral("PictWave"));
     label_Max_ = named(new QLabel(canvas_), QStringLiteral("Label_Max"));
@@ -408,7 +410,7 @@ bool PwfDialog::Text_Validate(int index) {
     PwfParam& param = d.Params[size_t(index)];
     const std::optional<double> v = parseStrictNumber(text->text());
     if (!v) {
-        text->selectAll();
+        showStoredValue(index);
         return false;
     }
     if (*v > param.Max || *v < param.Min) {
@@ -427,6 +429,19 @@ bool PwfDialog::Text_Validate(int index) {
     return true;
 }
 
+void PwfDialog::showStoredValue(int index) {
+    const PwfDefinition& d = PwfDefinitions[size_t(std::clamp(isWaveIdx_, 0, kPwfDefinitionCount - 1))];
+    if (index < 0 || index >= d.ParamCount) {
+        return;
+    }
+    // No message says why the text was refused, so the field must not keep
+    // showing it: what it shows is what the next action uses, as after a
+    // value beyond a limit.
+    QLineEdit* text = text_[size_t(index)];
+    text->setText(formatPwfValue(d.Params[size_t(index)].Value, d.Params[size_t(index)].Step));
+    text->selectAll();
+}
+
 bool PwfDialog::leaveField(const QWidget* field) {
     for (int i = 0; i < int(text_.size()); ++i) {
         if (field == text_[size_t(i)]) {
@@ -439,6 +454,19 @@ bool PwfDialog::leaveField(const QWidget* field) {
 bool PwfDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == canvas_ && event->type() == QEvent::Resize) {
         Form_Resize();
+        return false;
+    }
+    if (watched == hScroll1_) {
+        // The bar takes no focus, so the field being typed in is not left:
+        // it is taken first, as by any other action, and a refused text
+        // keeps the bar where it is.
+        const bool moves =
+            event->type() == QEvent::Wheel ||
+            ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
+             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton);
+        if (moves && hScroll1_->isEnabled() && !leaveField(focusWidget())) {
+            return true;
+        }
         return false;
     }
     for (int i = 0; i < 6; ++i) {
@@ -508,6 +536,8 @@ bool PwfDialog::Make_PwfExpr(int mode) {
     bool ok = false;
     switch (out.stage) {
         case PwfOutcome::NotNumber:
+            showStoredValue(out.param);
+            text_[size_t(out.param)]->setFocus(Qt::OtherFocusReason);
             break;
         case PwfOutcome::OutOfRange: {
             QLineEdit* text = text_[size_t(out.param)];

@@ -105,9 +105,11 @@ private:
     void Comb_PrmSel_Click(int index);
     void HScroll1_Change(int position);
     // A parameter field left (or taken before an action): false when its
-    // text is no number or outside the parameter's limits, and the value
-    // stays as it was.
+    // text is no number (the field shows the stored value again) or outside
+    // the parameter's limits (it shows the limit); the value stays as it was.
     bool Text_Validate(int index);
+    // The parameter's stored value in its field, selected.
+    void showStoredValue(int index);
     bool leaveField(const QWidget* field);
     void showDefinition();
     void Form_Resize();

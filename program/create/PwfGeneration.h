@@ -68,7 +68,7 @@ void Normalize_Wave(intptr_t target, int32_t count);
 
 struct PwfOutcome {
     enum Stage {
-        NotNumber,   // a field holds no number: nothing done, nothing to show
+        NotNumber,   // a field holds no number: nothing done, no message
         OutOfRange,  // a field lies outside Min..Max: the caller selects it
         Refused,     // code 18 from the constant block, or the evaluator's code
         Done,

@@ -271,14 +271,16 @@ TEST_F(PwfDialogTest, ValueAboveMaxThenEnterTwice) {
     EXPECT_EQ(PwfDefinitions[0].Params[0].Value, 10);
     EXPECT_EQ(control<QScrollBar>(dialog, QStringLiteral("HScroll1"))->value(), 100);
     EXPECT_NE(samples(CreateBuffer, 0, 4096), before);
-    // Below Min and no number.
+    // Below Min shows the limit; no number (a decimal comma) shows the
+    // stored value 10 again. Neither is taken.
     ampl->setText(QStringLiteral("-3"));
     pressEnter(ampl);
     EXPECT_EQ(ampl->text(), QStringLiteral("0"));
     ampl->setText(QStringLiteral("1,5"));
     pressEnter(ampl);
-    EXPECT_EQ(ampl->text(), QStringLiteral("1,5"));
-    EXPECT_EQ(ampl->selectedText(), QStringLiteral("1,5"));
+    EXPECT_EQ(ampl->text(), QStringLiteral("10.0"));
+    EXPECT_EQ(ampl->selectedText(), QStringLiteral("10.0"));
+    EXPECT_EQ(PwfDefinitions[0].Params[0].Value, 10);
     EXPECT_TRUE(boxes.shownTexts().isEmpty());
     dialog.Btn_Cancel_Click();
 }
@@ -584,6 +586,159 @@ TEST_F(PwfDialogTest, TypedParameterIsWhatSaveAndPrintUseHoweverTheyStart) {
     }
     EXPECT_TRUE(boxes.shownTexts().isEmpty()) << boxes.shownTexts().join(u'|').toStdString();
     dialog.Btn_Cancel_Click();
+}
+
+// A text that is no number has no message of its own: however the field is
+// left or taken, it shows the stored value again, selected, so that what it
+// shows is what the next action uses. A command that found the text does
+// not run; the next one runs with the stored values. Each row types "abc"
+// into a field, meets it one way, then starts File > Save or Print, or
+// moves the scroll bar (which takes no focus, so leaves no field).
+TEST_F(PwfDialogTest, TextThatIsNoNumberShowsTheStoredValueAndTheNextCommandUsesIt) {
+    QTemporaryDir files;
+    const QString path = files.filePath(QStringLiteral("stored.pwf"));
+    enum class Way { CtrlS, CtrlP, FileMenuByMouse, Tab, Return, ScrollBarByMouse };
+    struct Case {
+        const char* name;
+        int param;  // of the first definition, holding Ampl 2.5, Offs -1.25, Fine 3
+        Way way;
+        const char* shown;  // the stored value as the field shows it
+        bool keepsFocus;
+        const char* next;  // what then runs: "save", "print", or "move" (the bar)
+    };
+    const Case cases[] = {
+        {"Ctrl+S, then Ctrl+S saves", 0, Way::CtrlS, "2.5", true, "save"},
+        {"Ctrl+P, then Ctrl+P prints", 2, Way::CtrlP, "3.0000", true, "print"},
+        {"File menu by the mouse, then File > Save", 1, Way::FileMenuByMouse, "-1.2500", true, "save"},
+        {"Tab to the next field, then Ctrl+S saves", 1, Way::Tab, "-1.2500", false, "save"},
+        {"Return in the field, then Ctrl+S saves", 0, Way::Return, "2.5", true, "save"},
+        {"a click on the scroll bar, then the next one moves it", 1, Way::ScrollBarByMouse, "-1.2500", true,
+         "move"},
+    };
+    const double storedValues[] = {2.5, -1.25, 3};
+    const QByteArray stored(
+        "'+++++++++++++++\r\n'PWF Parameter\r\n'+++++++++++++++\r\n0\r\nThree\r\n"
+        "2.5\r\n-1.2500\r\n3.0000\r\nNone\r\nNone\r\n'----------------\r\n");
+    std::vector<std::string> ran;
+    PwfDialogHost h = host();
+    h.fileSave = [&] {
+        ran.push_back("save");
+        EXPECT_EQ(Save_PwfFile(path), 0);
+    };
+    h.print = [&] { ran.push_back("print"); };
+    PwfDialog dialog(nullptr, h);
+    dialog.Form_Load();
+    dialog.show();
+    auto* wave = control<QComboBox>(dialog, QStringLiteral("Comb_Wave"));
+    auto* menuBar = control<QMenuBar>(dialog, QStringLiteral("MenuBar"));
+    auto* fileMenu = control<QMenu>(dialog, QStringLiteral("Menu_File_popup"));
+    auto* save = control<QAction>(dialog, QStringLiteral("Menu_FileSave"));
+    auto* bar = control<QScrollBar>(dialog, QStringLiteral("HScroll1"));
+    // The bar's right arrow, one step up of the chosen parameter (Ampl).
+    auto clickBar = [bar] {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, {bar->width() - 3, bar->height() / 2});
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int p = 0; p < 3; ++p) PwfDefinitions[0].Params[size_t(p)].Value = storedValues[p];
+        wave->setCurrentIndex(1);
+        wave->setCurrentIndex(0);  // shows the stored values
+        QFile::remove(path);
+        ran.clear();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }));
+        QLineEdit* field = text(dialog, c.param);
+        ASSERT_TRUE(user_input::typeOver(field, QStringLiteral("abc")));
+        const std::vector<int16_t> preview = samples(CreateBuffer, 0, 4096);
+        const int position = bar->value();
+        switch (c.way) {
+            case Way::CtrlS:
+                QTest::keyClick(field, Qt::Key_S, Qt::ControlModifier);
+                break;
+            case Way::CtrlP:
+                QTest::keyClick(field, Qt::Key_P, Qt::ControlModifier);
+                break;
+            case Way::FileMenuByMouse:
+                QTest::mouseClick(menuBar, Qt::LeftButton, {},
+                                  menuBar->actionGeometry(fileMenu->menuAction()).center());
+                break;
+            case Way::Tab:
+                QTest::keyClick(field, Qt::Key_Tab);
+                break;
+            case Way::Return:
+                pressEnter(field);
+                break;
+            case Way::ScrollBarByMouse:
+                clickBar();
+                break;
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(ran, std::vector<std::string>{}) << "the command that found the text does not run";
+        EXPECT_FALSE(fileMenu->isVisible()) << "the press that found it opens no menu";
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(PwfDefinitions[0].Params[size_t(c.param)].Value, storedValues[c.param])
+            << "the stored value stays";
+        EXPECT_EQ(samples(CreateBuffer, 0, 4096), preview) << "the preview stays";
+        EXPECT_EQ(bar->value(), position) << "the bar stays";
+        if (c.keepsFocus) {
+            EXPECT_EQ(QApplication::focusWidget(), field);
+            EXPECT_EQ(field->selectedText(), QString::fromLatin1(c.shown));
+        } else {
+            EXPECT_EQ(QApplication::focusWidget(), text(dialog, c.param + 1));
+        }
+
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        if (c.way == Way::FileMenuByMouse) {
+            ASSERT_TRUE(user_input::chooseByMouse(menuBar, fileMenu, save));
+        } else if (c.way == Way::ScrollBarByMouse) {
+            clickBar();
+        } else {
+            QTest::keyClick(focused, std::string(c.next) == "print" ? Qt::Key_P : Qt::Key_S,
+                            Qt::ControlModifier);
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.shown));
+        if (std::string(c.next) == "move") {
+            EXPECT_EQ(ran, std::vector<std::string>{});
+            EXPECT_EQ(bar->value(), position + 1) << "the next click moves the bar";
+            EXPECT_EQ(text(dialog, 0)->text(), QStringLiteral("2.6"));
+            EXPECT_NE(samples(CreateBuffer, 0, 4096), preview) << "and draws the preview anew";
+            continue;
+        }
+        EXPECT_EQ(ran, std::vector<std::string>{c.next}) << "the next command runs";
+        if (std::string(c.next) == "save") {
+            EXPECT_EQ(testfiles::fileBytes(path), stored) << "the saved file holds the stored values";
+        }
+    }
+    EXPECT_TRUE(boxes.shownTexts().isEmpty()) << boxes.shownTexts().join(u'|').toStdString();
+    dialog.Btn_Cancel_Click();
+}
+
+// OK reaching a field that is no number (its text set while the field was
+// not being left, so no leave took it) finds it in the generation: the field
+// shows its stored value, selected and focused, nothing is written, and the
+// next OK writes with what the field shows.
+TEST_F(PwfDialogTest, OkFindingNoNumberShowsTheStoredValueAndTheNextOkWrites) {
+    fillWave(WaveHandle[0], 5);
+    PwfDialog dialog(nullptr, host());
+    dialog.Form_Load();
+    dialog.show();
+    PwfDefinitions[2].Params[0].Value = 0.5;
+    control<QComboBox>(dialog, QStringLiteral("Comb_Wave"))->setCurrentIndex(2);  // the flat level
+    text(dialog, 0)->setText(QStringLiteral("abc"));
+    dialog.Btn_OK_Click();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(undoCopies, 0);
+    EXPECT_EQ(text(dialog, 0)->text(), QStringLiteral("0.50"));
+    EXPECT_EQ(text(dialog, 0)->selectedText(), QStringLiteral("0.50"));
+    EXPECT_EQ(dialog.focusWidget(), text(dialog, 0));
+    EXPECT_EQ(samples(WaveHandle[0], 0, kMemory), std::vector<int16_t>(kMemory, 5));
+    dialog.Btn_OK_Click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(undoCopies, 1);
+    EXPECT_EQ(samples(WaveHandle[0], 0, kMemory), std::vector<int16_t>(kMemory, int16_t(16384)));
+    EXPECT_TRUE(boxes.shownTexts().isEmpty());
 }
 
 // The read error is the one message: the empty slots the list then shows
