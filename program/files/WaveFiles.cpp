@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -214,98 +215,115 @@ std::optional<double> parseRealLine(std::string_view line) {
     return negative ? -value : value;
 }
 
-}  // namespace
-
-std::optional<std::vector<int16_t>> realTextCodes(QByteArrayView text, int32_t maxLines) {
-    const std::string_view all(text.data(), static_cast<size_t>(text.size()));
-    std::vector<double> values;
-    size_t at = 0;
-    while (at < all.size() && static_cast<int64_t>(values.size()) < maxLines) {
-        size_t end = all.find_first_of("\r\n", at);
-        if (end == std::string_view::npos) end = all.size();
-        const std::optional<double> value = parseRealLine(all.substr(at, end - at));
-        if (!value) return std::nullopt;
-        values.push_back(*value);
-        // LF, CR LF or CR ends the line.
-        at = end;
-        if (at < all.size() && all[at] == '\r') ++at;
-        if (at < all.size() && all[at] == '\n' && (at == end || all[end] == '\r')) ++at;
-    }
-    if (values.empty()) return std::nullopt;
-    double largest = 0.0;
-    for (double v : values) largest = std::max(largest, std::fabs(v));
-    if (largest == 0.0) return std::nullopt;
-    std::vector<int16_t> codes;
-    codes.reserve(values.size());
-    // value / (largest / 32767), taken as a fraction of the largest first so
-    // that neither a huge nor a tiny scale overflows or divides by zero.
-    for (double v : values) codes.push_back(roundHalfEven16(v / largest * 32767.0));
-    return codes;
-}
-
-namespace {
-
-// Reads a real-valued text only as far as the lines that count (and no
-// further than a byte that no number line holds): the rest of a huge file,
-// which would not fit into memory, is never read.
+// Reads a real-valued text line by line as its bytes come, keeping the value
+// of each line read and no more than one line's number: neither a huge file
+// nor one endless line (a row of numbers on one line, as numeric tools save
+// a row vector) is ever held in memory. Reading ends at the lines that count
+// or at the first byte that decides the file.
 class RealTextReader {
 public:
-    explicit RealTextReader(int32_t lines) : wanted_(std::max<int32_t>(lines, 0)) {}
+    explicit RealTextReader(int32_t maxLines) : wanted_(std::max<int32_t>(maxLines, 0)) {}
 
     // false once the bytes read so far decide the file.
-    bool take(const QByteArray& piece) {
+    bool take(std::string_view piece) {
         for (const char c : piece) {
-            if (lines_ >= wanted_) break;
-            if (c == '\n') {
-                if (!afterCr_) ++lines_;
+            if (failed_ || static_cast<int64_t>(values_.size()) >= wanted_) return false;
+            // LF, CR LF or CR ends the line.
+            if (c == '\n' && afterCr_) {
                 afterCr_ = false;
                 continue;
             }
             afterCr_ = c == '\r';
-            if (afterCr_) {
-                ++lines_;
-            } else if (!isNumberByte(c)) {
-                decided_ = true;  // this line is no number
-                break;
+            if (c == '\r' || c == '\n') {
+                endLine();
+                continue;
+            }
+            started_ = true;
+            if (c == ' ' || c == '\t') {
+                // Blanks only around the number: kept out of the line.
+                blankAfterNumber_ = !number_.empty();
+            } else if (!isNumberByte(c) || blankAfterNumber_ || number_.size() >= kLongestNumber) {
+                failed_ = true;  // no number, a second one, or longer than any
+            } else {
+                number_ += c;
             }
         }
-        text_ += piece;
-        return !decided_ && lines_ < wanted_;
+        return !failed_ && static_cast<int64_t>(values_.size()) < wanted_;
     }
-    const QByteArray& text() const { return text_; }
+
+    // The codes of what was read, at the end of the text.
+    std::optional<std::vector<int16_t>> finish() {
+        if (!failed_ && started_ && static_cast<int64_t>(values_.size()) < wanted_) endLine();
+        if (failed_ || values_.empty()) return std::nullopt;
+        double largest = 0.0;
+        for (double v : values_) largest = std::max(largest, std::fabs(v));
+        if (largest == 0.0) return std::nullopt;
+        std::vector<int16_t> codes;
+        codes.reserve(values_.size());
+        // value / (largest / 32767), taken as a fraction of the largest first
+        // so that neither a huge nor a tiny scale overflows or divides by zero.
+        for (double v : values_) codes.push_back(roundHalfEven16(v / largest * 32767.0));
+        return codes;
+    }
 
 private:
+    // Room for the longest decimal text of a double, its exact expansion
+    // included (a subnormal's has over 1070 digits after the point), with
+    // its sign and exponent; a longer one holds padding that no tool writes.
+    static constexpr size_t kLongestNumber = 4096;
+
     static bool isNumberByte(char c) {
-        return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E' ||
-               c == ' ' || c == '\t';
+        return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
     }
 
-    int32_t wanted_;
-    int32_t lines_ = 0;
+    void endLine() {
+        const std::optional<double> value = parseRealLine(number_);
+        if (value) {
+            values_.push_back(*value);
+        } else {
+            failed_ = true;
+        }
+        number_.clear();
+        blankAfterNumber_ = false;
+        started_ = false;
+    }
+
+    int64_t wanted_;
+    std::vector<double> values_;
+    std::string number_;    // the current line's number, blanks left out
+    bool started_ = false;  // the current line has a byte
+    bool blankAfterNumber_ = false;
     bool afterCr_ = false;
-    bool decided_ = false;
-    QByteArray text_;
+    bool failed_ = false;
 };
 
 }  // namespace
+
+std::optional<std::vector<int16_t>> realTextCodes(QByteArrayView text, int32_t maxLines) {
+    RealTextReader reader(maxLines);
+    reader.take(std::string_view(text.data(), static_cast<size_t>(text.size())));
+    return reader.finish();
+}
 
 int32_t Read_TextRealData(const QString& path, std::vector<int16_t>& codes) {
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) return 71;
     try {
         RealTextReader reader(DeviceInfo.MemorySize);
+        // One buffer for every piece: the memory of the read stays that of
+        // one piece however long the file is.
+        std::vector<char> piece(static_cast<size_t>(kRealTextPiece));
         for (;;) {
-            const QByteArray piece = file.read(kRealTextPiece);
-            if (piece.isEmpty() || !reader.take(piece)) break;
+            const qint64 n = file.read(piece.data(), kRealTextPiece);
+            if (n <= 0 || !reader.take(std::string_view(piece.data(), static_cast<size_t>(n)))) break;
         }
         if (file.error() != QFileDevice::NoError) return 71;
-        std::optional<std::vector<int16_t>> read = realTextCodes(reader.text(), DeviceInfo.MemorySize);
+        std::optional<std::vector<int16_t>> read = reader.finish();
         if (!read) return 71;
         codes = std::move(*read);
         return 0;
     } catch (const std::bad_alloc&) {
-        // A line of digits longer than the memory left: no wave, and the
-        // editor goes on.
+        // No memory left for the values: no wave, and the editor goes on.
         return 71;
     }
 }

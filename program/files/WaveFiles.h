@@ -41,9 +41,10 @@ int32_t Save_BinaryWaveFile(const QString& path, DeviceRecord& record, intptr_t 
 // The codes of a real-valued text: at most maxLines lines, each a decimal
 // number (sign, fraction, exponent; blanks around allowed), the largest
 // magnitude mapped to 32767, halves rounded to even. Nothing for an empty
-// text, a line that is no number ("nan", "inf" and empty lines included) or
-// values that are all 0. Values beyond the double range count as the
-// largest double of their sign.
+// text, a line that is no number ("nan", "inf" and empty lines included), a
+// number longer than any decimal text of a double (4096 characters, blanks
+// around it not counted) or values that are all 0. Values beyond the double
+// range count as the largest double of their sign.
 std::optional<std::vector<int16_t>> realTextCodes(QByteArrayView text, int32_t maxLines);
 
 // The file read by realTextCodes at most MemorySize lines: 0 and the codes,

@@ -15,6 +15,7 @@
 
 #include "DecimalCommaLocale.h"
 #include "FilesTestSupport.h"
+#include "MemoryCap.h"
 #include "Unprivileged.h"
 #include "core/DeviceInfo.h"
 #include "core/DeviceService.h"
@@ -366,6 +367,50 @@ TEST_F(WaveFiles, AHugeRealTextIsReadNoFurtherThanItsFirstLines) {
         if (c.loads) {
             EXPECT_EQ(codes, std::vector<int16_t>({16384, -32767, 8192}));
         }
+    }
+}
+
+// One line without end (a row of numbers on one line, as numeric tools save
+// a row vector, or padding without end) is decided by its first number: the
+// load keeps no more of a line than its number, so it needs no more memory
+// than the kind of file does, whatever the line's length. Each file is four
+// times the memory the load may take.
+TEST_F(WaveFiles, ALineWithoutEndIsReadInTheMemoryOfOneNumber) {
+    constexpr size_t kFileBytes = size_t{64} << 20;
+    const std::string longest = "1." + std::string(4094, '0');
+    struct Case {
+        const char* name;
+        std::string head;
+        std::string repeated;  // fills the file after the head up to its size
+        std::string tail;
+        std::string answer;  // the result and the codes read
+    } cases[] = {
+        {"numbers and blanks on one line", "", "0.5 ", "", "71"},
+        {"one number without end", "", "1", "", "71"},
+        {"blanks without end around one number", "0.5", " ", "\r\n", "0: 32767"},
+        {"the longest number, blanks around it", longest, " ", "\n", "0: 32767"},
+        {"a number one character longer", longest + "0", " ", "\n", "71"},
+    };
+    DeviceInfo.MemorySize = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            const size_t room = kFileBytes - c.head.size() - c.tail.size();
+            const size_t filled = room / c.repeated.size() * c.repeated.size();
+            std::string fill = c.repeated;
+            while (fill.size() * 2 <= filled) fill += fill;
+            fill += fill.substr(0, filled - fill.size());
+            const std::string text = c.head + fill + c.tail;
+            writeBytes(path("line.txt"), text);
+        }
+        const std::optional<std::string> answer = memorycap::runWithMemoryCap(kFileBytes / 4, [&] {
+            std::vector<int16_t> codes;
+            std::string out = std::to_string(Read_TextRealData(path("line.txt"), codes));
+            if (!codes.empty()) out += ":";
+            for (int16_t code : codes) out += " " + std::to_string(code);
+            return out;
+        });
+        EXPECT_EQ(answer, c.answer);
     }
 }
 
