@@ -17,18 +17,15 @@
 // the X display or start threads.
 #pragma once
 
-#include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstddef>
 #include <fstream>
 #include <functional>
-#include <new>
 #include <optional>
 #include <string>
+
+#include "ChildRun.h"
 
 namespace memorycap {
 
@@ -52,57 +49,16 @@ inline rlim_t addressSpaceBytes() {
 // or the child crashed or died.
 inline std::optional<std::string> runWithMemoryCap(std::size_t headroom,
                                                    const std::function<std::string()>& body) {
-    int pipeFds[2];
-    if (::pipe2(pipeFds, O_CLOEXEC) != 0) return std::nullopt;
-    const pid_t child = ::fork();
-    if (child < 0) {
-        ::close(pipeFds[0]);
-        ::close(pipeFds[1]);
-        return std::nullopt;
-    }
-    if (child == 0) {
-        ::close(pipeFds[0]);
-        const rlim_t now = addressSpaceBytes();
-        rlimit limit{};
-        if (now == 0 || ::getrlimit(RLIMIT_AS, &limit) != 0) ::_exit(2);
-        limit.rlim_cur = now + headroom;
-        if (limit.rlim_max != RLIM_INFINITY && limit.rlim_cur > limit.rlim_max) ::_exit(2);
-        if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(2);
-        std::string answer;
-        try {
-            answer = body();
-        } catch (const std::bad_alloc&) {
-            answer = "out of memory";
-        }
-        const char* p = answer.data();
-        size_t left = answer.size();
-        while (left > 0) {
-            const ssize_t n = ::write(pipeFds[1], p, left);
-            if (n <= 0) ::_exit(3);
-            p += n;
-            left -= static_cast<size_t>(n);
-        }
-        // _exit: the child must not run the parent's exit handlers (the
-        // test framework's report, the leak check, Qt's clean-up).
-        ::_exit(0);
-    }
-    ::close(pipeFds[1]);
-    std::string answer;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
-        if (n > 0) {
-            answer.append(buffer, static_cast<size_t>(n));
-        } else if (n == 0 || errno != EINTR) {
-            break;
-        }
-    }
-    ::close(pipeFds[0]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-    return answer;
+    return childrun::runInChild(
+        [headroom] {
+            const rlim_t now = addressSpaceBytes();
+            rlimit limit{};
+            if (now == 0 || ::getrlimit(RLIMIT_AS, &limit) != 0) return false;
+            limit.rlim_cur = now + headroom;
+            if (limit.rlim_max != RLIM_INFINITY && limit.rlim_cur > limit.rlim_max) return false;
+            return ::setrlimit(RLIMIT_AS, &limit) == 0;
+        },
+        body);
 }
 
 }  // namespace memorycap

@@ -45,6 +45,8 @@
 #include <system_error>
 #include <vector>
 
+#include "ChildRun.h"
+
 namespace unprivileged {
 
 // uid and gid of "nobody" on Debian.
@@ -63,47 +65,7 @@ inline bool dropRoot() {
 // Runs `body` in a forked child without root and returns what it returned;
 // nothing when the child could not give up root, crashed or died.
 inline std::optional<std::string> runUnprivileged(const std::function<std::string()>& body) {
-    int pipeFds[2];
-    if (::pipe2(pipeFds, O_CLOEXEC) != 0) return std::nullopt;
-    const pid_t child = ::fork();
-    if (child < 0) {
-        ::close(pipeFds[0]);
-        ::close(pipeFds[1]);
-        return std::nullopt;
-    }
-    if (child == 0) {
-        ::close(pipeFds[0]);
-        if (!dropRoot()) ::_exit(2);
-        const std::string answer = body();
-        const char* p = answer.data();
-        size_t left = answer.size();
-        while (left > 0) {
-            const ssize_t n = ::write(pipeFds[1], p, left);
-            if (n <= 0) ::_exit(3);
-            p += n;
-            left -= static_cast<size_t>(n);
-        }
-        // _exit: the child must not run the parent's exit handlers (the
-        // test framework's report, the leak check, Qt's clean-up).
-        ::_exit(0);
-    }
-    ::close(pipeFds[1]);
-    std::string answer;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
-        if (n > 0) {
-            answer.append(buffer, static_cast<size_t>(n));
-        } else if (n == 0 || errno != EINTR) {
-            break;
-        }
-    }
-    ::close(pipeFds[0]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-    return answer;
+    return childrun::runInChild(dropRoot, body);
 }
 
 namespace detail {
