@@ -3,12 +3,15 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QShortcut>
 #include <QWidget>
+#include <utility>
 
 #include "TextBoxHelpers.h"
 
@@ -28,6 +31,16 @@ QWidget* ownerWindow(QObject* object) {
 bool isLeftPress(const QEvent* event) {
     return static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton;
 }
+
+bool isPress(const QEvent* event) {
+    return event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+}
+
+bool leftButtonHeld() { return (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0; }
+
+// The focus-out being delivered whose field was taken already; forgotten at
+// the next event.
+const QEvent* takenFocusOut = nullptr;
 
 }  // namespace
 
@@ -49,14 +62,56 @@ bool FieldCommit::commitFocusedField() {
     if (!window_ || !leave_ || committing_) return true;
     const QPointer<QWidget> field = window_->focusWidget();
     if (!field) return true;
+    const bool taken = takeField(field);
+    if (!taken) giveFieldBack(field);
+    return taken;
+}
+
+bool FieldCommit::takeField(QWidget* field) {
     committing_ = true;
     const bool taken = leave_(field);
     committing_ = false;
-    if (!taken && field && window_ && field->window() == window_) {
-        field->setFocus(Qt::OtherFocusReason);
-        Select_AllText(field);
-    }
     return taken;
+}
+
+void FieldCommit::giveFieldBack(QWidget* field) {
+    if (field == nullptr || !window_ || field->window() != window_) return;
+    field->setFocus(Qt::OtherFocusReason);
+    Select_AllText(field);
+}
+
+void FieldCommit::takeFieldLeftForButton(QObject* watched, const QEvent* focusOut) {
+    if (!window_ || !leave_ || committing_) return;
+    if (static_cast<const QFocusEvent*>(focusOut)->reason() != Qt::MouseFocusReason) return;
+    auto* field = qobject_cast<QWidget*>(watched);
+    // While the field hears of its focus-out, the focus is already on the
+    // control pressed.
+    auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+    if (field == nullptr || button == nullptr || !button->isEnabled() || !leftButtonHeld()) return;
+    if (ownerWindow(field) != window_ || ownerWindow(button) != window_) return;
+    const QPointer<QWidget> pressed = button;
+    const QPointer<QWidget> left = field;
+    const bool taken = takeField(field);
+    buttonPress_ = {pressed, left, taken, !leftButtonHeld()};
+    takenFocusOut = focusOut;
+}
+
+bool FieldCommit::tookFocusOut(const QEvent* focusOut) {
+    return focusOut != nullptr && focusOut == takenFocusOut;
+}
+
+bool FieldCommit::finishButtonPress(QObject* watched, const QEvent* event) {
+    if (!buttonPress_.button || !isPress(event)) return false;
+    const ButtonPress press = std::exchange(buttonPress_, ButtonPress{});
+    // Another press: the one the focus-out announced never came.
+    if (watched != press.button || !isLeftPress(event)) return false;
+    if (!press.taken) {
+        giveFieldBack(press.field);
+        return true;
+    }
+    if (!press.released) return false;
+    if (auto* button = qobject_cast<QAbstractButton*>(press.button.data())) button->click();
+    return true;
 }
 
 bool FieldCommit::startsAction(QObject* watched, const QEvent* event) const {
@@ -73,7 +128,8 @@ bool FieldCommit::startsAction(QObject* watched, const QEvent* event) const {
             auto* widget = qobject_cast<QWidget*>(watched);
             if (widget == nullptr || !widget->isEnabled()) return false;
             if (qobject_cast<QMenuBar*>(widget) != nullptr) break;
-            // A button that takes the focus has made the field leave already.
+            // A button that takes the focus made the field leave before the
+            // press reached it: its focus-out took the field.
             auto* button = qobject_cast<QAbstractButton*>(widget);
             if (button == nullptr || (button->focusPolicy() & Qt::ClickFocus) != 0) return false;
             break;
@@ -91,7 +147,21 @@ bool FieldCommit::startsAction(QObject* watched, const QEvent* event) const {
 }
 
 bool FieldCommit::eventFilter(QObject* watched, QEvent* event) {
-    // A refused entry drops the key or press that would have started the action.
-    if (startsAction(watched, event) && !commitFocusedField()) return true;
+    if (event != takenFocusOut) takenFocusOut = nullptr;
+    if (event->type() == QEvent::FocusOut) takeFieldLeftForButton(watched, event);
+    if (finishButtonPress(watched, event)) return true;
+    if (startsAction(watched, event)) {
+        const bool held = isPress(event) && leftButtonHeld();
+        // A refused entry drops the key or press that would have started the
+        // action.
+        if (!commitFocusedField()) return true;
+        // The release went to a question's box: a button pressed now would
+        // stay drawn pressed and never be clicked.
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (button != nullptr && held && !leftButtonHeld()) {
+            button->click();
+            return true;
+        }
+    }
     return QObject::eventFilter(watched, event);
 }

@@ -22,13 +22,21 @@
 //     Alt+letter;
 //   - a left press on the menu bar (a menu opened by the mouse; every command
 //     chosen from an open menu starts there or at the title's key);
-//   - a left press on a button that takes no focus when clicked (tool
-//     buttons, up/down arrows);
+//   - a left press on any enabled button. A button that takes no focus when
+//     clicked (tool buttons, up/down arrows) leaves the focus where it is.
+//     One that takes it moves the focus before the press reaches it: the
+//     field is taken as its focus-out begins (the window's own focus-out
+//     then takes nothing, see Is_FieldLeft), so that a refusal drops the
+//     press that follows;
 //   - Return or Enter that reaches the window itself: no control took it, so
 //     the dialog presses its default button.
-// A click on a control that takes the focus leaves the field the ordinary
-// way, through its focus-out. Escape and the close box throw the entry away
-// with the rest of the dialog and take nothing.
+// A message box of the leave routine is modal: the mouse button may be let
+// go over the box. The press that then reaches the button is no click of its
+// own (its release is gone, it would stay drawn pressed): it is dropped and,
+// when the text was taken, the button is clicked, as the user meant.
+// A click on any other control leaves the field the ordinary way, through its
+// focus-out. Escape and the close box throw the entry away with the rest of
+// the dialog and take nothing.
 //
 //   new FieldCommit(this, [this](QWidget* field) { return leaveField(field); });
 #pragma once
@@ -37,6 +45,7 @@
 #include <QPointer>
 #include <functional>
 
+class QEvent;
 class QWidget;
 
 class FieldCommit : public QObject {
@@ -54,13 +63,32 @@ public:
     // (the field keeps the focus, its text selected).
     bool commitFocusedField();
 
+    // True for the focus-out during which a FieldCommit took its field, as
+    // a button was pressed: the window's own focus-out takes nothing more,
+    // so a refusal's message or question comes once.
+    static bool tookFocusOut(const QEvent* focusOut);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A left press on a button that takes the focus: the field it made
+    // leave, and what became of the field's text.
+    struct ButtonPress {
+        QPointer<QWidget> button;
+        QPointer<QWidget> field;
+        bool taken = true;
+        bool released = false;  // the mouse button was let go meanwhile
+    };
+
     bool startsAction(QObject* watched, const QEvent* event) const;
+    bool takeField(QWidget* field);
+    void giveFieldBack(QWidget* field);
+    void takeFieldLeftForButton(QObject* watched, const QEvent* focusOut);
+    bool finishButtonPress(QObject* watched, const QEvent* event);
 
     QPointer<QWidget> window_;
     LeaveField leave_;
     bool committing_ = false;
+    ButtonPress buttonPress_;
 };

@@ -1,13 +1,14 @@
 #include "TextBoxHelpers.h"
 
-#include <QFocusEvent>
-
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextEdit>
+
+#include "FieldCommit.h"
 
 QString TextClipboard;
 
@@ -101,6 +102,8 @@ void Delete_Text(QWidget* control) {
 }
 
 bool Is_FieldLeft(const QEvent* focusOut) {
+    // A button pressed by the mouse took the field already, before its press.
+    if (FieldCommit::tookFocusOut(focusOut)) return false;
     const Qt::FocusReason reason = static_cast<const QFocusEvent*>(focusOut)->reason();
     return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
 }

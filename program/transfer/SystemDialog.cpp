@@ -186,6 +186,7 @@ void SystemDialog::buildControls() {
                          Txt_Oscil[2], Txt_Oscil[3], Txt_Unit[0], Txt_Unit[1], Txt_Unit[2], Txt_Unit[3],
                          Txt_Unit_Name[0], Txt_Unit_Name[1]})
         e->installEventFilter(this);
+    for (QComboBox* list : findChildren<QComboBox*>()) list->installEventFilter(this);
 
     // Tab order in the order the controls are described.
     const QList<QWidget*> order{
@@ -859,11 +860,14 @@ void SystemDialog::Comb_AmplLim_Click() {
 
 bool SystemDialog::Check_Txt_Oscil(int index, double& value) {
     switch (index) {
+        // A frequency the model warns about is asked about first: No keeps
+        // the stored one, and the field refuses the text.
         case 0: {
             value = roundToDecimals(value, 8);
-            const bool taken = value >= DeviceInfo.FrequencyMin && value <= DeviceInfo.FrequencyMax;
-            if (taken && value != acceptedFrequency_) {
-                Change_Frequency(value);
+            bool taken = value >= DeviceInfo.FrequencyMin && value <= DeviceInfo.FrequencyMax;
+            const bool changed = taken && value != acceptedFrequency_;
+            if (changed) taken = Change_Frequency(value) != 0;
+            if (changed && taken) {
                 DeviceInfo.Period = 1.0 / DeviceInfo.Frequency;
                 Txt_Oscil[1]->setText(EngStr(DeviceInfo.Period, kPeriodFormat));
                 Txt_Oscil[0]->setText(EngStr(DeviceInfo.Frequency, kFrequencyFormat));
@@ -874,10 +878,11 @@ bool SystemDialog::Check_Txt_Oscil(int index, double& value) {
             return taken;
         }
         case 1: {
-            const bool taken = value >= 1.0 / DeviceInfo.FrequencyMax &&
-                               value <= 1.0 / DeviceInfo.FrequencyMin && value != 0.0;
-            if (taken && value != acceptedPeriod_) {
-                Change_Frequency(1.0 / value);
+            bool taken = value >= 1.0 / DeviceInfo.FrequencyMax && value <= 1.0 / DeviceInfo.FrequencyMin &&
+                         value != 0.0;
+            const bool changed = taken && value != acceptedPeriod_;
+            if (changed) taken = Change_Frequency(1.0 / value) != 0;
+            if (changed && taken) {
                 DeviceInfo.Period = 1.0 / DeviceInfo.Frequency;
                 Txt_Oscil[0]->setText(EngStr(DeviceInfo.Frequency, kFrequencyFromPeriodFormat));
                 Txt_Oscil[1]->setText(EngStr(DeviceInfo.Period, kPeriodFormat));
@@ -1201,6 +1206,14 @@ void SystemDialog::moveFocusTo(QWidget* target) {
 
 void SystemDialog::keyPressed(QObject* watched, int key, bool& discard) {
     discard = false;
+    // Return and Tab move on only once the field took its text: a refused
+    // text (a frequency the user declined) keeps the keyboard in the field.
+    const auto moveOn = [&](QWidget* next) {
+        if (focusLeft(watched))
+            moveFocusTo(next);
+        else if (auto* field = qobject_cast<QWidget*>(watched))
+            Select_AllText(field);
+    };
     for (int i = 0; i < 4; ++i) {
         if (watched != Txt_Oscil[size_t(i)]) continue;
         if (key == Qt::Key_Space) discard = true;
@@ -1211,7 +1224,7 @@ void SystemDialog::keyPressed(QObject* watched, int key, bool& discard) {
                         : i == 2
                             ? (Txt_Oscil[3]->isEnabled() ? static_cast<QWidget*>(Txt_Oscil[3]) : Opt_Offs[1])
                             : Btn_OK;
-        moveFocusTo(next);
+        moveOn(next);
         return;
     }
     for (int i = 0; i < 4; ++i) {
@@ -1221,17 +1234,17 @@ void SystemDialog::keyPressed(QObject* watched, int key, bool& discard) {
                         : i == 1 ? static_cast<QWidget*>(Comb_Unit[1])
                         : i == 2 ? static_cast<QWidget*>(Txt_Unit[3])
                                  : Btn_OK;
-        moveFocusTo(next);
+        moveOn(next);
         return;
     }
     if (watched == Txt_MName && isEnter(key)) {
         discard = true;
         if (Txt_GPIB[1]->isEnabled())
-            moveFocusTo(Txt_GPIB[1]);
+            moveOn(Txt_GPIB[1]);
         else if (Comb_Channel->isEnabled())
-            moveFocusTo(Comb_Channel);
+            moveOn(Comb_Channel);
         else
-            moveFocusTo(Opt_Output[0]);
+            moveOn(Opt_Output[0]);
         return;
     }
     // The address and the memory number keep no key of their own: Tab moves
@@ -1262,6 +1275,14 @@ bool SystemDialog::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
+            // A list takes every key with a text for its search by typed
+            // letters, Ctrl+Tab's tab too: the pages turn from every control.
+            const bool turnsPage = (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+                                   (key->modifiers() & Qt::ControlModifier);
+            if (turnsPage) {
+                QCoreApplication::sendEvent(SSTab, key);
+                return true;
+            }
             if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) break;
             if (key->key() == Qt::Key_Backtab) break;
             bool discard = false;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -26,9 +28,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWidget>
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "UserInput.h"
 #include "brontal.h"
@@ -255,6 +259,27 @@ protected:
     }
 
     void selectModel(int model) { control<QComboBox>("Comb_System")->setCurrentIndex(model); }
+
+    // The settings that start with a QM5510 at address 7 on the simulated
+    // interface, answering from the tests' reply file; the bus trace's path.
+    QString useSimulatedQM5510() {
+        const QString log = config_.filePath(QStringLiteral("bus.log"));
+        Registry()->Setting(QStringLiteral("System"), QStringLiteral("IntfcSetupExtra"),
+                            QStringLiteral("LOG_FILE = ") + log + QStringLiteral(", INI_FILE = ") +
+                                QStringLiteral(TRANSFER_TEST_DATA "/replies.ini"));
+        Registry()->GpibBoard(4);
+        Registry()->Setting(QStringLiteral("Sysinfo"), QStringLiteral("sys_no"), QStringLiteral("0"));
+        Registry()->Setting(QStringLiteral("Sysinfo"), QStringLiteral("Gpib_Address"), QStringLiteral("7"));
+        return log;
+    }
+
+    // Waits until `button` is up again (an access key draws it pressed for
+    // its animation, then clicks it) and the events it left are handled.
+    static void settle(QAbstractButton* button) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !button->isDown(); })) << "the button stays pressed";
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
 
     void openDialog() {
         dialog_->Show_SystemSetup();
@@ -1431,9 +1456,11 @@ TEST_F(SystemDialogTest, TypedEntryIsWhatEveryWayOfStartingAnActionUses) {
             EXPECT_EQ(ran, std::vector<std::string>{c.action});
             EXPECT_EQ(valueOf(seen, c.value), c.expected);
         } else {
-            // Past the animation of a button pressed by its access key.
-            const bool accessKey = c.start == Start::AltL || c.start == Start::AltT;
-            if (accessKey) QTest::qWait(250);
+            // A button pressed by its access key runs when its animation
+            // releases it: once it is up and nothing is pending, what ran is
+            // all that the key started.
+            if (c.start == Start::AltL) settle(control<QPushButton>("Btn_Trans(0)"));
+            if (c.start == Start::AltT) settle(control<QPushButton>("Btn_Trans(1)"));
             EXPECT_EQ(ran, std::vector<std::string>{});
             EXPECT_EQ(valueOf(DeviceInfo, c.value), c.expected);
         }
@@ -1446,6 +1473,192 @@ TEST_F(SystemDialogTest, TypedEntryIsWhatEveryWayOfStartingAnActionUses) {
         }
     }
     Registry()->GpibBusy(false);
+}
+
+// A question's box as a modal one behaves for a press that started an action:
+// while it shows, the user lets go of the mouse button over it, so the
+// control pressed never gets the release.
+class ReleaseOverTheBox : public MessageService {
+public:
+    explicit ReleaseOverTheBox(ScriptedMessageService& answers) : answers_(answers) {}
+    QMessageBox::StandardButton showMessage(const MessageBoxRequest& request) override {
+        if (QGuiApplication::mouseButtons() & Qt::LeftButton) QTest::mouseRelease(&box_, Qt::LeftButton);
+        return answers_.showMessage(request);
+    }
+    std::optional<QString> askText(const InputBoxRequest& request) override {
+        return answers_.askText(request);
+    }
+
+private:
+    ScriptedMessageService& answers_;
+    QWidget box_;
+};
+
+// A frequency or period above 5 MHz asks whether to go on. The answer
+// decides for the action that took the entry, however it started: No puts
+// the stored value back, selected, and nothing starts; Yes runs the action
+// with the new value. A click on OK counts whether the mouse is let go after
+// the box (a quick click) or over the box (a slow one). Each case reads what
+// went out to the simulated instrument, the record, the field and the
+// focus; no button stays drawn pressed and Escape then does what it always
+// does.
+TEST_F(SystemDialogTest, AnswerToTheFrequencyQuestionDecidesWhetherTheActionRuns) {
+    const QString log = useSimulatedQM5510();
+    start();
+    main_->show();  // OK gives the keyboard back to it
+
+    struct Entry {
+        const char* field;
+        const char* typed;
+        double hertz;
+        const char* next;  // where Return goes on to
+    };
+    const Entry entries[] = {
+        {"Txt_Oscil(0)", "6M", 6e6, "Txt_Oscil(1)"},
+        {"Txt_Oscil(1)", "125n", 8e6, "Txt_Oscil(2)"},
+    };
+    enum class Start { AltL, AltT, Return, ClickOK, SlowClickOK };
+    struct Case {
+        const char* name;
+        Start start;
+        const char* sentOnYes;  // the start of what the instrument receives; nullptr: nothing
+        bool closesOnYes;
+    };
+    const Case cases[] = {
+        {"Oscillator Setup by Alt+L", Start::AltL, "7 <  GP_Send_Str \":SOUR1:FREQ ", false},
+        {"Transfer Data by Alt+T", Start::AltT, "7 <  GP_Send_Str \":TRAC:DATA ", false},
+        {"Return: on to the next field", Start::Return, nullptr, false},
+        {"a click on OK", Start::ClickOK, nullptr, true},
+        {"a click on OK let go over the box", Start::SlowClickOK, nullptr, true},
+    };
+    ReleaseOverTheBox releaseOverTheBox(boxes_);
+    // The lines sent to the instrument, one a line.
+    const auto sentLines = [&] {
+        QFile trace(log);
+        std::string sent;
+        if (trace.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : trace.readAll().split('\n'))
+                if (line.startsWith("7 <")) sent += "\n" + line.trimmed().toStdString();
+        return sent;
+    };
+    for (const Entry& e : entries) {
+        for (const Case& c : cases) {
+            for (const bool yes : {true, false}) {
+                SCOPED_TRACE(std::string(e.field) + " " + e.typed + ", " + c.name + ", answered " +
+                             (yes ? "Yes" : "No"));
+                enter("Txt_Oscil(0)", "1k");
+                openDialog();
+                dialog_->activateWindow();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog_; }));
+                QFile::remove(log);
+                boxes_.clear();
+                boxes_.answer(yes ? QMessageBox::Yes : QMessageBox::No);
+                control<QTabWidget>("SSTab")->setCurrentIndex(3);
+                auto* field = control<QLineEdit>(e.field);
+                const QString stored = field->text();
+                ASSERT_TRUE(user_input::typeOver(field, QString::fromLatin1(e.typed)));
+                auto* ok = control<QPushButton>("Btn_OK");
+                switch (c.start) {
+                    case Start::AltL:
+                        QTest::keyClick(field, Qt::Key_L, Qt::AltModifier);
+                        settle(control<QPushButton>("Btn_Trans(0)"));
+                        break;
+                    case Start::AltT:
+                        QTest::keyClick(field, Qt::Key_T, Qt::AltModifier);
+                        settle(control<QPushButton>("Btn_Trans(1)"));
+                        break;
+                    case Start::Return:
+                        QTest::keyClick(field, Qt::Key_Return);
+                        break;
+                    case Start::ClickOK:
+                        QTest::mouseClick(ok, Qt::LeftButton);
+                        break;
+                    case Start::SlowClickOK: {
+                        const ScopedMessageService use(&releaseOverTheBox);
+                        QTest::mousePress(ok, Qt::LeftButton);
+                        break;
+                    }
+                }
+                QCoreApplication::processEvents();
+
+                EXPECT_EQ(boxes_.shownTexts(),
+                          QStringList{"Above 5 MHz the output waveform is band-limited. Continue?"});
+                for (QAbstractButton* button : dialog_->findChildren<QAbstractButton*>())
+                    EXPECT_FALSE(button->isDown()) << button->objectName().toStdString() << " stays pressed";
+                const std::string sent = sentLines();
+                if (yes && c.sentOnYes != nullptr) {
+                    // Oscillator Setup's settings line carries the new frequency.
+                    std::string line = std::string("\n") + c.sentOnYes;
+                    if (c.start == Start::AltL)
+                        line += QByteArray::number(e.hertz, 'f', 6).toStdString() + ";";
+                    EXPECT_NE(sent.find(line), std::string::npos)
+                        << "not sent: " << line << "\nsent:" << sent;
+                } else {
+                    EXPECT_EQ(sent, "") << "nothing goes out";
+                }
+                EXPECT_DOUBLE_EQ(DeviceInfo.Frequency, yes ? e.hertz : 1000.0);
+                EXPECT_EQ(dialog_->isVisible(), !(yes && c.closesOnYes)) << "only OK closes the dialog";
+                if (!dialog_->isVisible()) continue;
+                // The control that has the keyboard while the dialog is active
+                // (a transfer's busy window may be the active one meanwhile).
+                if (yes) {
+                    EXPECT_EQ(dialog_->focusWidget(),
+                              control<QWidget>(c.start == Start::Return ? e.next : e.field));
+                } else {
+                    EXPECT_EQ(dialog_->focusWidget(), field) << "a refused entry keeps the focus";
+                    EXPECT_EQ(field->text(), stored);
+                    EXPECT_EQ(field->selectedText(), stored);
+                }
+                QTest::keyClick(dialog_->focusWidget(), Qt::Key_Escape);
+                EXPECT_FALSE(dialog_->isVisible()) << "Escape closes the dialog";
+                EXPECT_EQ(sentLines(), sent) << "Escape sends nothing";
+            }
+        }
+    }
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab turn the pages from each list of the System
+// page, also when letters typed into the list have just searched it.
+TEST_F(SystemDialogTest, CtrlTabTurnsThePageFromAListThatSearchesByTypedKeys) {
+    Registry()->Setting(QStringLiteral("System"), QStringLiteral("IntfcSetupExtra"),
+                        QStringLiteral("LOG_FILE=a"));
+    Registry()->Setting(QStringLiteral("Sysinfo"), QStringLiteral("sys_no"), QStringLiteral("2"));
+    Registry()->GpibBoard(3);
+    GeneratorModel& generator = GeneratorModel::instance();
+    generator.resources = {"USB0::0x2F3C::0x4100::AA01::INSTR", "USB0::0x2F3C::0x4100::AA01"};
+    generator.identity = "KESTRON,SG4100,77,2.1";
+    start();
+    openDialog();
+    dialog_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog_; }));
+    auto* pages = control<QTabWidget>("SSTab");
+    struct Case {
+        const char* list;
+        const char* typed;
+        const char* chosen;  // what the typed letters choose
+    };
+    // The instrument list first: the simulated interface has none.
+    const Case cases[] = {
+        {"Comb_SerialNo", "AA", "AA01"},
+        {"Comb_System", "SG", "SG4100"},
+        {"Comb_Intfc", "Sim", "Simulated"},
+    };
+    for (const Case& c : cases) {
+        for (const bool forward : {true, false}) {
+            SCOPED_TRACE(std::string(c.list) + (forward ? ", Ctrl+Tab" : ", Ctrl+Shift+Tab"));
+            pages->setCurrentIndex(0);
+            auto* list = control<QComboBox>(c.list);
+            list->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == list; }));
+            QTest::keyClicks(list, QString::fromLatin1(c.typed));
+            ASSERT_EQ(list->currentText(), c.chosen);
+            if (forward)
+                QTest::keyClick(list, Qt::Key_Tab, Qt::ControlModifier);
+            else
+                QTest::keyClick(list, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+            EXPECT_EQ(pages->currentIndex(), forward ? 1 : pages->count() - 1);
+        }
+    }
 }
 
 // ---- transfers ----
@@ -1521,13 +1734,7 @@ TEST_F(SystemDialogTest, TransferButtonsRunTheirTransfersAndTheLoopTestSwitch) {
 // from the wave itself. Meanwhile the controls that could start or end
 // anything are disabled; afterwards the dialog is usable again.
 TEST_F(SystemDialogTest, WaveButtonSendsTheWaveToTheSimulatedInstrument) {
-    const QString log = config_.filePath(QStringLiteral("bus.log"));
-    Registry()->Setting(QStringLiteral("System"), QStringLiteral("IntfcSetupExtra"),
-                        QStringLiteral("LOG_FILE = ") + log + QStringLiteral(", INI_FILE = ") +
-                            QStringLiteral(TRANSFER_TEST_DATA "/replies.ini"));
-    Registry()->GpibBoard(4);
-    Registry()->Setting(QStringLiteral("Sysinfo"), QStringLiteral("sys_no"), QStringLiteral("0"));
-    Registry()->Setting(QStringLiteral("Sysinfo"), QStringLiteral("Gpib_Address"), QStringLiteral("7"));
+    const QString log = useSimulatedQM5510();
     start();
     ASSERT_EQ(RC_IntfcType, 4);
     ASSERT_EQ(DeviceInfo.DeviceAddress, 7);
