@@ -93,6 +93,18 @@ protected:
         return h;
     }
 
+    // The same, whose File > Save writes `path` and whose commands are
+    // listed in `ran` as they run.
+    PwfDialogHost commandHost(const QString& path, std::vector<std::string>& ran) {
+        PwfDialogHost h = host();
+        h.fileSave = [path, &ran] {
+            ran.push_back("save");
+            EXPECT_EQ(Save_PwfFile(path), 0);
+        };
+        h.print = [&ran] { ran.push_back("print"); };
+        return h;
+    }
+
     template <class T>
     static T* control(QWidget& dialog, const QString& name) {
         T* c = dialog.findChild<T*>(name);
@@ -524,13 +536,7 @@ TEST_F(PwfDialogTest, TypedParameterIsWhatSaveAndPrintUseHoweverTheyStart) {
         {"above the limit refused: nothing saved", 0, "50", Start::CtrlS, nullptr, 1},
     };
     std::vector<std::string> ran;
-    PwfDialogHost h = host();
-    h.fileSave = [&] {
-        ran.push_back("save");
-        EXPECT_EQ(Save_PwfFile(path), 0);
-    };
-    h.print = [&] { ran.push_back("print"); };
-    PwfDialog dialog(nullptr, h);
+    PwfDialog dialog(nullptr, commandHost(path, ran));
     dialog.Form_Load();
     dialog.show();
     auto* menuBar = control<QMenuBar>(dialog, QStringLiteral("MenuBar"));
@@ -620,13 +626,7 @@ TEST_F(PwfDialogTest, TextThatIsNoNumberShowsTheStoredValueAndTheNextCommandUses
         "'+++++++++++++++\r\n'PWF Parameter\r\n'+++++++++++++++\r\n0\r\nThree\r\n"
         "2.5\r\n-1.2500\r\n3.0000\r\nNone\r\nNone\r\n'----------------\r\n");
     std::vector<std::string> ran;
-    PwfDialogHost h = host();
-    h.fileSave = [&] {
-        ran.push_back("save");
-        EXPECT_EQ(Save_PwfFile(path), 0);
-    };
-    h.print = [&] { ran.push_back("print"); };
-    PwfDialog dialog(nullptr, h);
+    PwfDialog dialog(nullptr, commandHost(path, ran));
     dialog.Form_Load();
     dialog.show();
     auto* wave = control<QComboBox>(dialog, QStringLiteral("Comb_Wave"));
