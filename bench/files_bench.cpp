@@ -2,12 +2,15 @@
 // (a 524288-point .wdb with its control-point tail, and the integer .txt)
 // beside plain I/O of the same bytes: read the file; write, fsync, rename.
 // The .wdb save also reduces the wave to control points, so it is set
-// beside plain I/O plus that reduction.
+// beside plain I/O plus that reduction. The real-valued .txt, which is read
+// line by line as it comes, is set beside a plain read of it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <QFile>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -158,6 +161,39 @@ void BM_PlainRead_txt(benchmark::State& state) {
     for (auto _ : state) plainRead(scratchPath("load.txt"), buffer);
 }
 
+// A real-valued text of the whole memory, one value a line as numeric
+// tools write it, read through its own filter.
+std::string realTextFile() {
+    static const std::string path = [] {
+        const std::string p = scratchPath("real.txt");
+        std::string text;
+        char line[32];
+        for (int32_t i = 0; i < kWaveBufferPoints; ++i) {
+            std::snprintf(line, sizeof line, "%.7e\r\n", std::sin(i * 0.001) * 2.5);
+            text += line;
+        }
+        QFile file(QString::fromStdString(p));
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(text.data(), qint64(text.size())) != qint64(text.size()))
+            std::abort();
+        return p;
+    }();
+    return path;
+}
+
+void BM_LoadTextRealFile(benchmark::State& state) {
+    setUpOnce();
+    const QString path = QString::fromStdString(realTextFile());
+    for (auto _ : state)
+        if (!Load_TextRealFile(path)) state.SkipWithError("load failed");
+}
+
+void BM_PlainRead_realtxt(benchmark::State& state) {
+    setUpOnce();
+    std::vector<char> buffer = bytesOf(realTextFile());
+    for (auto _ : state) plainRead(realTextFile(), buffer);
+}
+
 }  // namespace
 
 BENCHMARK(BM_SaveWaveFile_wdb)->Unit(benchmark::kMicrosecond);
@@ -169,3 +205,5 @@ BENCHMARK(BM_SaveWaveFile_txt)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainWrite_txt)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadWaveFile_txt)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainRead_txt)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadTextRealFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainRead_realtxt)->Unit(benchmark::kMicrosecond);
