@@ -120,9 +120,12 @@ function(ondrel_add_gtest name)
     ONDREL_BIN_DIR="${ONDREL_BIN_DIR}"
     ONDREL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
     ONDREL_TEST_LOCALE_DIR="${ONDREL_TEST_LOCALE_DIR}")
-  # Qt makes a runtime folder in $TMPDIR when none is set; the tests keep
-  # theirs in the build folder, so that a run leaves $TMPDIR as it was.
-  set(env "LC_ALL=C.UTF-8" "XDG_RUNTIME_DIR=${ONDREL_TEST_RUNTIME_DIR}")
+  # Qt makes a runtime folder in $TMPDIR when none is set, and its file
+  # dialogs and the desktop tests' window manager write into the user's
+  # config and cache folders; the tests keep all of these in the build
+  # folder, so that a run leaves $TMPDIR and the home folder as they were.
+  set(env "LC_ALL=C.UTF-8" "XDG_RUNTIME_DIR=${ONDREL_TEST_RUNTIME_DIR}"
+      "XDG_CONFIG_HOME=${ONDREL_TEST_CONFIG_DIR}" "XDG_CACHE_HOME=${ONDREL_TEST_CACHE_DIR}")
   if(T_GUI)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
