@@ -376,7 +376,7 @@ TEST_F(WaveFiles, AHugeRealTextIsReadNoFurtherThanItsFirstLines) {
 // than the kind of file does, whatever the line's length. Each file is four
 // times the memory the load may take.
 TEST_F(WaveFiles, ALineWithoutEndIsReadInTheMemoryOfOneNumber) {
-    constexpr size_t kFileBytes = size_t{64} << 20;
+    constexpr size_t kFileBytes = size_t{32} << 20;
     const std::string longest = "1." + std::string(4094, '0');
     struct Case {
         const char* name;
