@@ -96,6 +96,8 @@ void FieldCommit::takeFieldLeftForButton(QObject* watched, const QEvent* focusOu
     takenFocusOut = focusOut;
 }
 
+void FieldCommit::takeBeforeControl(QWidget* control) { controls_.append(control); }
+
 bool FieldCommit::tookFocusOut(const QEvent* focusOut) {
     return focusOut != nullptr && focusOut == takenFocusOut;
 }
@@ -115,6 +117,11 @@ bool FieldCommit::finishButtonPress(QObject* watched, const QEvent* event) {
 }
 
 bool FieldCommit::startsAction(QObject* watched, const QEvent* event) const {
+    auto* control = qobject_cast<QWidget*>(watched);
+    if (control != nullptr && controls_.contains(control)) {
+        const bool acts = event->type() == QEvent::Wheel || (isPress(event) && isLeftPress(event));
+        return acts && control->isEnabled();
+    }
     switch (event->type()) {
         case QEvent::Shortcut:
             if (qobject_cast<QAction*>(watched) == nullptr &&

@@ -22,6 +22,8 @@
 //     Alt+letter;
 //   - a left press on the menu bar (a menu opened by the mouse; every command
 //     chosen from an open menu starts there or at the title's key);
+//   - a left press or a wheel turn on a control the window names
+//     (takeBeforeControl);
 //   - a left press on any enabled button. A button that takes no focus when
 //     clicked (tool buttons, up/down arrows) leaves the focus where it is.
 //     One that takes it moves the focus before the press reaches it: the
@@ -41,6 +43,7 @@
 //   new FieldCommit(this, [this](QWidget* field) { return leaveField(field); });
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <functional>
@@ -62,6 +65,11 @@ public:
     // Takes the window's focused field now; false when its text was refused
     // (the field keeps the focus, its text selected).
     bool commitFocusedField();
+
+    // `control` acts on what the fields hold without taking the focus (a
+    // scroll bar that sets a value): a left press or a wheel turn on it
+    // takes the focused field first, as a tool button's press does.
+    void takeBeforeControl(QWidget* control);
 
     // True for the focus-out during which a FieldCommit took its field, as
     // a button was pressed: the window's own focus-out takes nothing more,
@@ -91,4 +99,5 @@ private:
     LeaveField leave_;
     bool committing_ = false;
     ButtonPress buttonPress_;
+    QList<QPointer<QWidget>> controls_;  // see takeBeforeControl
 };

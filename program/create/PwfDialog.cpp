@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -80,7 +79,9 @@ PwfDialog::PwfDialog(QWidget* parent, PwfDialogHost host) : QDialog(parent), hos
     setObjectName(QStringLiteral("PwfDialog"));
     setModal(true);
     buildControls();
-    new FieldCommit(this, [this](QWidget* field) { return leaveField(field); });
+    auto* commit = new FieldCommit(this, [this](QWidget* field) { return leaveField(field); });
+    // The bar sets the chosen parameter without taking the focus.
+    commit->takeBeforeControl(hScroll1_);
 }
 
 PwfDialog::~PwfDialog() { releaseList(); }
@@ -175,7 +176,6 @@ void PwfDialog::buildControls() {
     comb_PrmSel_->setGeometry(204, 36, 150, 22);
     hScroll1_ = named(new QScrollBar(Qt::Horizontal, frame_Std_), QStringLiteral("HScroll1"));
     hScroll1_->setRange(0, 0);
-    hScroll1_->installEventFilter(this);
 
     pictWave_ = named(new PictureBox(canvas_), QStringLiteral("PictWave"));
     label_Max_ = named(new QLabel(canvas_), QStringLiteral("Label_Max"));
@@ -454,19 +454,6 @@ bool PwfDialog::leaveField(const QWidget* field) {
 bool PwfDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == canvas_ && event->type() == QEvent::Resize) {
         Form_Resize();
-        return false;
-    }
-    if (watched == hScroll1_) {
-        // The bar takes no focus, so the field being typed in is not left:
-        // it is taken first, as by any other action, and a refused text
-        // keeps the bar where it is.
-        const bool moves =
-            event->type() == QEvent::Wheel ||
-            ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
-             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton);
-        if (moves && hScroll1_->isEnabled() && !leaveField(focusWidget())) {
-            return true;
-        }
         return false;
     }
     for (int i = 0; i < 6; ++i) {
